@@ -1,0 +1,102 @@
+// The "LWPanelServices" global: panels, their attributes and callbacks, and
+// the drawing operations. Same word conventions as mesh_records.h.
+#pragma once
+
+#include <cstdint>
+
+#include "host/word_layout.h"
+
+namespace quorlex {
+
+inline constexpr const char* kPanelServicesName = "LWPanelServices";
+
+using PanelHandle = void*;
+
+// Attribute codes of getPanelAttribute / setPanelAttribute.
+enum PanelAttribute : int {
+  kPanelX = 0,           // int32* : x on the display
+  kPanelY = 1,           // int32* : y on the display
+  kPanelWidth = 2,       // int32* : width in pixels
+  kPanelHeight = 3,      // int32* : height in pixels
+  kPanelDrawFunc = 7,    // PanelDrawFunc
+  kPanelUserData = 12,   // void*, passed back to both callbacks
+  kPanelKeyFunc = 13,    // PanelKeyFunc
+};
+
+// Flags of openPanel and the mode of handlePanelEvents used by the module.
+inline constexpr int kPanelOpenFlags = 16;
+inline constexpr int kPanelEventMode = 3;
+
+// Colour codes of printText.
+inline constexpr int kTextBlack = 4139;
+inline constexpr int kTextYellow = 4146;
+
+// Called whenever the panel is drawn, and only from inside handlePanelEvents.
+using PanelDrawFunc = void (*)(PanelHandle panel, void* userData, int drawMode);
+// Called for each key pressed in the panel; the low 16 bits of `key` hold
+// the key code (13 is Enter).
+using PanelKeyFunc = void (*)(PanelHandle panel, void* userData, int key);
+
+// Read at once and not kept. A record of 32-bit integers.
+struct DisplayInfo {
+  std::int32_t displayWidth;   // int 0
+  std::int32_t displayHeight;  // int 1
+  std::int32_t reserved2[4];   // ints 2 to 5
+  std::int32_t lineHeight;     // int 6: height of one text line
+};
+static_assert(offsetof(DisplayInfo, displayWidth) == 0);
+static_assert(offsetof(DisplayInfo, displayHeight) == 4);
+static_assert(offsetof(DisplayInfo, lineHeight) == 24);
+
+// Drawing operations; all but getDisplayInfo take the panel first and MUST
+// be called only from inside that panel's draw callback (measureText and
+// getDisplayInfo may be called whenever the panel exists).
+struct PanelDrawOps {
+  HostWord reserved0;
+  void (*putPixelRGB)(PanelHandle, int red, int green, int blue, int x, int y);  // word 1
+  HostWord reserved2;
+  HostWord reserved3;
+  void (*fillRectRGB)(PanelHandle, int red, int green, int blue, int x, int y,
+                      int width, int height);                                      // word 4
+  HostWord reserved5;
+  int (*measureText)(PanelHandle, const char* text);                               // word 6
+  // word 7: y is the top of the text's line.
+  void (*printText)(PanelHandle, const char* text, int colour, int x, int y);
+  const DisplayInfo* (*getDisplayInfo)();                                          // word 8
+};
+CHECK_HOST_WORD(PanelDrawOps, putPixelRGB, 1);
+CHECK_HOST_WORD(PanelDrawOps, fillRectRGB, 4);
+CHECK_HOST_WORD(PanelDrawOps, measureText, 6);
+CHECK_HOST_WORD(PanelDrawOps, printText, 7);
+CHECK_HOST_WORD(PanelDrawOps, getDisplayInfo, 8);
+CHECK_HOST_RECORD_WORDS(PanelDrawOps, 9);
+
+struct PanelServices {
+  // word 0: a new, closed panel titled `title`, or null. The host owns the
+  // title copy; `self` is this record.
+  PanelHandle (*createPanel)(const char* title, PanelServices* self);
+  void (*destroyPanel)(PanelHandle);                   // word 1: MUST be called once per panel
+  int (*openPanel)(PanelHandle, int flags);            // word 2
+  // word 3: runs the panel's callbacks; returns once the panel is closed.
+  int (*handlePanelEvents)(PanelHandle, int mode);
+  HostWord reserved4;
+  void (*closePanel)(PanelHandle);                     // word 5
+  void (*getPanelAttribute)(PanelHandle, int attribute, void* value);  // word 6
+  // word 7: codes 0 to 3 pass a pointer to an int32; 7, 12 and 13 the
+  // function or pointer itself.
+  void (*setPanelAttribute)(PanelHandle, int attribute, void* value);
+  HostWord reserved8;
+  HostWord reserved9;
+  PanelDrawOps* drawOps;                               // word 10: data member
+};
+CHECK_HOST_WORD(PanelServices, createPanel, 0);
+CHECK_HOST_WORD(PanelServices, destroyPanel, 1);
+CHECK_HOST_WORD(PanelServices, openPanel, 2);
+CHECK_HOST_WORD(PanelServices, handlePanelEvents, 3);
+CHECK_HOST_WORD(PanelServices, closePanel, 5);
+CHECK_HOST_WORD(PanelServices, getPanelAttribute, 6);
+CHECK_HOST_WORD(PanelServices, setPanelAttribute, 7);
+CHECK_HOST_WORD(PanelServices, drawOps, 10);
+CHECK_HOST_RECORD_WORDS(PanelServices, 11);
+
+}  // namespace quorlex

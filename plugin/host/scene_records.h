@@ -1,0 +1,58 @@
+// The "ContextMenuServices" and "Scene Objects 4" globals. Same word
+// conventions as mesh_records.h.
+#pragma once
+
+#include <cstdint>
+
+#include "host/panel_records.h"
+#include "host/word_layout.h"
+
+namespace quorlex {
+
+inline constexpr const char* kContextMenuServicesName = "ContextMenuServices";
+inline constexpr const char* kSceneObjectsName = "Scene Objects 4";
+
+using MenuHandle = void*;
+
+// Describes a pop-up menu. The host may call the two callbacks from
+// createMenu until destroyMenu returns, with `userData` as given to
+// createMenu and, for itemName, an index from 0 to itemCount() - 1 only.
+struct MenuDesc {
+  HOST_WORD_ALIGNED std::int32_t firstSetting;   // word 0
+  HOST_WORD_ALIGNED std::int32_t secondSetting;  // word 1
+  int (*itemCount)(void* userData);              // word 2
+  // word 3: the item's text, owned by the module until the menu is destroyed.
+  const char* (*itemName)(void* userData, int index);
+};
+CHECK_HOST_WORD(MenuDesc, firstSetting, 0);
+CHECK_HOST_WORD(MenuDesc, secondSetting, 1);
+CHECK_HOST_WORD(MenuDesc, itemCount, 2);
+CHECK_HOST_WORD(MenuDesc, itemName, 3);
+CHECK_HOST_RECORD_WORDS(MenuDesc, 4);
+
+struct ContextMenuServices {
+  // word 0: a menu over `desc`; the record is read during the call only.
+  MenuHandle (*createMenu)(const MenuDesc* desc, void* userData);
+  // word 1: shows the menu on `panel`; returns the 0-based index of the
+  // chosen item, or -1 when the menu was closed without a choice.
+  int (*deployMenu)(MenuHandle, PanelHandle panel, int item);
+  void (*destroyMenu)(MenuHandle);  // word 2: MUST be called once per menu
+};
+CHECK_HOST_WORD(ContextMenuServices, createMenu, 0);
+CHECK_HOST_WORD(ContextMenuServices, deployMenu, 1);
+CHECK_HOST_WORD(ContextMenuServices, destroyMenu, 2);
+CHECK_HOST_RECORD_WORDS(ContextMenuServices, 3);
+
+struct SceneObjects {
+  HostWord reserved0[6];
+  // word 6: number of vertex maps of `type` in the object being edited.
+  int (*countVertexMaps)(std::uint32_t type);
+  // word 7: the name of map `index` (0 to count - 1) of `type`, owned by
+  // the host; null for an index out of range.
+  const char* (*vertexMapName)(std::uint32_t type, int index);
+};
+CHECK_HOST_WORD(SceneObjects, countVertexMaps, 6);
+CHECK_HOST_WORD(SceneObjects, vertexMapName, 7);
+CHECK_HOST_RECORD_WORDS(SceneObjects, 8);
+
+}  // namespace quorlex

@@ -1,0 +1,89 @@
+// The module's face towards a Modeler host: the exported descriptor, the
+// server table and the tag lists. Shared by the module and every host.
+//
+// A host MUST check `syncCode` before it reads anything else, call `startup`
+// before it activates a server and `shutdown` before it unloads the module.
+#pragma once
+
+#include <cstdint>
+
+#include "host/mesh_records.h"
+#include "host/word_layout.h"
+
+namespace quorlex {
+
+inline constexpr std::uint32_t kModuleSyncCode = 0x04121994;
+inline constexpr std::uint32_t kDescriptorVersion = 3;
+inline constexpr std::uint32_t kPlatformCode = 0x300;
+inline constexpr std::uintptr_t kStartupResult = 4;
+
+// Results of an activation.
+enum ActivateResult : int {
+  kActivateOk = 0,            // the command ran
+  kActivateBadVersion = 1,    // the class's version was not offered
+  kActivateNoLocal = 3,       // no local record, or no mesh edit
+};
+
+// Versions the two server classes accept.
+inline constexpr int kMeshDataEditVersion = 4;
+inline constexpr int kCommandSequenceVersion = 3;
+inline constexpr const char* kMeshDataEditClass = "MeshDataEdit";
+inline constexpr const char* kCommandSequenceClass = "CommandSequence";
+
+// Called by the host to run a server. `local` is an EditBeginFunc for
+// "MeshDataEdit" servers and a ModelerCommandContext* for "CommandSequence"
+// servers. Nothing escapes it: the result is the only report.
+using ActivateFunc = int (*)(int version, GlobalLookup global, void* local,
+                             void* serverData);
+
+// Tag codes. The low 16 bits of the text codes are the language (0x409).
+enum ServerTagCode : std::uint32_t {
+  kTagEnd = 0,
+  kTagUserName = 0x409,
+  kTagButtonName = 0x10409,
+  kTagSelectionKind = 0x50000,
+};
+
+// One tag; a list ends with {null, 0}.
+struct ServerTag {
+  const char* tagText;                        // word 0
+  HOST_WORD_ALIGNED std::uint32_t tagCode;    // word 1
+};
+CHECK_HOST_WORD(ServerTag, tagText, 0);
+CHECK_HOST_WORD(ServerTag, tagCode, 1);
+CHECK_HOST_RECORD_WORDS(ServerTag, 2);
+
+// One server; the table ends with an entry whose four fields are null.
+struct ServerEntry {
+  const char* serverClass;  // word 0
+  const char* serverName;   // word 1
+  ActivateFunc activate;    // word 2
+  const ServerTag* tags;    // word 3
+};
+CHECK_HOST_WORD(ServerEntry, serverClass, 0);
+CHECK_HOST_WORD(ServerEntry, serverName, 1);
+CHECK_HOST_WORD(ServerEntry, activate, 2);
+CHECK_HOST_WORD(ServerEntry, tags, 3);
+CHECK_HOST_RECORD_WORDS(ServerEntry, 4);
+
+// Exported as _mod_descrip. Six words (six 32-bit words in the 32-bit build).
+struct ModDescriptor {
+  HOST_WORD_ALIGNED std::uint32_t syncCode;           // word 0
+  HOST_WORD_ALIGNED std::uint32_t descriptorVersion;  // word 1
+  HOST_WORD_ALIGNED std::uint32_t platformCode;       // word 2
+  std::uintptr_t (*startup)();                        // word 3
+  void (*shutdown)();                                 // word 4
+  const ServerEntry* servers;                         // word 5
+};
+CHECK_HOST_WORD(ModDescriptor, syncCode, 0);
+CHECK_HOST_WORD(ModDescriptor, descriptorVersion, 1);
+CHECK_HOST_WORD(ModDescriptor, platformCode, 2);
+CHECK_HOST_WORD(ModDescriptor, startup, 3);
+CHECK_HOST_WORD(ModDescriptor, shutdown, 4);
+CHECK_HOST_WORD(ModDescriptor, servers, 5);
+CHECK_HOST_RECORD_WORDS(ModDescriptor, 6);
+
+// The exported symbol's name.
+inline constexpr const char* kDescriptorSymbol = "_mod_descrip";
+
+}  // namespace quorlex

@@ -1,0 +1,10 @@
+// The module's server table, ended by an all-null entry.
+#pragma once
+
+#include "module/module_descriptor.h"
+
+namespace quorlex {
+
+extern const ServerEntry serverTable[];
+
+}  // namespace quorlex
