@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modhost {
@@ -21,9 +22,30 @@ class CallLog {
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool enabled() const { return enabled_; }
 
+  // The index of a call made while the log was off.
+  static constexpr std::size_t kNotRecorded = SIZE_MAX;
+
   // Appends a call; returns its index, for setting a result later.
   std::size_t add(std::string op, std::vector<std::string> args, std::string result = "");
   void setResult(std::size_t index, std::string result);
+
+  // As add and setResult, but the texts are made only when the log is on:
+  // the host's per-element calls would otherwise spend most of their time
+  // formatting arguments that nobody keeps.
+  template <typename MakeArgs>
+  std::size_t record(const char* op, MakeArgs&& makeArgs) {
+    ++made_;
+    if (!enabled_) return kNotRecorded;
+    return addMade(op, makeArgs);
+  }
+  template <typename MakeResult>
+  void setResultWith(std::size_t index, MakeResult&& makeResult) {
+    if (index != kNotRecorded && index < calls_.size()) setMade(index, makeResult);
+  }
+
+  // Calls made through record() since construction, recorded or not: what
+  // a benchmark divides by.
+  std::uint64_t made() const { return made_; }
   void clear() { calls_.clear(); }
 
   const std::vector<HostCall>& calls() const { return calls_; }
@@ -37,7 +59,18 @@ class CallLog {
   std::vector<HostCall> of(const std::string& op) const;
 
  private:
+  // Out of line, so that the callers' fast path holds no string code.
+  template <typename MakeArgs>
+  [[gnu::noinline]] std::size_t addMade(const char* op, MakeArgs& makeArgs) {
+    return add(op, makeArgs());
+  }
+  template <typename MakeResult>
+  [[gnu::noinline]] void setMade(std::size_t index, MakeResult& makeResult) {
+    calls_[index].result = makeResult();
+  }
+
   bool enabled_ = true;
+  std::uint64_t made_ = 0;
   std::vector<HostCall> calls_;
 };
 

@@ -13,9 +13,10 @@ constexpr int kCommandFailed = 1;
 int evaluate(void* hostData, const char* command) {
   HostState* host = HostState::active;
   if (host == nullptr) return kCommandFailed;
-  std::size_t call = host->calls.add("evaluate", {describeString(command)});
+  std::size_t call = host->calls.record(
+      "evaluate", [&] { return std::vector<std::string>{describeString(command)}; });
   auto refuse = [&] {
-    host->calls.setResult(call, std::to_string(kCommandFailed));
+    host->calls.setResultWith(call, [] { return std::to_string(kCommandFailed); });
     return kCommandFailed;
   };
   if (hostData != host) {
@@ -31,7 +32,7 @@ int evaluate(void* hostData, const char* command) {
   } else {
     return refuse();
   }
-  host->calls.setResult(call, "0");
+  host->calls.setResultWith(call, [] { return std::string("0"); });
   return 0;
 }
 

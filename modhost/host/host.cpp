@@ -47,6 +47,7 @@ void HostState::resetActivation() {
   selectCalls = 0;
   menus.clear();
   panels.clear();
+  vertexMapIndex.reset();
 }
 
 void HostState::finishActivation() {
@@ -84,8 +85,10 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
     else if (server.serverClass == quorlex::kCommandSequenceClass)
       local = &state.commandContext;
   }
-  state.calls.add("activate", {server.name, std::to_string(version),
-                               local == nullptr ? "null local" : "local"});
+  state.calls.record("activate", [&] {
+    return std::vector<std::string>{server.name, std::to_string(version),
+                                    local == nullptr ? "null local" : "local"};
+  });
   HostState* previous = std::exchange(HostState::active, &state);
   state.inActivation = true;
   Activation outcome;
@@ -93,7 +96,9 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
   state.inActivation = false;
   state.finishActivation();
   HostState::active = previous;
-  state.calls.add("return", {server.name}, std::to_string(outcome.result));
+  std::size_t returned =
+      state.calls.record("return", [&] { return std::vector<std::string>{server.name}; });
+  state.calls.setResultWith(returned, [&] { return std::to_string(outcome.result); });
   outcome.menus = state.menusShown;
   outcome.editErrors = state.editErrors;
   outcome.faults = state.faults;

@@ -10,6 +10,7 @@
 #include "host/mesh_records.h"
 #include "host/panel_records.h"
 #include "host/scene_records.h"
+#include "host/vertex_map_index.h"
 
 namespace modhost {
 
@@ -90,6 +91,7 @@ struct HostState {
   std::uint64_t selectCalls = 0;
   std::vector<std::unique_ptr<MenuState>> menus;
   std::vector<std::unique_ptr<PanelState>> panels;
+  VertexMapIndex vertexMapIndex;
 
   std::vector<std::unique_ptr<LayerIds>> layerIds;  // per layer, built on first use
 

@@ -17,12 +17,13 @@ using quorlex::PolygonInfo;
 
 constexpr int kHostError = -1;  // returned for calls the host refuses
 
+using Args = std::vector<std::string>;
+
 std::string num(long long value) { return std::to_string(value); }
 
-// The edit behind `state` if it is open, else a fault naming `op`.
-EditSession* openSession(quorlex::EditState state, const char* op) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
+// openSession's search for an edit that is not the open one: a fault.
+[[gnu::noinline, gnu::cold]] EditSession* closedSession(HostState* host, quorlex::EditState state,
+                                                        const char* op) {
   for (const auto& edit : host->edits) {
     if (edit.get() != state) continue;
     if (edit->open) return edit.get();
@@ -34,25 +35,52 @@ EditSession* openSession(quorlex::EditState state, const char* op) {
   return nullptr;
 }
 
-bool checkLayer(int layer, const char* op) {
-  if (layer == quorlex::kForegroundLayer) return true;
+// The edit behind `state` if it is open, else a fault naming `op`. Inline:
+// every per-element call of a well-behaved module asks for the open edit.
+inline EditSession* openSession(quorlex::EditState state, const char* op) {
+  HostState* host = HostState::active;
+  if (host == nullptr) return nullptr;
+  if (state != nullptr && state == host->openEdit) return host->openEdit;
+  return closedSession(host, state, op);
+}
+
+[[gnu::noinline, gnu::cold]] void wrongLayer(int layer, const char* op) {
   HostState::active->fault(std::string(op) + " called with layer " + num(layer) +
                            "; only the foreground layer (1) is served");
+}
+
+// "OP given polygon 9, which is no polygon of the foreground layer".
+[[gnu::noinline, gnu::cold]] void noSuchElement(const char* op, const void* id, bool point) {
+  HostState::active->fault(std::string(op) + " given " +
+                           (point ? describePoint(id) : describePolygon(id)) + ", which is no " +
+                           (point ? "point" : "polygon") + " of the foreground layer");
+}
+
+bool checkLayer(int layer, const char* op) {
+  if (layer == quorlex::kForegroundLayer) return true;
+  wrongLayer(layer, op);
   return false;
 }
 
 void done(quorlex::EditState state, int error, int flags) {
   HostState* host = HostState::active;
   if (host == nullptr) return;
-  host->calls.add("done", {num(error), num(flags)});
+  host->calls.record("done", [&] { return Args{num(error), num(flags)}; });
   EditSession* edit = openSession(state, "done");
   if (edit == nullptr) return;
   if (error == 0) {
-    for (std::size_t i = 0; i < edit->pointChange.size(); ++i)
-      if (edit->pointChange[i] >= 0) edit->layer->points[i].selected = edit->pointChange[i] != 0;
-    for (std::size_t i = 0; i < edit->polygonChange.size(); ++i)
-      if (edit->polygonChange[i] >= 0)
-        edit->layer->polygons[i].selected = edit->polygonChange[i] != 0;
+    // Without branches on the change: the changes of a selection command
+    // follow the selection, which need not be regular.
+    Point* points = edit->layer->points.data();
+    for (std::size_t i = 0; i < edit->pointChange.size(); ++i) {
+      std::int8_t change = edit->pointChange[i];
+      points[i].selected = change < 0 ? points[i].selected : change != 0;
+    }
+    Polygon* polygons = edit->layer->polygons.data();
+    for (std::size_t i = 0; i < edit->polygonChange.size(); ++i) {
+      std::int8_t change = edit->polygonChange[i];
+      polygons[i].selected = change < 0 ? polygons[i].selected : change != 0;
+    }
   }
   edit->open = false;
   host->openEdit = nullptr;
@@ -62,43 +90,55 @@ void done(quorlex::EditState state, int error, int flags) {
 int countPolygons(quorlex::EditState state, int layer, int selectedOnly) {
   HostState* host = HostState::active;
   if (host == nullptr) return 0;
-  std::size_t index = host->calls.add("countPolygons", {num(layer), num(selectedOnly)});
+  std::size_t index =
+      host->calls.record("countPolygons", [&] { return Args{num(layer), num(selectedOnly)}; });
   EditSession* edit = openSession(state, "countPolygons");
   if (edit == nullptr || !checkLayer(layer, "countPolygons")) return 0;
   std::size_t count =
       selectedOnly != 0 ? edit->layer->selectedPolygons() : edit->layer->polygons.size();
-  host->calls.setResult(index, num(long(count)));
+  host->calls.setResultWith(index, [&] { return num(long(count)); });
   return int(count);
 }
 
-// True when the injected scan fault stops the scan before the next element.
-bool scanFaultDue(HostState& host) {
+// How many elements a scan of `size` may deliver before the injected scan
+// fault stops it.
+std::size_t scanBudget(const HostState& host, std::size_t size) {
   const auto& after = host.settings.faults.scanErrorAfter;
-  return after.has_value() && host.scanElements >= *after;
+  if (!after.has_value()) return size;
+  std::uint64_t left = *after > host.scanElements ? *after - host.scanElements : 0;
+  return left < size ? std::size_t(left) : size;
+}
+
+// The result of a scan that delivered `delivered` of `size` elements and
+// whose callback last returned `result`.
+int scanEnd(HostState& host, std::size_t delivered, std::size_t size, int result) {
+  host.scanElements += delivered;
+  if (result == 0 && delivered < size) return host.settings.faults.scanError;
+  return result;
 }
 
 int scanPoints(quorlex::EditState state, quorlex::PointScanFunc callback, void* userData,
                int layer) {
   HostState* host = HostState::active;
   if (host == nullptr) return kHostError;
-  std::size_t index = host->calls.add("scanPoints", {num(layer)});
+  std::size_t call = host->calls.record("scanPoints", [&] { return Args{num(layer)}; });
   EditSession* edit = openSession(state, "scanPoints");
   if (edit == nullptr || !checkLayer(layer, "scanPoints")) return kHostError;
-  int result = 0;
   PointInfo& info = edit->pointInfo;
-  const std::vector<Point>& points = edit->layer->points;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (scanFaultDue(*host)) {
-      result = host->settings.faults.scanError;
-      break;
-    }
-    ++host->scanElements;
+  const Point* points = edit->layer->points.data();
+  const std::size_t size = edit->layer->points.size();
+  const std::size_t budget = scanBudget(*host, size);
+  int result = 0;
+  std::size_t i = 0;
+  while (i < budget) {
     info.id = Ids::point(i);
     info.flags = points[i].selected ? quorlex::kSelectedFlag : 0;
+    ++i;
     result = callback(userData, &info);
     if (result != 0) break;
   }
-  host->calls.setResult(index, num(result));
+  result = scanEnd(*host, i, size, result);
+  host->calls.setResultWith(call, [&] { return num(result); });
   return result;
 }
 
@@ -106,39 +146,40 @@ int scanPolygons(quorlex::EditState state, quorlex::PolygonScanFunc callback, vo
                  int layer) {
   HostState* host = HostState::active;
   if (host == nullptr) return kHostError;
-  std::size_t index = host->calls.add("scanPolygons", {num(layer)});
+  std::size_t call = host->calls.record("scanPolygons", [&] { return Args{num(layer)}; });
   EditSession* edit = openSession(state, "scanPolygons");
   if (edit == nullptr || !checkLayer(layer, "scanPolygons")) return kHostError;
-  int result = 0;
   PolygonInfo& info = edit->polygonInfo;
-  const std::vector<Polygon>& polygons = edit->layer->polygons;
-  for (std::size_t i = 0; i < polygons.size(); ++i) {
-    if (scanFaultDue(*host)) {
-      result = host->settings.faults.scanError;
-      break;
-    }
-    ++host->scanElements;
+  const Polygon* polygons = edit->layer->polygons.data();
+  const std::size_t size = edit->layer->polygons.size();
+  const quorlex::PointId* pointIds = edit->ids->pointIds.data();
+  const std::size_t* firstPoint = edit->ids->firstPoint.data();
+  const std::size_t budget = scanBudget(*host, size);
+  int result = 0;
+  std::size_t i = 0;
+  while (i < budget) {
     info.id = Ids::polygon(i);
     info.flags = polygons[i].selected ? quorlex::kSelectedFlag : 0;
     info.pointCount = std::int32_t(polygons[i].points.size());
-    info.points = edit->ids->pointIds.data() + edit->ids->firstPoint[i];
+    info.points = pointIds + firstPoint[i];
+    ++i;
     result = callback(userData, &info);
     if (result != 0) break;
   }
-  host->calls.setResult(index, num(result));
+  result = scanEnd(*host, i, size, result);
+  host->calls.setResultWith(call, [&] { return num(result); });
   return result;
 }
 
 const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) {
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
-  host->calls.add("getPointInfo", {describePoint(point)});
+  host->calls.record("getPointInfo", [&] { return Args{describePoint(point)}; });
   EditSession* edit = openSession(state, "getPointInfo");
   if (edit == nullptr) return nullptr;
   std::size_t index = 0;
   if (!Ids::pointIndex(point, index) || index >= edit->layer->points.size()) {
-    host->fault("getPointInfo given " + describePoint(point) +
-                ", which is no point of the foreground layer");
+    noSuchElement("getPointInfo", point, true);
     return nullptr;
   }
   edit->pointInfo.id = point;
@@ -151,8 +192,9 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state,
                                          const char* name) {
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
-  std::size_t call = host->calls.add(
-      "selectVertexMap", {describeMap(handle), fourCCText(type), describeString(name)});
+  std::size_t call = host->calls.record("selectVertexMap", [&] {
+    return Args{describeMap(handle), fourCCText(type), describeString(name)};
+  });
   EditSession* edit = openSession(state, "selectVertexMap");
   if (edit == nullptr) return nullptr;
   edit->currentMap.reset();
@@ -166,27 +208,27 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state,
   } else if (name == nullptr) {
     host->fault("selectVertexMap given neither a handle nor a name");
     return nullptr;
-  } else if (auto found = host->object.findVertexMap(type, name)) {
+  } else if (auto found = host->vertexMapIndex.find(host->object, type, name)) {
     index = *found;
   } else {
-    host->calls.setResult(call, "null");
+    host->calls.setResultWith(call, [] { return std::string("null"); });
     return nullptr;
   }
   edit->currentMap = index;
-  host->calls.setResult(call, describeMap(Ids::map(index)));
+  host->calls.setResultWith(call, [&] { return describeMap(Ids::map(index)); });
   return Ids::map(index);
 }
 
 int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* value) {
   HostState* host = HostState::active;
   if (host == nullptr) return 0;
-  std::size_t call = host->calls.add("getVertexMapValue", {describePoint(point)});
+  std::size_t call =
+      host->calls.record("getVertexMapValue", [&] { return Args{describePoint(point)}; });
   EditSession* edit = openSession(state, "getVertexMapValue");
   if (edit == nullptr) return 0;
   std::size_t index = 0;
   if (!Ids::pointIndex(point, index) || index >= edit->layer->points.size()) {
-    host->fault("getVertexMapValue given " + describePoint(point) +
-                ", which is no point of the foreground layer");
+    noSuchElement("getVertexMapValue", point, true);
     return 0;
   }
   int has = 0;
@@ -200,7 +242,7 @@ int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* v
         *value = values.values[std::size_t(values.entryOfPoint[index]) * std::size_t(dimension)];
     }
   }
-  host->calls.setResult(call, num(has));
+  host->calls.setResultWith(call, [&] { return num(has); });
   return has;
 }
 
@@ -208,18 +250,19 @@ const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
                           std::uint32_t type) {
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
-  std::size_t call = host->calls.add("getPolygonTag", {describePolygon(polygon), fourCCText(type)});
+  std::size_t call = host->calls.record(
+      "getPolygonTag", [&] { return Args{describePolygon(polygon), fourCCText(type)}; });
   EditSession* edit = openSession(state, "getPolygonTag");
   if (edit == nullptr) return nullptr;
   std::size_t index = 0;
   if (!Ids::polygonIndex(polygon, index) || index >= edit->layer->polygons.size()) {
-    host->fault("getPolygonTag given " + describePolygon(polygon) +
-                ", which is no polygon of the foreground layer");
+    noSuchElement("getPolygonTag", polygon, false);
     return nullptr;
   }
   const PolygonTagColumn* column = std::as_const(*edit->layer).tagColumn(type);
   const std::string* tag = column != nullptr ? column->tagOf(index) : nullptr;
-  host->calls.setResult(call, tag != nullptr ? describeString(tag->c_str()) : "null");
+  host->calls.setResultWith(
+      call, [&] { return tag != nullptr ? describeString(tag->c_str()) : std::string("null"); });
   return tag != nullptr ? tag->c_str() : nullptr;
 }
 
@@ -229,28 +272,28 @@ int select(quorlex::EditState state, void* id, int selected) {
   constexpr const char* op = IsPoint ? "selectPoint" : "selectPolygon";
   HostState* host = HostState::active;
   if (host == nullptr) return kHostError;
-  std::size_t call = host->calls.add(op, {IsPoint ? describePoint(id) : describePolygon(id),
-                                          num(selected)});
+  std::size_t call = host->calls.record(op, [&] {
+    return Args{IsPoint ? describePoint(id) : describePolygon(id), num(selected)};
+  });
   EditSession* edit = openSession(state, op);
   if (edit == nullptr) return kHostError;
   std::size_t index = 0;
   std::size_t count = IsPoint ? edit->layer->points.size() : edit->layer->polygons.size();
   bool known = IsPoint ? Ids::pointIndex(id, index) : Ids::polygonIndex(id, index);
   if (!known || index >= count) {
-    host->fault(std::string(op) + " given " + (IsPoint ? describePoint(id) : describePolygon(id)) +
-                ", which is no " + (IsPoint ? "point" : "polygon") + " of the foreground layer");
+    noSuchElement(op, id, IsPoint);
     return kHostError;
   }
   ++host->selectCalls;
   const auto& failAt = host->settings.faults.failSelectCall;
   if (failAt.has_value() && host->selectCalls == *failAt) {
-    host->calls.setResult(call, num(host->settings.faults.selectError));
+    host->calls.setResultWith(call, [&] { return num(host->settings.faults.selectError); });
     return host->settings.faults.selectError;
   }
   std::vector<std::int8_t>& changes = IsPoint ? edit->pointChange : edit->polygonChange;
   if (changes.size() < count) changes.resize(count, -1);
   changes[index] = selected != 0 ? 1 : 0;
-  host->calls.setResult(call, "0");
+  host->calls.setResultWith(call, [] { return std::string("0"); });
   return 0;
 }
 
@@ -259,11 +302,11 @@ int select(quorlex::EditState state, void* id, int selected) {
 quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
-  std::size_t call = host->calls.add("beginEdit", {num(arg0), num(arg1), "0x" + [mode] {
+  std::size_t call = host->calls.record("beginEdit", [&] {
     char text[16];
-    std::snprintf(text, sizeof text, "%X", unsigned(mode));
-    return std::string(text);
-  }()});
+    std::snprintf(text, sizeof text, "0x%X", unsigned(mode));
+    return Args{num(arg0), num(arg1), text};
+  });
   if (arg0 != quorlex::kEditBeginArg0 || arg1 != quorlex::kEditBeginArg1 ||
       mode != quorlex::kEditBeginMode) {
     host->fault("beginEdit called with " + num(arg0) + ", " + num(arg1) + ", " + num(mode) +
@@ -272,11 +315,11 @@ quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
   if (host->openEdit != nullptr) {
     host->fault("beginEdit called while edit " + num(long(host->openEdit->number)) +
                 " is still open");
-    host->calls.setResult(call, "null");
+    host->calls.setResultWith(call, [] { return std::string("null"); });
     return nullptr;
   }
   if (host->settings.faults.noEdit) {
-    host->calls.setResult(call, "null");
+    host->calls.setResultWith(call, [] { return std::string("null"); });
     return nullptr;
   }
   auto edit = std::make_unique<EditSession>();
@@ -294,15 +337,13 @@ quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
   record.getVertexMapValue = getVertexMapValue;
   record.getPolygonTag = getPolygonTag;
   record.selectPoint = select<true>;
-  record.selectPolygon = [](quorlex::EditState state, quorlex::PolygonId id, int selected) {
-    return select<false>(state, id, selected);
-  };
+  record.selectPolygon = select<false>;
   installTraps(record);
   installTraps(edit->pointInfo);
   installTraps(edit->polygonInfo);
   host->openEdit = edit.get();
   host->edits.push_back(std::move(edit));
-  host->calls.setResult(call, "edit " + num(long(host->openEdit->number)));
+  host->calls.setResultWith(call, [&] { return "edit " + num(long(host->openEdit->number)); });
   return &host->openEdit->record;
 }
 

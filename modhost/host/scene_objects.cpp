@@ -9,27 +9,28 @@ namespace {
 int countVertexMaps(std::uint32_t type) {
   HostState* host = HostState::active;
   if (host == nullptr) return 0;
-  int count = 0;
-  for (const VertexMapDecl& map : host->object.vertexMaps) count += map.type == type ? 1 : 0;
-  host->calls.add("countVertexMaps", {fourCCText(type)}, std::to_string(count));
+  int count = host->vertexMapIndex.count(host->object, type);
+  std::size_t call = host->calls.record(
+      "countVertexMaps", [&] { return std::vector<std::string>{fourCCText(type)}; });
+  host->calls.setResultWith(call, [&] { return std::to_string(count); });
   return count;
 }
 
 const char* vertexMapName(std::uint32_t type, int index) {
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
-  std::size_t call = host->calls.add("vertexMapName", {fourCCText(type), std::to_string(index)});
-  int seen = 0;
-  for (const VertexMapDecl& map : host->object.vertexMaps) {
-    if (map.type != type) continue;
-    if (seen++ == index) {
-      host->calls.setResult(call, describeString(map.name.c_str()));
-      return map.name.c_str();
-    }
+  std::size_t call = host->calls.record("vertexMapName", [&] {
+    return std::vector<std::string>{fourCCText(type), std::to_string(index)};
+  });
+  if (auto map = host->vertexMapIndex.nth(host->object, type, index)) {
+    const std::string& name = host->object.vertexMaps[*map].name;
+    host->calls.setResultWith(call, [&] { return describeString(name.c_str()); });
+    return name.c_str();
   }
+  int seen = host->vertexMapIndex.count(host->object, type);
   host->fault("vertexMapName asked for " + fourCCText(type) + " map " + std::to_string(index) +
               ", but there are only " + std::to_string(seen));
-  host->calls.setResult(call, "null");
+  host->calls.setResultWith(call, [] { return std::string("null"); });
   return nullptr;
 }
 
