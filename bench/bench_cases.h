@@ -19,6 +19,10 @@ struct CommandCase {
 const std::vector<CommandCase>& commandCases();
 inline const std::vector<std::size_t> kSizes = {1000, 10000, 100000, 1000000};
 inline const std::vector<int> kPercents = {0, 1, 50};
+// Each benchmark runs this often for at least this long (s); the fastest
+// repetition counts.
+inline constexpr double kMinTime = 0.05;
+inline constexpr int kRepetitions = 3;
 
 std::string commandName(const CommandCase& command, std::size_t polygons, int percent);
 std::string floorName(const CommandCase& command, std::size_t polygons, int percent);

@@ -59,14 +59,16 @@ void registerCommandBenchmarks() {
                                      })
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
-            ->MinTime(0.1);
+            ->MinTime(kMinTime)
+            ->Repetitions(kRepetitions);
         benchmark::RegisterBenchmark(floorName(command, polygons, percent).c_str(),
                                      [=](benchmark::State& state) {
                                        timeActivations(state, floor, polygons, percent, perPoint);
                                      })
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
-            ->MinTime(0.1);
+            ->MinTime(kMinTime)
+            ->Repetitions(kRepetitions);
       }
     }
   }

@@ -129,14 +129,16 @@ std::vector<std::string> registerLwo2Benchmarks(const std::string& fixtures,
                                    readWithHost(state, path);
                                  })
         ->Unit(benchmark::kMicrosecond)
-        ->MinTime(0.1);
+        ->MinTime(kMinTime)
+            ->Repetitions(kRepetitions);
     benchmark::RegisterBenchmark(lwo2Name("assimp", file).c_str(),
                                  [=](benchmark::State& state) {
                                    if (!writeGridOnce(state, grid, path)) return;
                                    readWithAssimp(state, path);
                                  })
         ->Unit(benchmark::kMicrosecond)
-        ->MinTime(0.1);
+        ->MinTime(kMinTime)
+            ->Repetitions(kRepetitions);
   }
   return files;
 }

@@ -10,9 +10,11 @@ void CollectingReporter::ReportRuns(const std::vector<Run>& runs) {
       result.error = run.error_message;
       continue;
     }
-    // Real time per iteration in seconds, then ns.
-    result.nsPerIteration = run.GetAdjustedRealTime() /
-                            benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+    // Real time per iteration in seconds, then ns. Of several repetitions
+    // the fastest is kept: on a shared machine the others measure neighbours.
+    double ns = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+    if (result.nsPerIteration > 0 && result.nsPerIteration <= ns) continue;
+    result.nsPerIteration = ns;
     for (const auto& [name, counter] : run.counters) result.counters[name] = counter.value;
   }
   ConsoleReporter::ReportRuns(runs);

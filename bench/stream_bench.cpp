@@ -48,7 +48,8 @@ void registerStreamBenchmarks() {
                                      streamArray(state, polygons, points);
                                    })
           ->Unit(benchmark::kMicrosecond)
-          ->MinTime(0.1);
+          ->MinTime(kMinTime)
+            ->Repetitions(kRepetitions);
     }
   }
 }

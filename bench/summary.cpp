@@ -79,10 +79,16 @@ void commandTable(const Results& results, std::ostream& out, int& misses) {
         misses += pass ? 0 : 1;
         double calls = cmd->counter("host_calls");
         double elements = cmd->counter("elements");
-        double perCall = calls > 0 ? (cmd->nsPerIteration - floor->nsPerIteration) / calls : 0;
-        out << line("%-18s %9zu %5d %10.2f %10.2f %7.2f  %-4s %10.2f %8.2f\n",
+        double perElementCalls = elements > 0 ? calls / elements : 0;
+        // Per call only where calls make the cost; "-" where the few calls
+        // are lost among the per-element work of count, scans and done.
+        std::string perCall =
+            perElementCalls >= 0.5
+                ? line("%.2f", (cmd->nsPerIteration - floor->nsPerIteration) / calls)
+                : "-";
+        out << line("%-18s %9zu %5d %10.2f %10.2f %7.2f  %-4s %10.2f %8s\n",
                     command.label.c_str(), polygons, percent, perElement(*cmd), perElement(*floor),
-                    ratio, verdict(pass), elements > 0 ? calls / elements : 0, perCall);
+                    ratio, verdict(pass), perElementCalls, perCall.c_str());
       }
     }
   }

@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libpng-dev fonts-dejavu-core
   clang libclang-rt-14-dev clang-format
+  libassimp-dev gnuplot-nox
 )
 
 missing=()

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (the `bench` preset: optimised, no sanitizers), runs
+# them, prints the summary tables and draws the plot of cost against size.
+#
+#   scripts/bench.sh [Google Benchmark flags, e.g. --benchmark_filter=command/]
+#
+# LWO2 files are read from $QUORLEX_LWO_FIXTURES (a directory of .lwo files
+# and synthetic/), default tests/fixtures/lwo, besides the generated grids.
+# Everything is written to build-bench/: bench-summary.txt, bench-raw.txt
+# (every benchmark's own line), bench-commands.png (and its .dat and .gp).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)"
+
+out=build-bench
+fixtures=${QUORLEX_LWO_FIXTURES:-tests/fixtures/lwo}
+args=(--out="$out")
+[ -d "$fixtures" ] && args+=(--fixtures="$fixtures")
+
+"$out/bench/quorlex_bench" "${args[@]}" "$@"
+
+if command -v gnuplot >/dev/null; then
+  gnuplot "$out/bench-commands.gp" && echo "bench: plot written to $out/bench-commands.png"
+else
+  echo "bench: gnuplot not found; the plot's data is in $out/bench-commands.dat" >&2
+fi
