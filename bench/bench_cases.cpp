@@ -21,8 +21,8 @@ std::string commandName(const CommandCase& command, std::size_t polygons, int pe
 }
 
 std::string floorName(const CommandCase& command, std::size_t polygons, int percent) {
-  return "floor/" + command.label + "/" + std::to_string(polygons) + "/" +
-         std::to_string(percent) + "%";
+  return "floor/" + command.label + "/" + std::to_string(polygons) + "/" + std::to_string(percent) +
+         "%";
 }
 
 std::string streamName(bool points, std::size_t polygons) {

@@ -31,9 +31,9 @@ void timeActivations(benchmark::State& state, const modhost::ServerInfo& server,
     hostCalls = fixture.host->calls().made() - callsBefore - 2;
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     if (outcome.result != 0 || outcome.faulted()) {
-      state.SkipWithError(("activation failed: " +
-                           (outcome.faults.empty() ? "result " + std::to_string(outcome.result)
-                                                   : outcome.faults.front()))
+      state.SkipWithError(("activation failed: " + (outcome.faults.empty()
+                                                        ? "result " + std::to_string(outcome.result)
+                                                        : outcome.faults.front()))
                               .c_str());
       break;
     }

@@ -38,10 +38,11 @@ int activateFloor(int, quorlex::GlobalLookup, void* local, void*) {
   int result = 0;
   for (int i = 0; i < scans && result == 0; ++i) {
     if constexpr (Scans == FloorScans::kPointsTwice)
-      result = edit->scanPoints(edit->state, readPointFlag, &selectedSeen, quorlex::kForegroundLayer);
-    else
       result =
-          edit->scanPolygons(edit->state, readPolygonFlag, &selectedSeen, quorlex::kForegroundLayer);
+          edit->scanPoints(edit->state, readPointFlag, &selectedSeen, quorlex::kForegroundLayer);
+    else
+      result = edit->scanPolygons(edit->state, readPolygonFlag, &selectedSeen,
+                                  quorlex::kForegroundLayer);
   }
   edit->done(edit->state, result, 0);
   return quorlex::kActivateOk;
@@ -50,9 +51,12 @@ int activateFloor(int, quorlex::GlobalLookup, void* local, void*) {
 template <bool Sequence>
 quorlex::ActivateFunc floorFunction(FloorScans scans) {
   switch (scans) {
-    case FloorScans::kPolygonsOnce: return activateFloor<FloorScans::kPolygonsOnce, Sequence>;
-    case FloorScans::kPolygonsTwice: return activateFloor<FloorScans::kPolygonsTwice, Sequence>;
-    case FloorScans::kPointsTwice: return activateFloor<FloorScans::kPointsTwice, Sequence>;
+    case FloorScans::kPolygonsOnce:
+      return activateFloor<FloorScans::kPolygonsOnce, Sequence>;
+    case FloorScans::kPolygonsTwice:
+      return activateFloor<FloorScans::kPolygonsTwice, Sequence>;
+    case FloorScans::kPointsTwice:
+      return activateFloor<FloorScans::kPointsTwice, Sequence>;
   }
   return nullptr;
 }

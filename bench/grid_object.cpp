@@ -30,7 +30,8 @@ Object makeGrid(std::size_t polygons) {
                 modhost::PolygonTagColumn{modhost::kPart, {}, {}}};
   modhost::PolygonTagColumn& surfaces = layer.tags[0];
   modhost::PolygonTagColumn& parts = layer.tags[1];
-  for (int i = 0; i < kSurfaces; ++i) surfaces.strings.push_back("Surface " + std::to_string(i + 1));
+  for (int i = 0; i < kSurfaces; ++i)
+    surfaces.strings.push_back("Surface " + std::to_string(i + 1));
   for (int i = 0; i < kParts; ++i) parts.strings.push_back("Part " + std::to_string(i + 1));
   layer.polygons.reserve(polygons);
   surfaces.tagOfPolygon.reserve(polygons);
@@ -40,7 +41,8 @@ Object makeGrid(std::size_t polygons) {
       std::uint32_t corner = row * across + column;
       layer.polygons.push_back(modhost::Polygon{
           modhost::kFace, {corner, corner + 1, corner + across + 1, corner + across}, false});
-      surfaces.tagOfPolygon.push_back(std::int32_t(std::uint64_t(column) * kSurfaces / shape.columns));
+      surfaces.tagOfPolygon.push_back(
+          std::int32_t(std::uint64_t(column) * kSurfaces / shape.columns));
       parts.tagOfPolygon.push_back(std::int32_t(std::uint64_t(row) * kParts / shape.rows));
     }
   }
@@ -48,8 +50,7 @@ Object makeGrid(std::size_t polygons) {
   // Set k holds the points of column bands k and k + 1 (mod 16).
   const std::size_t pointCount = layer.points.size();
   for (int set = 0; set < kSelectionSets; ++set) {
-    std::size_t map =
-        object.declareVertexMap(modhost::kPick, "Set " + std::to_string(set + 1), 0);
+    std::size_t map = object.declareVertexMap(modhost::kPick, "Set " + std::to_string(set + 1), 0);
     modhost::VertexMapValues& values = object.mapValues(layer, map);
     for (std::size_t point = 0; point < pointCount; ++point) {
       int band = int(std::uint64_t(point % across) * kSelectionSets / across);

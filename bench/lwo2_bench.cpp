@@ -1,10 +1,9 @@
 // LWO2 reading: the host's reader against the Open Asset Import Library
 // (no post-processing) on the same files: time, and the heap's peak growth
 // while one read is held.
-#include <benchmark/benchmark.h>
-
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,7 +110,8 @@ std::vector<std::string> registerLwo2Benchmarks(const std::string& fixtures,
   std::vector<std::string> files;
   if (!fixtures.empty()) {
     files = lwoFilesIn(fixtures);
-    for (const std::string& file : lwoFilesIn(fs::path(fixtures) / "synthetic")) files.push_back(file);
+    for (const std::string& file : lwoFilesIn(fs::path(fixtures) / "synthetic"))
+      files.push_back(file);
   }
   std::map<std::string, std::size_t> generated;  // path -> polygons of the grid it holds
   for (std::size_t polygons : {std::size_t(100000), std::size_t(1000000)}) {
@@ -130,7 +130,7 @@ std::vector<std::string> registerLwo2Benchmarks(const std::string& fixtures,
                                  })
         ->Unit(benchmark::kMicrosecond)
         ->MinTime(kMinTime)
-            ->Repetitions(kRepetitions);
+        ->Repetitions(kRepetitions);
     benchmark::RegisterBenchmark(lwo2Name("assimp", file).c_str(),
                                  [=](benchmark::State& state) {
                                    if (!writeGridOnce(state, grid, path)) return;
@@ -138,7 +138,7 @@ std::vector<std::string> registerLwo2Benchmarks(const std::string& fixtures,
                                  })
         ->Unit(benchmark::kMicrosecond)
         ->MinTime(kMinTime)
-            ->Repetitions(kRepetitions);
+        ->Repetitions(kRepetitions);
   }
   return files;
 }

@@ -44,7 +44,8 @@ class ChunkWriter {
   }
   void end(std::size_t body) {
     std::uint32_t length = std::uint32_t(bytes_.size() - body);
-    for (int i = 0; i < 4; ++i) bytes_[body - 4 + std::size_t(i)] = std::uint8_t(length >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      bytes_[body - 4 + std::size_t(i)] = std::uint8_t(length >> (24 - 8 * i));
     if (length % 2 != 0) u1(0);
   }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
@@ -120,7 +121,8 @@ bool writeLwo2(const modhost::Object& object, const std::string& path) {
   out.end(form);
 
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(out.bytes().data()), std::streamsize(out.bytes().size()));
+  file.write(reinterpret_cast<const char*>(out.bytes().data()),
+             std::streamsize(out.bytes().size()));
   return bool(file);
 }
 

@@ -1,10 +1,10 @@
 // What the benchmarks measured, by benchmark name, for the summary tables.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <map>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 namespace quorlex_bench {
 

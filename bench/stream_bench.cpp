@@ -43,13 +43,12 @@ void streamArray(benchmark::State& state, std::size_t polygons, bool points) {
 void registerStreamBenchmarks() {
   for (std::size_t polygons : kSizes) {
     for (bool points : {false, true}) {
-      benchmark::RegisterBenchmark(streamName(points, polygons).c_str(),
-                                   [=](benchmark::State& state) {
-                                     streamArray(state, polygons, points);
-                                   })
+      benchmark::RegisterBenchmark(
+          streamName(points, polygons).c_str(),
+          [=](benchmark::State& state) { streamArray(state, polygons, points); })
           ->Unit(benchmark::kMicrosecond)
           ->MinTime(kMinTime)
-            ->Repetitions(kRepetitions);
+          ->Repetitions(kRepetitions);
     }
   }
 }

@@ -83,12 +83,12 @@ void commandTable(const Results& results, std::ostream& out, int& misses) {
         // Per call only where calls make the cost; "-" where the few calls
         // are lost among the per-element work of count, scans and done.
         std::string perCall =
-            perElementCalls >= 0.5
+            perElementCalls >= 0.25
                 ? line("%.2f", (cmd->nsPerIteration - floor->nsPerIteration) / calls)
                 : "-";
-        out << line("%-18s %9zu %5d %10.2f %10.2f %7.2f  %-4s %10.2f %8s\n",
-                    command.label.c_str(), polygons, percent, perElement(*cmd), perElement(*floor),
-                    ratio, verdict(pass), perElementCalls, perCall.c_str());
+        out << line("%-18s %9zu %5d %10.2f %10.2f %7.2f  %-4s %10.2f %8s\n", command.label.c_str(),
+                    polygons, percent, perElement(*cmd), perElement(*floor), ratio, verdict(pass),
+                    perElementCalls, perCall.c_str());
       }
     }
   }
@@ -157,8 +157,7 @@ void bandwidthTable(const Results& results, std::ostream& out, int& misses) {
       bool pass = ratio <= kBandwidthTarget;
       misses += pass ? 0 : 1;
       out << line("%-8s %9zu %12.3f %12.3f %10.1f %7.2f  %s\n", points ? "points" : "polygons",
-                  polygons, streamNs, scanNs, bytes / stream->nsPerIteration, ratio,
-                  verdict(pass));
+                  polygons, streamNs, scanNs, bytes / stream->nsPerIteration, ratio, verdict(pass));
     }
   }
   out << "\n";
@@ -169,9 +168,8 @@ void lwo2Table(const Results& results, const std::vector<std::string>& files, st
   out << "## LWO2 reading: modhost against assimp (aiImportFile, no post-processing)\n\n"
       << "speed: modhost's rate / assimp's (target >= 1). memory: modhost's peak heap growth /\n"
       << "assimp's while one read is held (target <= 1).\n\n";
-  out << line("%-40s %9s %8s | %8s %9s %8s | %8s %9s %8s | %6s %6s  %s\n", "file", "KB",
-              "polygons", "MB/s", "Mpoly/s", "B/poly", "MB/s", "Mpoly/s", "B/poly", "speed",
-              "memory", "both");
+  out << line("%-40s %9s %8s | %8s %9s %8s | %8s %9s %8s | %6s %6s  %s\n", "file", "KB", "polygons",
+              "MB/s", "Mpoly/s", "B/poly", "MB/s", "Mpoly/s", "B/poly", "speed", "memory", "both");
   out << line("%-40s %9s %8s | %-26s | %-26s |\n", "", "", "", "modhost", "assimp");
   for (const std::string& path : files) {
     std::string file = std::filesystem::path(path).filename().string();
@@ -239,11 +237,11 @@ bool writePlot(const Results& results, const std::string& stem) {
   }
   std::ofstream script(stem + ".gp");
   std::string name = std::filesystem::path(stem).filename().string();
-  script << "set terminal pngcairo size 1500,520 noenhanced font ',10'\n"
+  script << "set terminal pngcairo size 1500,600 noenhanced font ',10'\n"
          << "set output '" << stem << ".png'\n"
          << "set multiplot layout 1," << kPercents.size()
          << " title 'Selection commands through the host: ns per element against size'\n"
-         << "set logscale x\nset logscale y\nset grid\nset key top left\n"
+         << "set logscale x\nset logscale y\nset grid\nset key below font ',9'\n"
          << "set xlabel 'polygons'\nset ylabel 'ns per element'\n"
          << "set xrange [500:2000000]\n";
   for (std::size_t p = 0; p < kPercents.size(); ++p) {

@@ -17,7 +17,8 @@ void* lookupGlobal(const char* name, int use) {
     if (std::strcmp(name, quorlex::kContextMenuServicesName) == 0) record = &host->menuServices;
     if (std::strcmp(name, quorlex::kPanelServicesName) == 0) record = &host->panelServices;
   }
-  host->calls.setResultWith(call, [&] { return std::string(record != nullptr ? "record" : "null"); });
+  host->calls.setResultWith(call,
+                            [&] { return std::string(record != nullptr ? "record" : "null"); });
   return record;
 }
 

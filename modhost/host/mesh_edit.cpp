@@ -90,8 +90,9 @@ void done(quorlex::EditState state, int error, int flags) {
 int countPolygons(quorlex::EditState state, int layer, int selectedOnly) {
   HostState* host = HostState::active;
   if (host == nullptr) return 0;
-  std::size_t index =
-      host->calls.record("countPolygons", [&] { return Args{num(layer), num(selectedOnly)}; });
+  std::size_t index = host->calls.record("countPolygons", [&] {
+    return Args{num(layer), num(selectedOnly)};
+  });
   EditSession* edit = openSession(state, "countPolygons");
   if (edit == nullptr || !checkLayer(layer, "countPolygons")) return 0;
   std::size_t count =
@@ -250,8 +251,9 @@ const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
                           std::uint32_t type) {
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
-  std::size_t call = host->calls.record(
-      "getPolygonTag", [&] { return Args{describePolygon(polygon), fourCCText(type)}; });
+  std::size_t call = host->calls.record("getPolygonTag", [&] {
+    return Args{describePolygon(polygon), fourCCText(type)};
+  });
   EditSession* edit = openSession(state, "getPolygonTag");
   if (edit == nullptr) return nullptr;
   std::size_t index = 0;

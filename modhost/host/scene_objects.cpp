@@ -10,8 +10,8 @@ int countVertexMaps(std::uint32_t type) {
   HostState* host = HostState::active;
   if (host == nullptr) return 0;
   int count = host->vertexMapIndex.count(host->object, type);
-  std::size_t call = host->calls.record(
-      "countVertexMaps", [&] { return std::vector<std::string>{fourCCText(type)}; });
+  std::size_t call = host->calls.record("countVertexMaps",
+                                        [&] { return std::vector<std::string>{fourCCText(type)}; });
   host->calls.setResultWith(call, [&] { return std::to_string(count); });
   return count;
 }
