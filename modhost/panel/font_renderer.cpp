@@ -34,7 +34,8 @@ std::unique_ptr<FontRenderer> FontRenderer::open(const std::string& path, int pi
     *error = "cannot load the font " + path;
     return nullptr;
   }
-  if (pixelSize <= 0 || FT_Set_Pixel_Sizes(library->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+  if (pixelSize <= 0 ||
+      FT_Set_Pixel_Sizes(library->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
     *error = "cannot set the font " + path + " to " + std::to_string(pixelSize) + " pixels";
     return nullptr;
   }

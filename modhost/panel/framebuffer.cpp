@@ -21,7 +21,8 @@ void Framebuffer::reset(int width, int height, Rgb fill) {
 void Framebuffer::setPixel(int x, int y, Rgb colour) {
   if (!contains(x, y)) return;
   std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                    static_cast<std::size_t>(x)) * 3;
+                    static_cast<std::size_t>(x)) *
+                   3;
   bytes_[at] = colour.red;
   bytes_[at + 1] = colour.green;
   bytes_[at + 2] = colour.blue;
@@ -47,13 +48,15 @@ void Framebuffer::blendPixel(int x, int y, Rgb colour, int coverage) {
   auto mix = [coverage](std::uint8_t over, std::uint8_t base) {
     return static_cast<std::uint8_t>((over * coverage + base * (255 - coverage) + 127) / 255);
   };
-  setPixel(x, y, {mix(colour.red, under.red), mix(colour.green, under.green),
-                  mix(colour.blue, under.blue)});
+  setPixel(
+      x, y,
+      {mix(colour.red, under.red), mix(colour.green, under.green), mix(colour.blue, under.blue)});
 }
 
 Rgb Framebuffer::pixel(int x, int y) const {
   std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                    static_cast<std::size_t>(x)) * 3;
+                    static_cast<std::size_t>(x)) *
+                   3;
   return {bytes_[at], bytes_[at + 1], bytes_[at + 2]};
 }
 

@@ -55,7 +55,12 @@ struct PanelService::Calls {
 
   static PanelHandle createPanel(const char* title, quorlex::PanelServices* self) {
     PanelService& s = service();
-    if (self != &s.services_) s.fault("createPanel: second argument is not the LWPanelServices record");
+    if (self != &s.services_)
+      s.fault("createPanel: second argument is not the LWPanelServices record");
+    if (s.settings_.refuseCreatePanel) {
+      s.record({"createPanel", 0, {}, title ? title : "", 0});
+      return nullptr;
+    }
     auto panel = std::make_unique<PanelState>();
     panel->number = static_cast<int>(s.panels_.size()) + 1;
     if (title != nullptr) {
@@ -74,8 +79,9 @@ struct PanelService::Calls {
     PanelState* panel = s.find(handle, "destroyPanel");
     s.record({"destroyPanel", panel ? panel->number : 0, {}, {}, 0});
     if (panel == nullptr) return;
-    if (panel->handlingEvents) s.fault("destroyPanel: panel " + std::to_string(panel->number) +
-                                       " destroyed while its events are handled");
+    if (panel->handlingEvents)
+      s.fault("destroyPanel: panel " + std::to_string(panel->number) +
+              " destroyed while its events are handled");
     panel->destroyed = true;
     panel->open = false;
   }
@@ -145,14 +151,29 @@ struct PanelService::Calls {
         given = word(p);
       };
       switch (attribute) {
-        case quorlex::kPanelX: setInt(panel->x); break;
-        case quorlex::kPanelY: setInt(panel->y); break;
-        case quorlex::kPanelWidth: setInt(s.reportedWidth(*panel)); break;
-        case quorlex::kPanelHeight: setInt(s.reportedHeight(*panel)); break;
-        case quorlex::kPanelDrawFunc: setPointer(reinterpret_cast<void*>(panel->drawFunc)); break;
-        case quorlex::kPanelUserData: setPointer(panel->userData); break;
-        case quorlex::kPanelKeyFunc: setPointer(reinterpret_cast<void*>(panel->keyFunc)); break;
-        default: known = false;
+        case quorlex::kPanelX:
+          setInt(panel->x);
+          break;
+        case quorlex::kPanelY:
+          setInt(panel->y);
+          break;
+        case quorlex::kPanelWidth:
+          setInt(s.reportedWidth(*panel));
+          break;
+        case quorlex::kPanelHeight:
+          setInt(s.reportedHeight(*panel));
+          break;
+        case quorlex::kPanelDrawFunc:
+          setPointer(reinterpret_cast<void*>(panel->drawFunc));
+          break;
+        case quorlex::kPanelUserData:
+          setPointer(panel->userData);
+          break;
+        case quorlex::kPanelKeyFunc:
+          setPointer(reinterpret_cast<void*>(panel->keyFunc));
+          break;
+        default:
+          known = false;
       }
       if (!known) s.fault("getPanelAttribute: unknown attribute " + std::to_string(attribute));
     }
@@ -176,14 +197,24 @@ struct PanelService::Calls {
     if (panel == nullptr) return;
     int v = static_cast<int>(given);
     switch (attribute) {
-      case quorlex::kPanelX: if (intValued) panel->x = v; break;
-      case quorlex::kPanelY: if (intValued) panel->y = v; break;
-      case quorlex::kPanelWidth: if (intValued) panel->width = v; break;
-      case quorlex::kPanelHeight: if (intValued) panel->height = v; break;
+      case quorlex::kPanelX:
+        if (intValued) panel->x = v;
+        break;
+      case quorlex::kPanelY:
+        if (intValued) panel->y = v;
+        break;
+      case quorlex::kPanelWidth:
+        if (intValued) panel->width = v;
+        break;
+      case quorlex::kPanelHeight:
+        if (intValued) panel->height = v;
+        break;
       case quorlex::kPanelDrawFunc:
         panel->drawFunc = reinterpret_cast<quorlex::PanelDrawFunc>(value);
         break;
-      case quorlex::kPanelUserData: panel->userData = value; break;
+      case quorlex::kPanelUserData:
+        panel->userData = value;
+        break;
       case quorlex::kPanelKeyFunc:
         panel->keyFunc = reinterpret_cast<quorlex::PanelKeyFunc>(value);
         break;
@@ -204,7 +235,8 @@ struct PanelService::Calls {
                           int height) {
     PanelService& s = service();
     PanelState* panel = s.findForDrawing(handle, "fillRectRGB");
-    s.record({"fillRectRGB", panel ? panel->number : 0, {red, green, blue, x, y, width, height}, {}, 0});
+    s.record(
+        {"fillRectRGB", panel ? panel->number : 0, {red, green, blue, x, y, width, height}, {}, 0});
     if (panel == nullptr) return;
     panel->framebuffer.fillRect(x, y, width, height, {channel(red), channel(green), channel(blue)});
   }
@@ -215,6 +247,8 @@ struct PanelService::Calls {
     int width = 0;
     if (text == nullptr) {
       s.fault("measureText: null text");
+    } else if (panel != nullptr && s.settings_.textWidth) {
+      width = s.settings_.textWidth(text);
     } else if (panel != nullptr && s.font_ != nullptr) {
       width = s.font_->measure(text);
     }

@@ -26,15 +26,15 @@ struct PanelState {
   std::string title;
   int x = 0;
   int y = 0;
-  int width = 0;   // as set by the module; reported with the extra size added
+  int width = 0;  // as set by the module; reported with the extra size added
   int height = 0;
   quorlex::PanelDrawFunc drawFunc = nullptr;
   quorlex::PanelKeyFunc keyFunc = nullptr;
   void* userData = nullptr;
   bool open = false;
   bool destroyed = false;
-  bool drawing = false;          // inside its draw callback
-  bool handlingEvents = false;   // inside handlePanelEvents
+  bool drawing = false;         // inside its draw callback
+  bool handlingEvents = false;  // inside handlePanelEvents
   int drawCount = 0;
   // The last drawing; kept after the panel is destroyed, for saving.
   Framebuffer framebuffer;

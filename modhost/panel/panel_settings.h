@@ -1,6 +1,7 @@
 // What the headless panel host reports and how it draws.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "panel/font_renderer.h"
@@ -19,7 +20,12 @@ struct PanelSettings {
   int extraHeight = 0;
   std::string fontPath = kDefaultFontPath;
   int fontPixelSize = kDefaultFontPixelSize;
-  Rgb background{150, 150, 150};
+  Rgb background{136, 136, 136};
+  // When set, measureText reports this width instead of the font's (the
+  // text is still drawn with the font), to lay out panels of given sizes.
+  std::function<int(const char* text)> textWidth;
+  // createPanel yields no panel.
+  bool refuseCreatePanel = false;
 };
 
 // The colours of the two text colour codes the module uses; any other code
