@@ -38,6 +38,10 @@ AboutHarness::~AboutHarness() {
   if (module_ != nullptr) dlclose(module_);
 }
 
+const void* AboutHarness::moduleSymbol() const {
+  return dlsym(module_, quorlex::kDescriptorSymbol);
+}
+
 void* AboutHarness::lookup(const char* name, int use) {
   AboutHarness& self = *activeHarness;
   self.lookups_.push_back(name);

@@ -19,6 +19,8 @@ class AboutHarness {
   ~AboutHarness();
 
   PanelService& panels() { return service_; }
+  // An address inside the loaded module.
+  const void* moduleSymbol() const;
 
   // Activates KZ-R_AboutQuorlex with `version`; `servicesGiven` false makes
   // the lookup of "LWPanelServices" yield null.
