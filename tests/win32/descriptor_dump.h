@@ -4,6 +4,7 @@
 // Windows maps it and as the native loader maps it compare line by line.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -16,10 +17,13 @@ namespace quorlex::test {
 inline constexpr int kMaxServers = 64;
 inline constexpr int kMaxTags = 16;
 
-template <typename... Args>
-void appendLine(std::string& text, const char* format, Args... args) {
+// Appends one printf-formatted line to `text`.
+[[gnu::format(printf, 2, 3)]] inline void appendLine(std::string& text, const char* format, ...) {
   char line[256];
-  std::snprintf(line, sizeof line, format, args...);
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
   text += line;
   text += '\n';
 }
