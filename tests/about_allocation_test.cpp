@@ -2,37 +2,50 @@
 // nothing is left behind.
 #include <gtest/gtest.h>
 
-#include "about_harness.h"
-#include "module_allocation_shim.h"
+#include "failmalloc/fail_malloc.h"
+#include "support/about_run.h"
 
-namespace modhost::testing {
+namespace quorlex_test {
 namespace {
 
-class AboutAllocation : public ::testing::Test {
- protected:
-  void SetUp() override { watchAllocationsOf(run_.moduleSymbol()); }
-  void TearDown() override { watchAllocationsOf(nullptr); }
-  AboutHarness run_;
-};
-
-TEST_F(AboutAllocation, TheLogoIsTheModulesOnlyAllocationAndIsReleased) {
-  EXPECT_EQ(run_.runAbout(), 0);
-  EXPECT_EQ(watchedAllocations(), 2);  // the image and its chunk table
-  EXPECT_EQ(watchedFrees(), 2);
-  EXPECT_EQ(run_.drawingCount(), 1);
+// Counts, and fails the n-th of, the module's own allocations in one run.
+modhost::Activation runCounting(AboutRun& run, std::uint64_t failing, std::uint64_t* made,
+                                std::int64_t* live) {
+  const modhost::ModuleLibrary& library = moduleUnderTest().library();
+  failMallocSetRange(library.imageStart(), library.imageEnd());
+  failMallocArm(failing, 0);
+  run.runAbout();
+  *made = failMallocCount();
+  *live = failMallocLiveBlocks();
+  failMallocDisarm();
+  return run.outcome();
 }
 
-TEST_F(AboutAllocation, WithoutItsLogoThePanelIsNotMade) {
-  for (int failing : {1, 2}) {
-    watchAllocationsOf(run_.moduleSymbol());
-    failWatchedAllocation(failing);
-    EXPECT_EQ(run_.runAbout(), 0) << failing;
-    EXPECT_EQ(watchedAllocations(), failing);
-    EXPECT_EQ(watchedFrees(), failing - 1) << "what was allocated is released";
-    EXPECT_TRUE(run_.panels().calls().empty()) << failing;
-    EXPECT_TRUE(run_.panels().faults().empty()) << failing;
+TEST(AboutAllocation, TheLogoIsTheModulesOnlyAllocationAndIsReleased) {
+  ASSERT_TRUE(failMallocActive());
+  AboutRun run;
+  std::uint64_t made = 0;
+  std::int64_t live = 0;
+  modhost::Activation outcome = runCounting(run, 0, &made, &live);
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(made, 2u);  // the image and its chunk table
+  EXPECT_EQ(live, 0);
+  EXPECT_EQ(run.drawingCount(), 1);
+}
+
+TEST(AboutAllocation, WithoutItsLogoThePanelIsNotMade) {
+  for (std::uint64_t failing : {1u, 2u}) {
+    AboutRun run;
+    std::uint64_t made = 0;
+    std::int64_t live = 0;
+    modhost::Activation outcome = runCounting(run, failing, &made, &live);
+    EXPECT_EQ(outcome.result, 0) << failing;
+    EXPECT_EQ(made, failing);
+    EXPECT_EQ(live, 0) << "what was allocated is released, failing " << failing;
+    EXPECT_TRUE(outcome.faults.empty()) << failing;
+    EXPECT_TRUE(run.panels().calls().empty()) << failing;
   }
 }
 
 }  // namespace
-}  // namespace modhost::testing
+}  // namespace quorlex_test

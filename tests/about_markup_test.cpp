@@ -9,8 +9,10 @@
 #include "about/about_text.h"
 #include "panel/panel_service.h"
 
-namespace modhost::testing {
+namespace quorlex_test {
 namespace {
+
+using namespace modhost;
 
 using quorlex::AboutEntry;
 using quorlex::classifyAboutEntry;
@@ -75,6 +77,7 @@ TEST(AboutMarkup, PanelDrawsTagsInAnyCaseAndShowsNearTags) {
   PanelSettings settings;
   settings.lineHeight = 20;
   PanelService service(settings);
+  PanelService::Current current(service);
   service.setKeys({' '});
   const char* const lines[] = {"first",   "<hdiv>", "<Yellow>", "second", "<black>",
                                "<HDIV> ", "<vTab>", "<yellow>", "third",  nullptr};
@@ -118,6 +121,7 @@ TEST(AboutMarkup, LayoutAroundTheLogoHeight) {
       return static_cast<int>(std::string(text).size()) * 3;
     };
     PanelService service(settings);
+    PanelService::Current current(service);
     std::vector<std::string> texts;
     for (int i = 0; i < c.lineCount; ++i)
       texts.push_back(std::string(static_cast<std::size_t>(i % 7 + 1), 'x'));
@@ -156,6 +160,7 @@ TEST(AboutMarkup, DividerRowsAndExtents) {
   };
   for (Case c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{6, 2}, Case{0, 1}}) {
     PanelService service;
+    PanelService::Current current(service);
     DividerRun run{&service, c.thickness};
     quorlex::PanelServices* s = service.record();
     quorlex::PanelHandle panel = s->createPanel("divider", s);
@@ -178,4 +183,4 @@ TEST(AboutMarkup, DividerRowsAndExtents) {
 }
 
 }  // namespace
-}  // namespace modhost::testing
+}  // namespace quorlex_test

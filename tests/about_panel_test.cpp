@@ -7,25 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "about_harness.h"
+#include "support/about_run.h"
 
-namespace modhost::testing {
+namespace quorlex_test {
 namespace {
+
+using namespace modhost;
 
 constexpr int kBlack = 4139;
 constexpr int kYellow = 4146;
 constexpr int kEnter = 13;
 
-std::vector<PanelCall> named(const std::vector<PanelCall>& calls, const std::string& operation) {
-  std::vector<PanelCall> out;
-  for (const PanelCall& call : calls) {
-    if (call.operation == operation) out.push_back(call);
-  }
-  return out;
-}
-
 // The value the module gave attribute `code`, the n-th time it set it.
-long long setAttribute(const AboutHarness& run, int code, int n = 0) {
+long long setAttribute(AboutRun& run, int code, int n = 0) {
   int seen = 0;
   for (const PanelCall& call : run.callsNamed("setPanelAttribute")) {
     if (call.args[0] == code && seen++ == n) return call.args[1];
@@ -34,7 +28,7 @@ long long setAttribute(const AboutHarness& run, int code, int n = 0) {
   return -1;
 }
 
-int widestMeasured(const AboutHarness& run) {
+int widestMeasured(AboutRun& run) {
   std::int64_t widest = 0;
   for (const PanelCall& call : run.callsNamed("measureText"))
     widest = std::max(widest, call.result);
@@ -49,7 +43,7 @@ PanelSettings withLineHeight(int lineHeight) {
 
 TEST(AboutServer, OtherVersionsReturnOneAndCallNothing) {
   for (int version : {0, 2, 4, -3}) {
-    AboutHarness run;
+    AboutRun run;
     EXPECT_EQ(run.runAbout(version), 1) << version;
     EXPECT_TRUE(run.lookups().empty()) << version;
     EXPECT_TRUE(run.panels().calls().empty()) << version;
@@ -57,7 +51,7 @@ TEST(AboutServer, OtherVersionsReturnOneAndCallNothing) {
 }
 
 TEST(AboutServer, ShowsItsPanelAndLeavesNothingBehind) {
-  AboutHarness run;
+  AboutRun run;
   EXPECT_EQ(run.runAbout(), 0);
   EXPECT_EQ(run.lookups(), std::vector<std::string>{"LWPanelServices"});
   ASSERT_EQ(run.panels().panels().size(), 1u);
@@ -65,13 +59,39 @@ TEST(AboutServer, ShowsItsPanelAndLeavesNothingBehind) {
   EXPECT_EQ(panel.title, "About Quorlex");
   EXPECT_TRUE(panel.destroyed);
   EXPECT_EQ(panel.drawCount, 1);
-  EXPECT_TRUE(run.panels().faults().empty()) << run.panels().faults()[0];
+  EXPECT_TRUE(run.outcome().faults.empty()) << run.outcome().faults[0];
+}
+
+// The host's call log holds the panel calls the way it holds mesh calls.
+TEST(AboutServer, PanelCallsGoToTheHostsCallLog) {
+  AboutRun run(withLineHeight(12));
+  run.panels().setKeys({' '});
+  run.runAbout();
+  const modhost::CallLog& log = run.host().calls();
+  EXPECT_EQ(log.count("putPixelRGB"), 40000u);
+  EXPECT_EQ(log.count("drawCallback"), 2u);
+  std::vector<std::string> lines;
+  for (const modhost::HostCall& call : log.calls()) lines.push_back(call.toString());
+  auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("globalLookup(\"LWPanelServices\", 0) -> record"));
+  EXPECT_TRUE(has("createPanel(\"About Quorlex\") -> panel 1"));
+  EXPECT_TRUE(has("getDisplayInfo() -> 1920 x 1080, line height 12"));
+  EXPECT_TRUE(has("setPanelAttribute(panel 1, 3, 240)"));
+  EXPECT_TRUE(has("openPanel(panel 1, 16) -> 1"));
+  EXPECT_TRUE(has("keyCallback(panel 1, 32)"));
+  EXPECT_TRUE(has("printText(panel 1, \"Quorlex\", 4146, " +
+                  std::to_string(run.callsNamed("printText")[0].args[1]) + ", 10)"));
+  EXPECT_EQ(log.of("putPixelRGB")[0].args[0], "panel 1");
+  EXPECT_EQ(lines[lines.size() - 2], "destroyPanel(panel 1)");
+  EXPECT_EQ(lines.back(), "return(KZ-R_AboutQuorlex) -> 0");
 }
 
 // The calls outside the drawings, in order: create, lay out, install the
 // callbacks, centre, open, place again, run, destroy.
 TEST(AboutServer, BuildsOpensAndDestroysThePanelInOrder) {
-  AboutHarness run(withLineHeight(14));
+  AboutRun run(withLineHeight(14));
   run.runAbout();
   std::vector<std::string> sequence;
   for (const PanelCall& call : run.panels().calls()) {
@@ -114,7 +134,7 @@ class AboutPanelSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(AboutPanelSize, FollowsTheLineHeight) {
   const SizeCase& c = GetParam();
-  AboutHarness run(withLineHeight(c.lineHeight));
+  AboutRun run(withLineHeight(c.lineHeight));
   run.runAbout();
   EXPECT_EQ(setAttribute(run, 2), widestMeasured(run) + 120);
   EXPECT_EQ(setAttribute(run, 3), c.height);
@@ -135,12 +155,12 @@ TEST(AboutServer, CentresThePanelAsTheHostReportsIt) {
   PanelSettings settings = withLineHeight(11);
   settings.displayWidth = 1280;
   settings.displayHeight = 1024;
-  AboutHarness probe(settings);
+  AboutRun probe(settings);
   probe.runAbout();
   // Make the host report 401 x 285 whatever width the module asks for.
   settings.extraWidth = 401 - static_cast<int>(setAttribute(probe, 2));
   settings.extraHeight = 285 - 245;
-  AboutHarness run(settings);
+  AboutRun run(settings);
   run.runAbout();
   for (int n : {0, 1}) {
     EXPECT_EQ(setAttribute(run, 0, n), 440) << n;
@@ -159,7 +179,7 @@ TEST(AboutServer, CentresEachHalfTruncated) {
   PanelSettings settings = withLineHeight(12);
   settings.textWidth = [](const char* text) { return std::string(text) == "Quorlex" ? 51 : 80; };
   settings.extraWidth = 120;
-  AboutHarness run(settings);
+  AboutRun run(settings);
   run.runAbout();
   EXPECT_EQ(setAttribute(run, 2), 200);
   std::vector<PanelCall> printed = named(run.drawing(0), "printText");
@@ -172,7 +192,7 @@ TEST(AboutServer, DrawsEngravedDividersAcrossTheColumn) {
   for (int extra : {0, 60}) {
     PanelSettings settings = withLineHeight(13);
     settings.extraWidth = extra;
-    AboutHarness run(settings);
+    AboutRun run(settings);
     run.runAbout();
     int panelWidth = static_cast<int>(setAttribute(run, 2)) + extra;
     std::vector<PanelCall> calls = run.drawing(0);
@@ -215,11 +235,11 @@ TEST(AboutServer, DrawsEngravedDividersAcrossTheColumn) {
 }
 
 TEST(AboutServer, WiderPanelWidensTheTextColumn) {
-  AboutHarness narrow(withLineHeight(13));
+  AboutRun narrow(withLineHeight(13));
   narrow.runAbout();
   PanelSettings settings = withLineHeight(13);
   settings.extraWidth = 61;
-  AboutHarness wide(settings);
+  AboutRun wide(settings);
   wide.runAbout();
   std::vector<PanelCall> a = named(narrow.drawing(0), "printText");
   std::vector<PanelCall> b = named(wide.drawing(0), "printText");
@@ -234,7 +254,7 @@ TEST(AboutServer, WiderPanelWidensTheTextColumn) {
 }
 
 TEST(AboutServer, NameInYellowAndTheRestInBlackOnEveryDrawing) {
-  AboutHarness run(withLineHeight(14));
+  AboutRun run(withLineHeight(14));
   run.panels().setKeys({' ', 'a', kEnter});
   run.runAbout();
   ASSERT_EQ(run.drawingCount(), 3);
@@ -275,7 +295,7 @@ class AboutPanelKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(AboutPanelKeys, OnlyEnterInTheLowBitsCloses) {
   const KeyCase& c = GetParam();
-  AboutHarness run;
+  AboutRun run;
   run.panels().setKeys({c.key, ' '});
   run.runAbout();
   EXPECT_EQ(run.callsNamed("closePanel").size(), c.closes ? 1u : 0u);
@@ -293,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, AboutPanelKeys,
                                            KeyCase{0, false}));
 
 TEST(AboutServer, WithoutPanelServicesShowsNothing) {
-  AboutHarness run;
+  AboutRun run;
   EXPECT_EQ(run.runAbout(3, false), 0);
   EXPECT_EQ(run.lookups(), std::vector<std::string>{"LWPanelServices"});
   EXPECT_TRUE(run.panels().calls().empty());
@@ -302,7 +322,7 @@ TEST(AboutServer, WithoutPanelServicesShowsNothing) {
 TEST(AboutServer, WhenNoPanelIsMadeShowsNothing) {
   PanelSettings settings;
   settings.refuseCreatePanel = true;
-  AboutHarness run(settings);
+  AboutRun run(settings);
   EXPECT_EQ(run.runAbout(), 0);
   ASSERT_EQ(run.panels().calls().size(), 1u);
   EXPECT_EQ(run.panels().calls()[0].operation, "createPanel");
@@ -310,4 +330,4 @@ TEST(AboutServer, WhenNoPanelIsMadeShowsNothing) {
 }
 
 }  // namespace
-}  // namespace modhost::testing
+}  // namespace quorlex_test

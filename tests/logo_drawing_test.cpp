@@ -4,12 +4,14 @@
 
 #include <vector>
 
-#include "about_harness.h"
+#include "support/about_run.h"
 
-namespace modhost::testing {
+namespace quorlex_test {
 namespace {
 
-std::vector<PanelCall> pixelCalls(const AboutHarness& run, int drawing) {
+using namespace modhost;
+
+std::vector<PanelCall> pixelCalls(AboutRun& run, int drawing) {
   std::vector<PanelCall> pixels;
   for (const PanelCall& call : run.drawing(drawing)) {
     if (call.operation == "putPixelRGB") pixels.push_back(call);
@@ -29,7 +31,7 @@ class LogoDrawing : public ::testing::Test {
     run_.panels().setKeys({' ', 13});
     run_.runAbout();
   }
-  AboutHarness run_;
+  AboutRun run_;
   std::vector<std::uint8_t> stream_ = logoSourceBytes();
 };
 
@@ -90,4 +92,4 @@ TEST_F(LogoDrawing, EveryPixelInRowOrderOnEveryDrawing) {
 }
 
 }  // namespace
-}  // namespace modhost::testing
+}  // namespace quorlex_test

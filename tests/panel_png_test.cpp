@@ -4,14 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "about_harness.h"
 #include "panel/png_file.h"
+#include "support/about_run.h"
 
-namespace modhost::testing {
+namespace quorlex_test {
 namespace {
 
+using namespace modhost;
+
 TEST(PanelPng, SavesTheLastDrawingExactly) {
-  AboutHarness run;
+  AboutRun run;
   run.runAbout();
   const PanelState* panel = run.panels().lastDrawnPanel();
   ASSERT_NE(panel, nullptr);
@@ -35,4 +37,4 @@ TEST(PanelPng, ReportsWhatCannotBeSaved) {
 }
 
 }  // namespace
-}  // namespace modhost::testing
+}  // namespace quorlex_test

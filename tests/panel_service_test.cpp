@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace modhost::testing {
+namespace quorlex_test {
 namespace {
+
+using namespace modhost;
 
 using quorlex::PanelHandle;
 
@@ -61,6 +63,7 @@ TEST(PanelService, AttributesReadBackAndSizeMayBeReportedLarger) {
   settings.extraWidth = 7;
   settings.extraHeight = 3;
   PanelService service(settings);
+  PanelService::Current current(service);
   FakeModule module;
   module.build(service, 50, 40);
   std::int32_t x = -12;
@@ -84,6 +87,7 @@ TEST(PanelService, AttributesReadBackAndSizeMayBeReportedLarger) {
 
 TEST(PanelService, EventsDrawThenDeliverKeysUntilClosed) {
   PanelService service;
+  PanelService::Current current(service);
   service.setKeys({5, 0x1000D, 7, 8});
   FakeModule module;
   module.closeOnKey = 7;
@@ -108,7 +112,8 @@ TEST(PanelService, EventsDrawThenDeliverKeysUntilClosed) {
 
 TEST(PanelService, DisplayInfoDefaultsAndSettings) {
   PanelService service;
-  ASSERT_TRUE(service.fontReady()) << service.fontError();
+  PanelService::Current current(service);
+  ASSERT_TRUE(service.font() != nullptr) << service.fontError();
   const quorlex::DisplayInfo* info = service.record()->drawOps->getDisplayInfo();
   EXPECT_EQ(info->displayWidth, 1920);
   EXPECT_EQ(info->displayHeight, 1080);
@@ -125,6 +130,7 @@ TEST(PanelService, DisplayInfoDefaultsAndSettings) {
 TEST(PanelService, TextIsDrawnWithinItsMeasuredWidth) {
   for (const char* text : {"Quorlex", "Modeling Selection Tools", "www.kz-r.example", "iiiWWW"}) {
     PanelService service;
+    PanelService::Current current(service);
     FakeModule module;
     module.text = text;
     module.build(service, 300, 40);
@@ -152,7 +158,7 @@ TEST(PanelService, AnotherFontFileMeasuresDifferently) {
   PanelSettings mono;
   mono.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
   PanelService monoService(mono);
-  ASSERT_TRUE(monoService.fontReady()) << monoService.fontError();
+  ASSERT_TRUE(monoService.font() != nullptr) << monoService.fontError();
   PanelService sansService;
   EXPECT_EQ(monoService.font()->measure("iiii"), monoService.font()->measure("WWWW"));
   EXPECT_LT(sansService.font()->measure("iiii"), sansService.font()->measure("WWWW"));
@@ -160,12 +166,13 @@ TEST(PanelService, AnotherFontFileMeasuresDifferently) {
   PanelSettings missing;
   missing.fontPath = "/nonexistent/font.ttf";
   PanelService broken(missing);
-  EXPECT_FALSE(broken.fontReady());
+  EXPECT_EQ(broken.font(), nullptr);
   EXPECT_NE(broken.fontError().find("/nonexistent/font.ttf"), std::string::npos);
 }
 
 TEST(PanelService, DrawingOutsideTheDrawCallbackIsAFault) {
   PanelService service;
+  PanelService::Current current(service);
   FakeModule module;
   module.build(service, 20, 20);
   module.services->drawOps->putPixelRGB(module.panel, 1, 2, 3, 0, 0);
@@ -184,6 +191,7 @@ TEST(PanelService, DrawingOutsideTheDrawCallbackIsAFault) {
 
 TEST(PanelService, UseAfterDestroyAndPanelsNeverDestroyedAreFaults) {
   PanelService service;
+  PanelService::Current current(service);
   FakeModule module;
   module.build(service, 20, 20);
   module.services->destroyPanel(module.panel);
@@ -200,7 +208,7 @@ TEST(PanelService, UseAfterDestroyAndPanelsNeverDestroyedAreFaults) {
   service.clearLog();
   service.checkAllDestroyed();
   ASSERT_EQ(service.faults().size(), 1u);
-  EXPECT_EQ(service.faults()[0], "panel 2 \"fake\" was never destroyed");
+  EXPECT_EQ(service.faults()[0], "panel \"fake\" was never destroyed (destroyPanel)");
   int bogus = 0;
   module.services->closePanel(&bogus);
   EXPECT_TRUE(hasFault(service, "closePanel: not a panel handle"));
@@ -208,6 +216,7 @@ TEST(PanelService, UseAfterDestroyAndPanelsNeverDestroyedAreFaults) {
 
 TEST(PanelService, EventsOnAClosedPanelAreAFault) {
   PanelService service;
+  PanelService::Current current(service);
   FakeModule module;
   module.build(service, 20, 20);
   module.services->handlePanelEvents(module.panel, 3);
@@ -217,4 +226,4 @@ TEST(PanelService, EventsOnAClosedPanelAreAFault) {
 }
 
 }  // namespace
-}  // namespace modhost::testing
+}  // namespace quorlex_test

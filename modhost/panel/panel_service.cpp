@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "panel/png_file.h"
 
@@ -28,18 +29,6 @@ std::uint8_t channel(int value) {
 }
 
 Rgb textColour(int code) { return code == kColourCodeYellow ? kTextYellowRgb : kTextBlackRgb; }
-
-// Words of the records that the module never calls.
-template <int Word>
-void unlistedPanelWord() {
-  std::fprintf(stderr, "modhost: the module called unlisted word %d of LWPanelServices\n", Word);
-  std::abort();
-}
-template <int Word>
-void unlistedDrawWord() {
-  std::fprintf(stderr, "modhost: the module called unlisted word %d of PanelDrawOps\n", Word);
-  std::abort();
-}
 
 }  // namespace
 
@@ -249,8 +238,8 @@ struct PanelService::Calls {
       s.fault("measureText: null text");
     } else if (panel != nullptr && s.settings_.textWidth) {
       width = s.settings_.textWidth(text);
-    } else if (panel != nullptr && s.font_ != nullptr) {
-      width = s.font_->measure(text);
+    } else if (panel != nullptr && s.font() != nullptr) {
+      width = s.font()->measure(text);
     }
     s.record({"measureText", panel ? panel->number : 0, {}, text ? text : "", width});
     return width;
@@ -261,8 +250,8 @@ struct PanelService::Calls {
     PanelState* panel = s.findForDrawing(handle, "printText");
     if (text == nullptr) s.fault("printText: null text");
     s.record({"printText", panel ? panel->number : 0, {colour, x, y}, text ? text : "", 0});
-    if (panel == nullptr || text == nullptr || s.font_ == nullptr) return;
-    s.font_->draw(panel->framebuffer, text, x, y, textColour(colour));
+    if (panel == nullptr || text == nullptr || s.font() == nullptr) return;
+    s.font()->draw(panel->framebuffer, text, x, y, textColour(colour));
   }
 
   static const quorlex::DisplayInfo* getDisplayInfo() {
@@ -271,20 +260,25 @@ struct PanelService::Calls {
     s.displayInfo_.displayWidth = s.settings_.displayWidth;
     s.displayInfo_.displayHeight = s.settings_.displayHeight;
     s.displayInfo_.lineHeight = s.reportedLineHeight();
-    s.record({"getDisplayInfo", 0, {}, {}, 0});
+    s.record(
+        {"getDisplayInfo",
+         0,
+         {s.displayInfo_.displayWidth, s.displayInfo_.displayHeight, s.displayInfo_.lineHeight},
+         {},
+         0});
     return &s.displayInfo_;
   }
 };
 
-PanelService::PanelService(PanelSettings settings) : settings_(std::move(settings)) {
-  font_ = FontRenderer::open(settings_.fontPath, settings_.fontPixelSize, &fontError_);
+PanelService::Current::Current(PanelService& service) : previous_(currentService) {
+  currentService = &service;
+}
 
-  drawOps_.reserved0 = reinterpret_cast<void*>(&unlistedDrawWord<0>);
+PanelService::Current::~Current() { currentService = previous_; }
+
+PanelService::PanelService(PanelSettings settings) : settings_(std::move(settings)) {
   drawOps_.putPixelRGB = &Calls::putPixelRGB;
-  drawOps_.reserved2 = reinterpret_cast<void*>(&unlistedDrawWord<2>);
-  drawOps_.reserved3 = reinterpret_cast<void*>(&unlistedDrawWord<3>);
   drawOps_.fillRectRGB = &Calls::fillRectRGB;
-  drawOps_.reserved5 = reinterpret_cast<void*>(&unlistedDrawWord<5>);
   drawOps_.measureText = &Calls::measureText;
   drawOps_.printText = &Calls::printText;
   drawOps_.getDisplayInfo = &Calls::getDisplayInfo;
@@ -293,25 +287,35 @@ PanelService::PanelService(PanelSettings settings) : settings_(std::move(setting
   services_.destroyPanel = &Calls::destroyPanel;
   services_.openPanel = &Calls::openPanel;
   services_.handlePanelEvents = &Calls::handlePanelEvents;
-  services_.reserved4 = reinterpret_cast<void*>(&unlistedPanelWord<4>);
   services_.closePanel = &Calls::closePanel;
   services_.getPanelAttribute = &Calls::getPanelAttribute;
   services_.setPanelAttribute = &Calls::setPanelAttribute;
-  services_.reserved8 = reinterpret_cast<void*>(&unlistedPanelWord<8>);
-  services_.reserved9 = reinterpret_cast<void*>(&unlistedPanelWord<9>);
   services_.drawOps = &drawOps_;
-
-  previous_ = currentService;
-  currentService = this;
 }
 
-PanelService::~PanelService() {
-  if (currentService == this) currentService = previous_;
+PanelService::~PanelService() = default;
+
+const FontRenderer* PanelService::font() {
+  if (!fontTried_) reloadFont();
+  return font_.get();
 }
 
-int PanelService::reportedLineHeight() const {
+bool PanelService::reloadFont() {
+  fontTried_ = true;
+  fontError_.clear();
+  font_ = FontRenderer::open(settings_.fontPath, settings_.fontPixelSize, &fontError_);
+  return font_ != nullptr;
+}
+
+int PanelService::reportedLineHeight() {
   if (settings_.lineHeight > 0) return settings_.lineHeight;
-  return font_ != nullptr ? font_->lineHeight() : 0;
+  return font() != nullptr ? font()->lineHeight() : 0;
+}
+
+void PanelService::reset() {
+  panels_.clear();
+  calls_.clear();
+  faults_.clear();
 }
 
 void PanelService::clearLog() {
@@ -336,8 +340,7 @@ const PanelState* PanelService::lastDrawnPanel() const {
 void PanelService::checkAllDestroyed() {
   for (const auto& panel : panels_) {
     if (!panel->destroyed) {
-      fault("panel " + std::to_string(panel->number) + " \"" + panel->title +
-            "\" was never destroyed");
+      fault("panel \"" + panel->title + "\" was never destroyed (destroyPanel)");
     }
   }
 }

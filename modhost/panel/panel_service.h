@@ -2,9 +2,10 @@
 // callbacks, each drawing into an RGB framebuffer, text through FreeType,
 // scripted key presses, and every call recorded and checked.
 //
-// One PanelService is current at a time (the most recently constructed
-// one still alive): getDisplayInfo takes no argument, so the record's
-// functions find their service through it.
+// The record's functions reach their service through the one made current
+// by a PanelService::Current scope (getDisplayInfo takes no argument at
+// all). The words of the records that are not served are left null, for
+// the host to fill with its traps.
 #pragma once
 
 #include <deque>
@@ -42,6 +43,18 @@ struct PanelState {
 
 class PanelService {
  public:
+  // Makes a service current for the lifetime of the scope.
+  class Current {
+   public:
+    explicit Current(PanelService& service);
+    ~Current();
+    Current(const Current&) = delete;
+    Current& operator=(const Current&) = delete;
+
+   private:
+    PanelService* previous_;
+  };
+
   explicit PanelService(PanelSettings settings = {});
   ~PanelService();
   PanelService(const PanelService&) = delete;
@@ -49,17 +62,20 @@ class PanelService {
 
   // The record that GlobalLookup("LWPanelServices", 0) gives the module.
   quorlex::PanelServices* record() { return &services_; }
+  quorlex::PanelDrawOps* drawOpsRecord() { return &drawOps_; }
 
-  // False when the font could not be loaded; text then measures 0 and
-  // draws nothing.
-  bool fontReady() const { return font_ != nullptr; }
+  // The font of settings().fontPath at settings().fontPixelSize, loaded on
+  // first use; null when it cannot be loaded, with the reason in
+  // fontError(). Text then measures 0 and draws nothing.
+  const FontRenderer* font();
   const std::string& fontError() const { return fontError_; }
-  const FontRenderer* font() const { return font_.get(); }
+  // Loads the font of the current settings now; false when it cannot be.
+  bool reloadFont();
 
-  // Display size, line height and extra panel size may change at any time.
-  // A change of font needs a new service.
+  // Display size, line height and extra panel size may change at any time;
+  // a change of font takes effect with reloadFont().
   PanelSettings& settings() { return settings_; }
-  int reportedLineHeight() const;
+  int reportedLineHeight();
 
   // Key codes that handlePanelEvents delivers, in order, across panels.
   void setKeys(std::vector<int> keys) { keys_.assign(keys.begin(), keys.end()); }
@@ -81,6 +97,8 @@ class PanelService {
   const PanelState* lastDrawnPanel() const;
   // Records a fault for every panel not destroyed; call when a command ends.
   void checkAllDestroyed();
+  // Forgets all panels and the log, for the next command. Keys stay.
+  void reset();
 
   // Saves the panel's last drawing; false with the reason in `error`.
   static bool savePng(const PanelState& panel, const std::string& path, std::string* error);
@@ -100,6 +118,7 @@ class PanelService {
 
   PanelSettings settings_;
   std::unique_ptr<FontRenderer> font_;
+  bool fontTried_ = false;
   std::string fontError_;
   quorlex::PanelServices services_{};
   quorlex::PanelDrawOps drawOps_{};
@@ -110,7 +129,6 @@ class PanelService {
   std::vector<std::string> faults_;
   std::function<void(const PanelCall&)> callSink_;
   std::function<void(const std::string&)> faultSink_;
-  PanelService* previous_ = nullptr;
 };
 
 }  // namespace modhost

@@ -1,0 +1,47 @@
+// The "CommandSequence" local record: beginEdit and the Modeler command
+// strings this host knows, "SEL_POINT CLEAR" and "SEL_POLYGON CLEAR".
+#include <cstring>
+
+#include "host/host_state.h"
+
+namespace modhost {
+
+namespace {
+
+constexpr int kCommandFailed = 1;
+
+int evaluate(void* hostData, const char* command) {
+  HostState* host = HostState::active;
+  if (host == nullptr) return kCommandFailed;
+  std::size_t call = host->calls.add("evaluate", {describeString(command)});
+  auto refuse = [&] {
+    host->calls.setResult(call, std::to_string(kCommandFailed));
+    return kCommandFailed;
+  };
+  if (hostData != host) {
+    host->fault("evaluate given host data that is not the context's");
+    return refuse();
+  }
+  if (host->openEdit != nullptr || command == nullptr) return refuse();
+  Layer& layer = host->foreground();
+  if (std::strcmp(command, "SEL_POINT CLEAR") == 0) {
+    for (Point& point : layer.points) point.selected = false;
+  } else if (std::strcmp(command, "SEL_POLYGON CLEAR") == 0) {
+    for (Polygon& polygon : layer.polygons) polygon.selected = false;
+  } else {
+    return refuse();
+  }
+  host->calls.setResult(call, "0");
+  return 0;
+}
+
+}  // namespace
+
+void setUpCommandContext(HostState& state) {
+  state.commandContext.hostData = &state;
+  state.commandContext.beginEdit = beginEdit;
+  state.commandContext.evaluate = evaluate;
+  installTraps(state.commandContext);
+}
+
+}  // namespace modhost

@@ -1,0 +1,128 @@
+// The host's inner state, shared by the service implementations. Not part
+// of the host's public interface.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/mesh_records.h"
+#include "host/panel_records.h"
+#include "host/scene_records.h"
+#include "panel/panel_service.h"
+
+namespace modhost {
+
+// Opaque ids handed to the module: never 0, and points, polygons and map
+// handles never share a value, so that one passed for the other is caught.
+struct Ids {
+  static quorlex::PointId point(std::size_t index) { return fromValue(4 * index + 4); }
+  static quorlex::PolygonId polygon(std::size_t index) { return fromValue(4 * index + 5); }
+  static quorlex::VertexMapHandle map(std::size_t index) { return fromValue(4 * index + 6); }
+  // The index behind an id of that kind, or false.
+  static bool pointIndex(const void* id, std::size_t& index) { return decode(id, 0, index); }
+  static bool polygonIndex(const void* id, std::size_t& index) { return decode(id, 1, index); }
+  static bool mapIndex(const void* id, std::size_t& index) { return decode(id, 2, index); }
+
+ private:
+  static void* fromValue(std::size_t value) { return reinterpret_cast<void*>(value); }
+  static bool decode(const void* id, std::size_t kind, std::size_t& index) {
+    auto value = reinterpret_cast<std::uintptr_t>(id);
+    if (value < 4 || value % 4 != kind) return false;
+    index = value / 4 - 1;
+    return true;
+  }
+};
+
+// The point ids of every polygon of a layer, laid out once for the module.
+struct LayerIds {
+  std::vector<quorlex::PointId> pointIds;  // all polygons' points, in order
+  std::vector<std::size_t> firstPoint;     // per polygon, into pointIds
+};
+
+struct EditSession {
+  quorlex::MeshEdit record{};
+  std::size_t number = 0;  // 1 for the activation's first edit
+  bool open = true;
+  Layer* layer = nullptr;
+  const LayerIds* ids = nullptr;
+  // Selection changes held until done: -1 none, else the new state.
+  std::vector<std::int8_t> pointChange;
+  std::vector<std::int8_t> polygonChange;
+  quorlex::PointInfo pointInfo{};
+  quorlex::PolygonInfo polygonInfo{};
+  std::optional<std::size_t> currentMap;
+};
+
+struct MenuState {
+  quorlex::MenuDesc desc{};
+  void* userData = nullptr;
+  bool destroyed = false;
+};
+
+struct HostState {
+  explicit HostState(Object& object);
+
+  Object& object;
+  HostSettings settings;
+  CallLog calls;
+
+  // The host records handed to the module.
+  quorlex::ModelerCommandContext commandContext{};
+  quorlex::SceneObjects sceneObjects{};
+  quorlex::ContextMenuServices menuServices{};
+  // "LWPanelServices", with its panels; kept across activations so that the
+  // last drawing can still be saved.
+  PanelService panels;
+
+  // Per activation.
+  bool inActivation = false;
+  std::vector<std::string> faults;
+  std::vector<MenuShown> menusShown;
+  std::vector<int> editErrors;
+  std::vector<std::unique_ptr<EditSession>> edits;
+  EditSession* openEdit = nullptr;
+  std::uint64_t scanElements = 0;
+  std::uint64_t selectCalls = 0;
+  std::vector<std::unique_ptr<MenuState>> menus;
+
+  std::vector<std::unique_ptr<LayerIds>> layerIds;  // per layer, built on first use
+
+  Layer& foreground();
+  const LayerIds& idsOf(std::size_t layer);
+  void fault(std::string message);
+  void resetActivation();
+  // Checks what must hold when an activation returns; records faults.
+  void finishActivation();
+
+  // The host whose activation is running; services reach their state here.
+  static HostState* active;
+};
+
+// Fill the words a record leaves null with traps that report the record and
+// the word as a fault of the module.
+void installTraps(quorlex::MeshEdit& record);
+void installTraps(quorlex::ModelerCommandContext& record);
+void installTraps(quorlex::SceneObjects& record);
+void installTraps(quorlex::ContextMenuServices& record);
+void installTraps(quorlex::PanelServices& record);
+void installTraps(quorlex::PanelDrawOps& record);
+void installTraps(quorlex::PolygonInfo& record);
+void installTraps(quorlex::PointInfo& record);
+
+// Service entry points, one file each.
+void* lookupGlobal(const char* name, int use);
+quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode);
+void setUpCommandContext(HostState& state);
+void setUpSceneObjects(HostState& state);
+void setUpContextMenus(HostState& state);
+void setUpPanels(HostState& state);
+
+// "point 3", "polygon 7", "map 2", or the raw value for an unknown id.
+std::string describePoint(const void* id);
+std::string describePolygon(const void* id);
+std::string describeMap(const void* id);
+std::string describeString(const char* text);
+
+}  // namespace modhost

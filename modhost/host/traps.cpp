@@ -1,0 +1,89 @@
+// Traps for the words of a host record that this host does not provide. A
+// module that calls one gets 0 back and a fault that names the record and
+// the word, instead of a jump through a null pointer.
+#include <array>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "host/host_state.h"
+
+namespace modhost {
+
+namespace {
+
+enum class Record : int {
+  kMeshEdit,
+  kCommandContext,
+  kSceneObjects,
+  kContextMenus,
+  kPanelServices,
+  kDrawOps,
+  kPolygonInfo,
+  kPointInfo
+};
+
+const char* recordName(Record record) {
+  switch (record) {
+    case Record::kMeshEdit: return "MeshEdit";
+    case Record::kCommandContext: return "ModelerCommandContext";
+    case Record::kSceneObjects: return "\"Scene Objects 4\"";
+    case Record::kContextMenus: return "\"ContextMenuServices\"";
+    case Record::kPanelServices: return "\"LWPanelServices\"";
+    case Record::kDrawOps: return "PanelDrawOps";
+    case Record::kPolygonInfo: return "PolygonInfo";
+    case Record::kPointInfo: return "PointInfo";
+  }
+  return "record";
+}
+
+template <Record R, std::size_t Word>
+std::intptr_t trap() {
+  if (HostState::active != nullptr)
+    HostState::active->fault(std::string("called word ") + std::to_string(Word) + " of " +
+                             recordName(R) + ", which this host does not provide");
+  return 0;
+}
+
+using TrapFunc = std::intptr_t (*)();
+
+template <Record R, std::size_t... Words>
+constexpr std::array<TrapFunc, sizeof...(Words)> trapTable(std::index_sequence<Words...>) {
+  return {&trap<R, Words>...};
+}
+
+// Every null word of the record becomes its trap.
+template <Record R, typename T>
+void fill(T& record) {
+  constexpr std::size_t words = sizeof(T) / sizeof(void*);
+  static constexpr auto traps = trapTable<R>(std::make_index_sequence<words>{});
+  for (std::size_t word = 0; word < words; ++word) {
+    void* slot = nullptr;
+    std::memcpy(&slot, reinterpret_cast<char*>(&record) + word * sizeof(void*), sizeof slot);
+    if (slot != nullptr) continue;
+    TrapFunc trapFunc = traps[word];
+    std::memcpy(reinterpret_cast<char*>(&record) + word * sizeof(void*), &trapFunc,
+                sizeof trapFunc);
+  }
+}
+
+}  // namespace
+
+void installTraps(quorlex::MeshEdit& record) { fill<Record::kMeshEdit>(record); }
+void installTraps(quorlex::ModelerCommandContext& record) {
+  fill<Record::kCommandContext>(record);
+}
+void installTraps(quorlex::SceneObjects& record) { fill<Record::kSceneObjects>(record); }
+void installTraps(quorlex::ContextMenuServices& record) { fill<Record::kContextMenus>(record); }
+void installTraps(quorlex::PanelServices& record) { fill<Record::kPanelServices>(record); }
+void installTraps(quorlex::PanelDrawOps& record) { fill<Record::kDrawOps>(record); }
+void installTraps(quorlex::PolygonInfo& record) {
+  record.reserved1 = reinterpret_cast<void*>(&trap<Record::kPolygonInfo, 1>);
+  record.reserved2 = reinterpret_cast<void*>(&trap<Record::kPolygonInfo, 2>);
+}
+void installTraps(quorlex::PointInfo& record) {
+  record.reserved1 = reinterpret_cast<void*>(&trap<Record::kPointInfo, 1>);
+  record.reserved2 = reinterpret_cast<void*>(&trap<Record::kPointInfo, 2>);
+}
+
+}  // namespace modhost

@@ -1,0 +1,100 @@
+#include "loader/loaded_module.h"
+
+#include <cstdio>
+
+namespace modhost {
+
+namespace {
+
+std::string hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+// Reads one server's tag list; false when it has no end within kMaxTags.
+bool readTags(const quorlex::ServerTag* tags, std::vector<ServerTagInfo>& out) {
+  if (tags == nullptr) return true;
+  for (std::size_t i = 0; i < LoadedModule::kMaxTags; ++i) {
+    if (tags[i].tagText == nullptr && tags[i].tagCode == 0) return true;
+    out.push_back({tags[i].tagCode, tags[i].tagText != nullptr ? tags[i].tagText : ""});
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ServerInfo::tag(std::uint32_t code) const {
+  for (const ServerTagInfo& tag : tags)
+    if (tag.code == code) return tag.text;
+  return "";
+}
+
+int ServerInfo::classVersion() const {
+  if (serverClass == quorlex::kMeshDataEditClass) return quorlex::kMeshDataEditVersion;
+  if (serverClass == quorlex::kCommandSequenceClass) return quorlex::kCommandSequenceVersion;
+  return 0;
+}
+
+std::unique_ptr<LoadedModule> LoadedModule::load(const std::string& path, std::string& error) {
+  std::unique_ptr<LoadedModule> module(new LoadedModule());
+  module->path_ = path;
+  if (!module->library_.open(path)) {
+    error = path + ": not a loadable module (" + module->library_.error() + ")";
+    return nullptr;
+  }
+  auto* descriptor =
+      static_cast<const quorlex::ModDescriptor*>(module->library_.symbol(quorlex::kDescriptorSymbol));
+  if (descriptor == nullptr) {
+    error = path + ": the module exports no " + quorlex::kDescriptorSymbol +
+            " descriptor; is it a Modeler plug-in module?";
+    return nullptr;
+  }
+  if (descriptor->syncCode != quorlex::kModuleSyncCode) {
+    error = path + ": the descriptor's sync code is " + hex(descriptor->syncCode) + ", expected " +
+            hex(quorlex::kModuleSyncCode) + "; the module was built for another host";
+    return nullptr;
+  }
+  const quorlex::ServerEntry* table = descriptor->servers;
+  if (table == nullptr) {
+    error = path + ": the descriptor has no server table";
+    return nullptr;
+  }
+  std::size_t index = 0;
+  for (;; ++index) {
+    if (index == kMaxServers) {
+      error = path + ": the server table has no all-null end entry within " +
+              std::to_string(kMaxServers) + " entries";
+      return nullptr;
+    }
+    const quorlex::ServerEntry& entry = table[index];
+    if (entry.serverClass == nullptr) break;
+    if (entry.serverName == nullptr || entry.activate == nullptr) {
+      error = path + ": server table entry " + std::to_string(index) +
+              " has a class but no name or activation function";
+      return nullptr;
+    }
+    ServerInfo info{entry.serverClass, entry.serverName, entry.activate, {}};
+    if (!readTags(entry.tags, info.tags)) {
+      error = path + ": the tag list of server " + info.name + " has no {null, 0} end within " +
+              std::to_string(kMaxTags) + " tags";
+      return nullptr;
+    }
+    module->servers_.push_back(std::move(info));
+  }
+  module->descriptor_ = descriptor;
+  if (descriptor->startup != nullptr) module->startupResult_ = descriptor->startup();
+  return module;
+}
+
+LoadedModule::~LoadedModule() {
+  if (descriptor_ != nullptr && descriptor_->shutdown != nullptr) descriptor_->shutdown();
+}
+
+const ServerInfo* LoadedModule::server(const std::string& name) const {
+  for (const ServerInfo& info : servers_)
+    if (info.name == name) return &info;
+  return nullptr;
+}
+
+}  // namespace modhost
