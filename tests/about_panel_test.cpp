@@ -62,6 +62,18 @@ TEST(AboutServer, ShowsItsPanelAndLeavesNothingBehind) {
   EXPECT_TRUE(run.outcome().faults.empty()) << run.outcome().faults[0];
 }
 
+TEST(AboutServer, ReadsNoLocalRecord) {
+  AboutRun run;
+  run.panels().setKeys({13});
+  modhost::ActivationRequest request;
+  request.local = modhost::LocalRecord::kNull;
+  modhost::Activation outcome = run.host().activate(serverNamed(kAbout), request);
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_TRUE(outcome.faults.empty());
+  EXPECT_EQ(run.drawingCount(), 1);
+  EXPECT_EQ(run.callsNamed("closePanel").size(), 1u);
+}
+
 // The host's call log holds the panel calls the way it holds mesh calls.
 TEST(AboutServer, PanelCallsGoToTheHostsCallLog) {
   AboutRun run(withLineHeight(12));

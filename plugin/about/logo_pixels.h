@@ -1,6 +1,7 @@
 // The logo's pixel stream as constant module data: 100 x 200 RGB pixels,
 // rows top to bottom, 3 bytes a pixel, cut into chunks of 8192 bytes in
-// stream order. The chunks are generated at build time from logo.ppm.
+// stream order. The chunks are generated at build time from logo.ppm by
+// cmake/EmbedLogo.cmake; scripts/draw_logo.py draws logo.ppm.
 #pragma once
 
 #include <cstdint>
