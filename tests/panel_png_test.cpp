@@ -14,12 +14,15 @@ using namespace modhost;
 
 TEST(PanelPng, SavesTheLastDrawingExactly) {
   AboutRun run;
+  std::string path = ::testing::TempDir() + "about_panel_test.png";
+  std::string error;
+  EXPECT_FALSE(run.panels().saveLastDrawing(path, &error));
+  EXPECT_EQ(error, "no panel was drawn");
   run.runAbout();
   const PanelState* panel = run.panels().lastDrawnPanel();
   ASSERT_NE(panel, nullptr);
-  std::string path = ::testing::TempDir() + "about_panel_test.png";
-  std::string error;
-  ASSERT_TRUE(PanelService::savePng(*panel, path, &error)) << error;
+  EXPECT_TRUE(panel->destroyed);
+  ASSERT_TRUE(run.panels().saveLastDrawing(path, &error)) << error;
   Framebuffer loaded;
   ASSERT_TRUE(readPng(path, &loaded, &error)) << error;
   std::remove(path.c_str());

@@ -349,6 +349,15 @@ bool PanelService::savePng(const PanelState& panel, const std::string& path, std
   return writePng(path, panel.framebuffer, error);
 }
 
+bool PanelService::saveLastDrawing(const std::string& path, std::string* error) const {
+  const PanelState* panel = lastDrawnPanel();
+  if (panel == nullptr) {
+    *error = "no panel was drawn";
+    return false;
+  }
+  return savePng(*panel, path, error);
+}
+
 PanelState* PanelService::find(PanelHandle handle, const char* operation) {
   for (const auto& panel : panels_) {
     if (handleOf(*panel) != handle) continue;

@@ -102,6 +102,9 @@ class PanelService {
 
   // Saves the panel's last drawing; false with the reason in `error`.
   static bool savePng(const PanelState& panel, const std::string& path, std::string* error);
+  // Saves the drawing of lastDrawnPanel(); false with the reason in `error`,
+  // also when no panel was drawn.
+  bool saveLastDrawing(const std::string& path, std::string* error) const;
 
  private:
   struct Calls;  // the record's functions
