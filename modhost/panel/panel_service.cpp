@@ -32,8 +32,14 @@ Rgb textColour(int code) { return code == kColourCodeYellow ? kTextYellowRgb : k
 
 }  // namespace
 
-// The functions of the two records: each finds the current service.
+// The functions of the two records: each finds the current service. A
+// fault found in a call is logged after the call itself.
 struct PanelService::Calls {
+  struct FaultsAfterCall {
+    PanelService& service;
+    ~FaultsAfterCall() { service.flushFaults(); }
+  };
+
   static PanelService& service() {
     if (currentService == nullptr) {
       std::fprintf(stderr, "modhost: a panel call came with no panel service in place\n");
@@ -44,6 +50,7 @@ struct PanelService::Calls {
 
   static PanelHandle createPanel(const char* title, quorlex::PanelServices* self) {
     PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
     if (self != &s.services_)
       s.fault("createPanel: second argument is not the LWPanelServices record");
     if (s.settings_.refuseCreatePanel) {
@@ -65,6 +72,7 @@ struct PanelService::Calls {
 
   static void destroyPanel(PanelHandle handle) {
     PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "destroyPanel");
     s.record({"destroyPanel", panel ? panel->number : 0, {}, {}, 0});
     if (panel == nullptr) return;
@@ -77,6 +85,7 @@ struct PanelService::Calls {
 
   static int openPanel(PanelHandle handle, int flags) {
     PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "openPanel");
     s.record({"openPanel", panel ? panel->number : 0, {flags}, {}, panel ? 1 : 0});
     if (panel == nullptr) return 0;
@@ -86,6 +95,7 @@ struct PanelService::Calls {
 
   static int handlePanelEvents(PanelHandle handle, int mode) {
     PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "handlePanelEvents");
     s.record({"handlePanelEvents", panel ? panel->number : 0, {mode}, {}, 0});
     if (panel == nullptr) return 0;
@@ -118,6 +128,7 @@ struct PanelService::Calls {
 
   static void closePanel(PanelHandle handle) {
     PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "closePanel");
     s.record({"closePanel", panel ? panel->number : 0, {}, {}, 0});
     if (panel != nullptr) panel->open = false;
@@ -125,6 +136,7 @@ struct PanelService::Calls {
 
   static void getPanelAttribute(PanelHandle handle, int attribute, void* value) {
     PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "getPanelAttribute");
     std::int64_t given = 0;
     bool known = true;
@@ -171,6 +183,7 @@ struct PanelService::Calls {
 
   static void setPanelAttribute(PanelHandle handle, int attribute, void* value) {
     PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "setPanelAttribute");
     bool intValued = attribute >= quorlex::kPanelX && attribute <= quorlex::kPanelHeight;
     std::int64_t given = word(value);
@@ -214,24 +227,29 @@ struct PanelService::Calls {
 
   static void putPixelRGB(PanelHandle handle, int red, int green, int blue, int x, int y) {
     PanelService& s = service();
-    PanelState* panel = s.findForDrawing(handle, "putPixelRGB");
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "putPixelRGB");
+    bool drawable = s.mayDraw(panel, "putPixelRGB");
     s.record({"putPixelRGB", panel ? panel->number : 0, {red, green, blue, x, y}, {}, 0});
-    if (panel == nullptr) return;
+    if (!drawable) return;
     panel->framebuffer.setPixel(x, y, {channel(red), channel(green), channel(blue)});
   }
 
   static void fillRectRGB(PanelHandle handle, int red, int green, int blue, int x, int y, int width,
                           int height) {
     PanelService& s = service();
-    PanelState* panel = s.findForDrawing(handle, "fillRectRGB");
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "fillRectRGB");
+    bool drawable = s.mayDraw(panel, "fillRectRGB");
     s.record(
         {"fillRectRGB", panel ? panel->number : 0, {red, green, blue, x, y, width, height}, {}, 0});
-    if (panel == nullptr) return;
+    if (!drawable) return;
     panel->framebuffer.fillRect(x, y, width, height, {channel(red), channel(green), channel(blue)});
   }
 
   static int measureText(PanelHandle handle, const char* text) {
     PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "measureText");
     int width = 0;
     if (text == nullptr) {
@@ -247,15 +265,18 @@ struct PanelService::Calls {
 
   static void printText(PanelHandle handle, const char* text, int colour, int x, int y) {
     PanelService& s = service();
-    PanelState* panel = s.findForDrawing(handle, "printText");
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "printText");
+    bool drawable = s.mayDraw(panel, "printText");
     if (text == nullptr) s.fault("printText: null text");
     s.record({"printText", panel ? panel->number : 0, {colour, x, y}, text ? text : "", 0});
-    if (panel == nullptr || text == nullptr || s.font() == nullptr) return;
+    if (!drawable || text == nullptr || s.font() == nullptr) return;
     s.font()->draw(panel->framebuffer, text, x, y, textColour(colour));
   }
 
   static const quorlex::DisplayInfo* getDisplayInfo() {
     PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
     s.displayInfo_ = {};
     s.displayInfo_.displayWidth = s.settings_.displayWidth;
     s.displayInfo_.displayHeight = s.settings_.displayHeight;
@@ -316,6 +337,7 @@ void PanelService::reset() {
   panels_.clear();
   calls_.clear();
   faults_.clear();
+  pendingFaults_.clear();
 }
 
 void PanelService::clearLog() {
@@ -343,6 +365,7 @@ void PanelService::checkAllDestroyed() {
       fault("panel \"" + panel->title + "\" was never destroyed (destroyPanel)");
     }
   }
+  flushFaults();
 }
 
 bool PanelService::savePng(const PanelState& panel, const std::string& path, std::string* error) {
@@ -372,24 +395,30 @@ PanelState* PanelService::find(PanelHandle handle, const char* operation) {
   return nullptr;
 }
 
-PanelState* PanelService::findForDrawing(PanelHandle handle, const char* operation) {
-  PanelState* panel = find(handle, operation);
-  if (panel != nullptr && !panel->drawing) {
+bool PanelService::mayDraw(const PanelState* panel, const char* operation) {
+  if (panel == nullptr) return false;
+  if (!panel->drawing) {
     fault(std::string(operation) + ": panel " + std::to_string(panel->number) +
           " drawn outside its draw callback");
-    return nullptr;
+    return false;
   }
-  return panel;
+  return true;
 }
 
 void PanelService::record(PanelCall call) {
   if (callSink_) callSink_(call);
   calls_.push_back(std::move(call));
+  flushFaults();
 }
 
-void PanelService::fault(std::string message) {
-  if (faultSink_) faultSink_(message);
-  faults_.push_back(std::move(message));
+void PanelService::fault(std::string message) { pendingFaults_.push_back(std::move(message)); }
+
+void PanelService::flushFaults() {
+  for (std::string& message : pendingFaults_) {
+    if (faultSink_) faultSink_(message);
+    faults_.push_back(std::move(message));
+  }
+  pendingFaults_.clear();
 }
 
 void PanelService::draw(PanelState& panel) {

@@ -111,9 +111,12 @@ class PanelService {
   friend struct Calls;
 
   PanelState* find(quorlex::PanelHandle handle, const char* operation);
-  PanelState* findForDrawing(quorlex::PanelHandle handle, const char* operation);
+  // False, with a fault, unless the panel is inside its draw callback.
+  bool mayDraw(const PanelState* panel, const char* operation);
   void record(PanelCall call);
+  // Faults wait for the call they belong to, so the log shows them after it.
   void fault(std::string message);
+  void flushFaults();
   void draw(PanelState& panel);
   int reportedWidth(const PanelState& panel) const { return panel.width + settings_.extraWidth; }
   int reportedHeight(const PanelState& panel) const { return panel.height + settings_.extraHeight; }
@@ -130,6 +133,7 @@ class PanelService {
   std::deque<int> keys_;
   std::vector<PanelCall> calls_;
   std::vector<std::string> faults_;
+  std::vector<std::string> pendingFaults_;
   std::function<void(const PanelCall&)> callSink_;
   std::function<void(const std::string&)> faultSink_;
 };
