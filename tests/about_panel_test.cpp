@@ -46,7 +46,8 @@ TEST(AboutServer, OtherVersionsReturnOneAndCallNothing) {
     AboutRun run;
     EXPECT_EQ(run.runAbout(version), 1) << version;
     EXPECT_TRUE(run.lookups().empty()) << version;
-    EXPECT_TRUE(run.panels().calls().empty()) << version;
+    EXPECT_EQ(run.host().calls().ops(), (std::vector<std::string>{"activate", "return"}))
+        << version;
   }
 }
 
