@@ -11,6 +11,7 @@
 #include "host/panel_records.h"
 #include "host/scene_records.h"
 #include "host/vertex_map_index.h"
+#include "panel/panel_service.h"
 
 namespace modhost {
 
@@ -61,11 +62,6 @@ struct MenuState {
   bool destroyed = false;
 };
 
-struct PanelState {
-  std::string title;
-  bool destroyed = false;
-};
-
 struct HostState {
   explicit HostState(Object& object);
 
@@ -77,8 +73,9 @@ struct HostState {
   quorlex::ModelerCommandContext commandContext{};
   quorlex::SceneObjects sceneObjects{};
   quorlex::ContextMenuServices menuServices{};
-  quorlex::PanelServices panelServices{};
-  quorlex::PanelDrawOps drawOps{};
+  // "LWPanelServices", with its panels; kept across activations so that the
+  // last drawing can still be saved.
+  PanelService panels;
 
   // Per activation.
   bool inActivation = false;
@@ -90,7 +87,6 @@ struct HostState {
   std::uint64_t scanElements = 0;
   std::uint64_t selectCalls = 0;
   std::vector<std::unique_ptr<MenuState>> menus;
-  std::vector<std::unique_ptr<PanelState>> panels;
   VertexMapIndex vertexMapIndex;
 
   std::vector<std::unique_ptr<LayerIds>> layerIds;  // per layer, built on first use
