@@ -29,10 +29,13 @@ std::string floorName(const CommandCase& command, std::size_t polygons, int perc
 // Streaming the bytes of the layer's polygon or point array once.
 std::string streamName(bool points, std::size_t polygons);
 std::string lwo2Name(const std::string& reader, const std::string& file);
+inline constexpr const char* kAboutServer = "KZ-R_AboutQuorlex";
+inline constexpr const char* kAboutName = "about/redraw";
 
 // Registration, one file each.
 void registerCommandBenchmarks();
 void registerStreamBenchmarks();
+void registerAboutBenchmark();
 // Reads the fixtures' *.lwo (and those in synthetic/) and the generated
 // grids written to `outDir`; returns the files in table order.
 std::vector<std::string> registerLwo2Benchmarks(const std::string& fixtures,

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
 
   quorlex_bench::registerStreamBenchmarks();
   quorlex_bench::registerCommandBenchmarks();
+  quorlex_bench::registerAboutBenchmark();
   std::vector<std::string> files = quorlex_bench::registerLwo2Benchmarks(fixtures, outDir);
 
   quorlex_bench::Results results;

@@ -24,7 +24,7 @@ using Results = std::map<std::string, Result>;
 // Passes every run on to the console format and keeps its figures.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
-  explicit CollectingReporter(Results& results) : results_(results) {}
+  explicit CollectingReporter(Results& results) : ConsoleReporter(OO_Tabular), results_(results) {}
   void ReportRuns(const std::vector<Run>& runs) override;
 
  private:

@@ -163,6 +163,21 @@ void bandwidthTable(const Results& results, std::ostream& out, int& misses) {
   out << "\n";
 }
 
+void aboutTable(const Results& results, std::ostream& out) {
+  out << "## The About panel through the host\n\n";
+  const Result* about = find(results, kAboutName);
+  if (about == nullptr) {
+    out << "(not measured)\n\n";
+    return;
+  }
+  double draws = about->counter("draws");
+  double calls = about->counter("panel_calls");
+  out << line("one activation (open, %.0f drawing, Enter, close): %.1f us; %.0f panel calls, of\n"
+              "them %.0f putPixelRGB and %.0f printText: %.1f ns per panel call\n\n",
+              draws, about->nsPerIteration / 1e3, calls, about->counter("pixel_calls"),
+              about->counter("text_calls"), calls > 0 ? about->nsPerIteration / calls : 0.0);
+}
+
 void lwo2Table(const Results& results, const std::vector<std::string>& files, std::ostream& out,
                int& misses) {
   out << "## LWO2 reading: modhost against assimp (aiImportFile, no post-processing)\n\n"
@@ -215,6 +230,7 @@ void printSummary(const Results& results, const std::vector<std::string>& lwo2Fi
   growthTable(results, out, misses);
   pairTable(results, out);
   bandwidthTable(results, out, misses);
+  aboutTable(results, out);
   lwo2Table(results, lwo2Files, out, misses);
   out << "Targets missed: " << misses << "\n";
 }

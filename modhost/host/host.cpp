@@ -90,6 +90,8 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
   });
   HostState* previous = std::exchange(HostState::active, &state);
   PanelService::Current panelsInUse(state.panels);
+  // With the call log off the panel calls are not kept either.
+  state.panels.setRecording(state.calls.enabled());
   state.inActivation = true;
   Activation outcome;
   outcome.result = server.activate(version, &lookupGlobal, local, nullptr);

@@ -85,7 +85,9 @@ class Host {
   HostSettings& settings();
   Object& object();
   Layer& foregroundLayer();
-  // Every host call of every activation since the last clearCalls().
+  // Every host call of every activation since the last clearCalls(). With
+  // the log off (setEnabled(false)) no texts are made for it, and the
+  // panel service keeps no record of panel calls either.
   CallLog& calls();
   void clearCalls();
   // "LWPanelServices": its settings (display, line height, font, extra

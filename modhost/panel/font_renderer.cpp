@@ -3,11 +3,34 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
+#include <vector>
+
 namespace modhost {
+
+namespace {
+
+// One Latin-1 character as FreeType loads it, kept so that text is not
+// loaded (and hinted and rendered) anew for every call: the About panel
+// measures and draws its lines on every drawing.
+struct Glyph {
+  bool loaded = false;
+  bool present = false;  // FreeType could load it
+  FT_Pos advance = 0;
+  int left = 0;  // bitmap_left, bitmap_top
+  int top = 0;
+  unsigned rows = 0;
+  unsigned width = 0;
+  std::vector<unsigned char> coverage;  // rows * width, row by row
+};
+
+}  // namespace
 
 struct FontRenderer::Library {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  std::array<Glyph, 256> measured;  // loaded without rendering
+  std::array<Glyph, 256> rendered;
   ~Library() {
     if (face != nullptr) FT_Done_Face(face);
     if (library != nullptr) FT_Done_FreeType(library);
@@ -20,6 +43,31 @@ namespace {
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
 
 long roundedPixels(FT_Pos value) { return (value + 32) >> 6; }
+
+const Glyph& glyphOf(FT_Face face, std::array<Glyph, 256>& cache, unsigned char code,
+                     FT_Int32 flags) {
+  Glyph& glyph = cache[code];
+  if (glyph.loaded) return glyph;
+  glyph.loaded = true;
+  if (FT_Load_Char(face, code, flags) != 0) return glyph;
+  FT_GlyphSlot slot = face->glyph;
+  glyph.present = true;
+  glyph.advance = slot->advance.x;
+  glyph.left = slot->bitmap_left;
+  glyph.top = slot->bitmap_top;
+  if ((flags & FT_LOAD_RENDER) != 0) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.rows = bitmap.rows;
+    glyph.width = bitmap.width;
+    glyph.coverage.resize(std::size_t(bitmap.rows) * bitmap.width);
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+      const unsigned char* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+      for (unsigned column = 0; column < bitmap.width; ++column)
+        glyph.coverage[std::size_t(row) * bitmap.width + column] = line[column];
+    }
+  }
+  return glyph;
+}
 
 }  // namespace
 
@@ -51,35 +99,32 @@ FontRenderer::FontRenderer(std::unique_ptr<Library> library, int lineHeight, int
 FontRenderer::~FontRenderer() = default;
 
 int FontRenderer::measure(const char* text) const {
-  FT_Face face = library_->face;
   FT_Pos advance = 0;
   for (const char* c = text; *c != '\0'; ++c) {
-    if (FT_Load_Char(face, static_cast<unsigned char>(*c), kLoadFlags) != 0) continue;
-    advance += face->glyph->advance.x;
+    const Glyph& glyph = glyphOf(library_->face, library_->measured,
+                                 static_cast<unsigned char>(*c), kLoadFlags);
+    if (glyph.present) advance += glyph.advance;
   }
   return static_cast<int>(roundedPixels(advance));
 }
 
 void FontRenderer::draw(Framebuffer& target, const char* text, int x, int top, Rgb colour) const {
-  FT_Face face = library_->face;
   FT_Pos pen = static_cast<FT_Pos>(x) * 64;
   int baseline = top + ascender_;
   for (const char* c = text; *c != '\0'; ++c) {
-    if (FT_Load_Char(face, static_cast<unsigned char>(*c), kLoadFlags | FT_LOAD_RENDER) != 0) {
-      continue;
-    }
-    FT_GlyphSlot glyph = face->glyph;
-    const FT_Bitmap& bitmap = glyph->bitmap;
-    int left = static_cast<int>(roundedPixels(pen)) + glyph->bitmap_left;
-    int glyphTop = baseline - glyph->bitmap_top;
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
-      const unsigned char* line = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-      for (unsigned column = 0; column < bitmap.width; ++column) {
+    const Glyph& glyph = glyphOf(library_->face, library_->rendered,
+                                 static_cast<unsigned char>(*c), kLoadFlags | FT_LOAD_RENDER);
+    if (!glyph.present) continue;
+    int left = static_cast<int>(roundedPixels(pen)) + glyph.left;
+    int glyphTop = baseline - glyph.top;
+    for (unsigned row = 0; row < glyph.rows; ++row) {
+      const unsigned char* line = glyph.coverage.data() + std::size_t(row) * glyph.width;
+      for (unsigned column = 0; column < glyph.width; ++column) {
         target.blendPixel(left + static_cast<int>(column), glyphTop + static_cast<int>(row), colour,
                           line[column]);
       }
     }
-    pen += glyph->advance.x;
+    pen += glyph.advance;
   }
 }
 

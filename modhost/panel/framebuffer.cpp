@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace modhost {
 
@@ -11,11 +12,14 @@ void Framebuffer::reset(int width, int height, Rgb fill) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   bytes_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
-  for (std::size_t i = 0; i < bytes_.size(); i += 3) {
-    bytes_[i] = fill.red;
-    bytes_[i + 1] = fill.green;
-    bytes_[i + 2] = fill.blue;
-  }
+  if (bytes_.empty()) return;
+  // One pixel, then the filled part copied onto the rest, doubling: every
+  // drawing starts with this, and byte by byte it cost more than the logo.
+  bytes_[0] = fill.red;
+  bytes_[1] = fill.green;
+  bytes_[2] = fill.blue;
+  for (std::size_t filled = 3; filled < bytes_.size(); filled *= 2)
+    std::memcpy(bytes_.data() + filled, bytes_.data(), std::min(filled, bytes_.size() - filled));
 }
 
 void Framebuffer::setPixel(int x, int y, Rgb colour) {

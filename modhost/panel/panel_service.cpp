@@ -230,7 +230,10 @@ struct PanelService::Calls {
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "putPixelRGB");
     bool drawable = s.mayDraw(panel, "putPixelRGB");
-    s.record({"putPixelRGB", panel ? panel->number : 0, {red, green, blue, x, y}, {}, 0});
+    // The logo alone makes 20,000 of these a drawing: no record is made
+    // when none is kept.
+    if (s.recording())
+      s.record({"putPixelRGB", panel ? panel->number : 0, {red, green, blue, x, y}, {}, 0});
     if (!drawable) return;
     panel->framebuffer.setPixel(x, y, {channel(red), channel(green), channel(blue)});
   }
@@ -406,8 +409,10 @@ bool PanelService::mayDraw(const PanelState* panel, const char* operation) {
 }
 
 void PanelService::record(PanelCall call) {
-  if (callSink_) callSink_(call);
-  calls_.push_back(std::move(call));
+  if (recording_) {
+    if (callSink_) callSink_(call);
+    calls_.push_back(std::move(call));
+  }
   flushFaults();
 }
 

@@ -81,6 +81,11 @@ class PanelService {
   void setKeys(std::vector<int> keys) { keys_.assign(keys.begin(), keys.end()); }
   std::size_t keysLeft() const { return keys_.size(); }
 
+  // Off: calls are neither kept nor passed on (faults still are). The host
+  // turns it off with its own call log, for benchmarks.
+  void setRecording(bool recording) { recording_ = recording; }
+  bool recording() const { return recording_; }
+
   // Every call, in order, and every protocol fault found.
   const std::vector<PanelCall>& calls() const { return calls_; }
   const std::vector<std::string>& faults() const { return faults_; }
@@ -132,6 +137,7 @@ class PanelService {
   std::vector<std::unique_ptr<PanelState>> panels_;
   std::deque<int> keys_;
   std::vector<PanelCall> calls_;
+  bool recording_ = true;
   std::vector<std::string> faults_;
   std::vector<std::string> pendingFaults_;
   std::function<void(const PanelCall&)> callSink_;
