@@ -24,7 +24,7 @@ mkdir -p "$seeds" "$work" "$kept"
 "$build/modhost/lwo2/lwo2_write_malformed" "$seeds/malformed"
 cp -r "$root/tests/fixtures/lwo" "$seeds/fixtures"
 # The same files as chunk records (the fuzz target's second input form; see
-# tests/fuzz/lwo2_fuzz.cpp): selector, U2 length, body.
+# tests/lwo2/fuzz_input.h): selector, U2 length, body.
 if command -v python3 >/dev/null; then
   python3 - "$seeds" <<'PY'
 import os, struct, sys

@@ -1,70 +1,18 @@
 // libFuzzer entry for the LWO2 reader: any input must read or fail cleanly,
-// and what it reads must satisfy the object's invariants.
-//
-// Inputs whose first byte is odd are taken as chunk records instead of a
-// file: [chunk selector U1, body length U2, body]*, wrapped in a FORM LWO2
-// with consistent lengths and pads. Mutations then reach the chunk readers
-// instead of mostly breaking the IFF framing.
+// and what it reads must satisfy the object's invariants. The input forms
+// are described in tests/lwo2/fuzz_input.h.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
-#include <string>
-#include <vector>
 
-#include "lwo2/lwo2_reader.h"
-#include "object_invariants.h"
-
-namespace {
-
-constexpr const char* kChunkIds[] = {"TAGS", "LAYR", "PNTS", "POLS", "PTAG", "VMAP",
-                                     "VMAD", "BBOX", "VMPA", "SURF", "FORM", "XTRA"};
-constexpr std::size_t kChunkIdCount = sizeof(kChunkIds) / sizeof(kChunkIds[0]);
-
-void putU4(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(value >> shift));
-}
-
-std::vector<std::uint8_t> fileFromRecords(std::span<const std::uint8_t> records) {
-  std::vector<std::uint8_t> file = {'F', 'O', 'R', 'M', 0, 0, 0, 0, 'L', 'W', 'O', '2'};
-  std::size_t at = 0;
-  while (at + 3 <= records.size()) {
-    const char* id = kChunkIds[records[at] % kChunkIdCount];
-    std::size_t length = (std::size_t(records[at + 1]) << 8) | records[at + 2];
-    at += 3;
-    if (length > records.size() - at) length = records.size() - at;
-    file.insert(file.end(), id, id + 4);
-    putU4(file, std::uint32_t(length));
-    file.insert(file.end(), records.begin() + std::ptrdiff_t(at),
-                records.begin() + std::ptrdiff_t(at + length));
-    if (length % 2 != 0) file.push_back(0);
-    at += length;
-  }
-  std::uint32_t formLength = std::uint32_t(file.size() - 8);
-  for (int i = 0; i < 4; ++i) file[4 + std::size_t(i)] = std::uint8_t(formLength >> (24 - 8 * i));
-  return file;
-}
-
-void check(std::span<const std::uint8_t> bytes) {
-  modhost::lwo2::ReadLimits limits;
-  limits.tableBytes = std::size_t(64) << 20;  // stay well inside the fuzzer's memory limit
-  modhost::lwo2::ReadResult result = modhost::lwo2::readObjectBytes(bytes, limits);
-  std::string broken = lwo_bytes::brokenInvariant(result);
-  if (!broken.empty()) {
-    std::fprintf(stderr, "broken invariant: %s\n", broken.c_str());
-    std::abort();
-  }
-}
-
-}  // namespace
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::span<const std::uint8_t> input(data, size);
-  if (size > 0 && data[0] % 2 != 0) {
-    std::vector<std::uint8_t> file = fileFromRecords(input.subspan(1));
-    check(file);
-  } else {
-    check(input);
+  lwo_bytes::FuzzOutcome outcome = lwo_bytes::readFuzzInput(std::span(data, size));
+  if (!outcome.broken.empty()) {
+    std::fprintf(stderr, "broken invariant: %s\n", outcome.broken.c_str());
+    std::abort();
   }
   return 0;
 }
