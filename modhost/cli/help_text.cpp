@@ -20,8 +20,8 @@ Commands:
   list   a module's servers with their class, names and selection kind
   run    activate one server once on an object and report the outcome
 
-Indices of points and polygons count from 0 in the foreground layer, in file
-order. With --json each command prints one JSON object on standard output.
+Indices of points and polygons are 0-based positions in the foreground
+layer, in file order. With --json each command prints one JSON object on standard output.
 
 Exit codes:
   0  the command ran; for run, the activation returned without a fault of

@@ -15,7 +15,7 @@ std::size_t countMissing(const std::vector<std::size_t>& from, const std::vector
   return missing;
 }
 
-// "0-4,6,9": ascending indices as ranges, the first kMaxRanges of them.
+// "0-4,6,7,9": ascending indices as ranges, the first kMaxRanges of them.
 std::string compactRanges(const std::vector<std::size_t>& indices) {
   constexpr std::size_t kMaxRanges = 12;
   std::string text;
@@ -26,7 +26,8 @@ std::string compactRanges(const std::vector<std::size_t>& indices) {
     if (ranges++ == kMaxRanges) return text + ",...";
     if (!text.empty()) text += ',';
     text += std::to_string(indices[i]);
-    if (j > i) text += "-" + std::to_string(indices[j]);
+    if (j == i + 1) text += "," + std::to_string(indices[j]);
+    if (j > i + 1) text += "-" + std::to_string(indices[j]);
     i = j + 1;
   }
   return text;
