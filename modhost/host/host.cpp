@@ -40,6 +40,7 @@ void HostState::fault(std::string message) {
 void HostState::resetActivation() {
   faults.clear();
   menusShown.clear();
+  panelsOpened.clear();
   editErrors.clear();
   edits.clear();
   openEdit = nullptr;
@@ -102,6 +103,7 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
       state.calls.record("return", [&] { return std::vector<std::string>{server.name}; });
   state.calls.setResultWith(returned, [&] { return std::to_string(outcome.result); });
   outcome.menus = state.menusShown;
+  outcome.panels = state.panelsOpened;
   outcome.editErrors = state.editErrors;
   outcome.faults = state.faults;
   return outcome;
