@@ -17,7 +17,7 @@
 #include "grid_object.h"
 #include "heap_counter.h"
 #include "lwo2/lwo2_reader.h"
-#include "lwo2_grid_writer.h"
+#include "lwo2_writer/lwo2_writer.h"
 
 namespace quorlex_bench {
 
@@ -95,8 +95,9 @@ std::vector<std::string> lwoFilesIn(const fs::path& directory) {
 bool writeGridOnce(benchmark::State& state, std::size_t polygons, const std::string& path) {
   static std::set<std::string> written;
   if (polygons == 0 || written.count(path) != 0) return true;
-  if (!writeLwo2(*gridFixture(polygons).object, path)) {
-    state.SkipWithError(("cannot write " + path).c_str());
+  std::string error;
+  if (!modhost::lwo2::writeObjectFile(*gridFixture(polygons).object, path, error)) {
+    state.SkipWithError(error.c_str());
     return false;
   }
   written.insert(path);

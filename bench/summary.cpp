@@ -172,10 +172,11 @@ void aboutTable(const Results& results, std::ostream& out) {
   }
   double draws = about->counter("draws");
   double calls = about->counter("panel_calls");
-  out << line("one activation (open, %.0f drawing, Enter, close): %.1f us; %.0f panel calls, of\n"
-              "them %.0f putPixelRGB and %.0f printText: %.1f ns per panel call\n\n",
-              draws, about->nsPerIteration / 1e3, calls, about->counter("pixel_calls"),
-              about->counter("text_calls"), calls > 0 ? about->nsPerIteration / calls : 0.0);
+  out << line(
+      "one activation (open, %.0f drawing, Enter, close): %.1f us; %.0f panel calls, of\n"
+      "them %.0f putPixelRGB and %.0f printText: %.1f ns per panel call\n\n",
+      draws, about->nsPerIteration / 1e3, calls, about->counter("pixel_calls"),
+      about->counter("text_calls"), calls > 0 ? about->nsPerIteration / calls : 0.0);
 }
 
 void lwo2Table(const Results& results, const std::vector<std::string>& files, std::ostream& out,
