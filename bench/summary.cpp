@@ -97,6 +97,14 @@ void commandTable(const Results& results, std::ostream& out, int& misses) {
 
 void growthTable(const Results& results, std::ostream& out, int& misses) {
   out << "## Growth: cost at 10^6 polygons / cost at 10^5 (linear = 10; target 9..11)\n\n";
+  for (bool points : {false, true}) {
+    const Result* small = find(results, streamName(points, 100000));
+    const Result* large = find(results, streamName(points, 1000000));
+    if (small != nullptr && large != nullptr)
+      out << line("The memory stream of the %s array grows %.2f: at 10^5 it is held in cache.\n",
+                  points ? "point" : "polygon", large->nsPerIteration / small->nsPerIteration);
+  }
+  out << "\n";
   out << line("%-18s %5s %9s %9s  %s\n", "command", "sel%", "command", "floor", "9..11");
   for (const CommandCase& command : commandCases()) {
     for (int percent : kPercents) {

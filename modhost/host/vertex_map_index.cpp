@@ -1,11 +1,18 @@
 #include "host/vertex_map_index.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace modhost {
 
 void VertexMapIndex::build(const Object& object) {
   byType_.clear();
+  firstOfName_.clear();
+  std::unordered_map<std::string, std::size_t> first;  // type's text + name
   for (std::size_t i = 0; i < object.vertexMaps.size(); ++i) {
     FourCC type = object.vertexMaps[i].type;
+    firstOfName_.push_back(
+        first.emplace(fourCCText(type) + object.vertexMaps[i].name, i).first->second);
     auto list = byType_.begin();
     while (list != byType_.end() && list->first != type) ++list;
     if (list == byType_.end()) list = byType_.insert(byType_.end(), {type, {}});
@@ -31,11 +38,7 @@ std::optional<std::size_t> VertexMapIndex::nth(const Object& object, FourCC type
   const std::vector<std::size_t>* maps = ofType(object, type);
   if (maps == nullptr || nth < 0 || std::size_t(nth) >= maps->size()) return std::nullopt;
   std::size_t map = (*maps)[std::size_t(nth)];
-  if (lastNamed_ != map) {
-    lastNamed_ = map;
-    const VertexMapDecl& decl = object.vertexMaps[map];
-    lastNamedFound_ = object.findVertexMap(decl.type, decl.name);
-  }
+  lastNamed_ = map;
   return map;
 }
 
@@ -43,7 +46,7 @@ std::optional<std::size_t> VertexMapIndex::find(const Object& object, FourCC typ
                                                 const char* name) {
   if (built_ && lastNamed_) {
     const VertexMapDecl& decl = object.vertexMaps[*lastNamed_];
-    if (decl.type == type && decl.name.c_str() == name) return lastNamedFound_;
+    if (decl.type == type && decl.name.c_str() == name) return firstOfName_[*lastNamed_];
   }
   return object.findVertexMap(type, name);
 }

@@ -30,8 +30,9 @@ class VertexMapIndex {
 
   bool built_ = false;
   std::vector<std::pair<FourCC, std::vector<std::size_t>>> byType_;
+  // Per map: the first map of its type and name, as findVertexMap finds it.
+  std::vector<std::size_t> firstOfName_;
   std::optional<std::size_t> lastNamed_;
-  std::optional<std::size_t> lastNamedFound_;  // findVertexMap of lastNamed_'s type and name
 };
 
 }  // namespace modhost
