@@ -129,7 +129,10 @@ void pairTable(const Results& results, std::ostream& out) {
   const CommandCase& sets = commandCases().back();
   out << "## WithSelectionSet: cost per (selected point, set) pair\n\n"
       << "The command makes three host calls for each pair in its first scan\n"
-      << "(vertexMapName, selectVertexMap, getVertexMapValue).\n\n";
+      << "(vertexMapName, selectVertexMap, getVertexMapValue). The figure is the whole\n"
+      << "activation over the pairs: at 1 % the second scan dominates, where each unselected\n"
+      << "point is tried against the gathered sets in turn (two host calls a try) until one\n"
+      << "holds it.\n\n";
   out << line("%9s %5s %12s %12s %12s\n", "polygons", "sel%", "pairs", "ns/pair", "ms total");
   for (std::size_t polygons : kSizes) {
     for (int percent : kPercents) {
