@@ -48,9 +48,12 @@ struct EditSession {
   bool open = true;
   Layer* layer = nullptr;
   const LayerIds* ids = nullptr;
-  // Selection changes held until done: -1 none, else the new state.
+  // Selection changes held until done: -1 none, else the new state; and
+  // the elements changed, once each, so that done touches only those.
   std::vector<std::int8_t> pointChange;
   std::vector<std::int8_t> polygonChange;
+  std::vector<std::uint32_t> pointsChanged;
+  std::vector<std::uint32_t> polygonsChanged;
   quorlex::PointInfo pointInfo{};
   quorlex::PolygonInfo polygonInfo{};
   std::optional<std::size_t> currentMap;

@@ -69,18 +69,11 @@ void done(quorlex::EditState state, int error, int flags) {
   EditSession* edit = openSession(state, "done");
   if (edit == nullptr) return;
   if (error == 0) {
-    // Without branches on the change: the changes of a selection command
-    // follow the selection, which need not be regular.
     Point* points = edit->layer->points.data();
-    for (std::size_t i = 0; i < edit->pointChange.size(); ++i) {
-      std::int8_t change = edit->pointChange[i];
-      points[i].selected = change < 0 ? points[i].selected : change != 0;
-    }
+    for (std::uint32_t i : edit->pointsChanged) points[i].selected = edit->pointChange[i] != 0;
     Polygon* polygons = edit->layer->polygons.data();
-    for (std::size_t i = 0; i < edit->polygonChange.size(); ++i) {
-      std::int8_t change = edit->polygonChange[i];
-      polygons[i].selected = change < 0 ? polygons[i].selected : change != 0;
-    }
+    for (std::uint32_t i : edit->polygonsChanged)
+      polygons[i].selected = edit->polygonChange[i] != 0;
   }
   edit->open = false;
   host->openEdit = nullptr;
@@ -294,6 +287,8 @@ int select(quorlex::EditState state, void* id, int selected) {
   }
   std::vector<std::int8_t>& changes = IsPoint ? edit->pointChange : edit->polygonChange;
   if (changes.size() < count) changes.resize(count, -1);
+  if (changes[index] < 0)
+    (IsPoint ? edit->pointsChanged : edit->polygonsChanged).push_back(std::uint32_t(index));
   changes[index] = selected != 0 ? 1 : 0;
   host->calls.setResultWith(call, [] { return std::string("0"); });
   return 0;
