@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(SevenCommands, CallLogOff,
                                            OffCase{kPointsOfPolygons, {}, {1}, {}},
                                            OffCase{kPolygonsOfPoints, {3}, {}, {}},
                                            OffCase{kWithSurface, {}, {0}, {}},
-                                           OffCase{kWithPart, {}, {5}, {}},
+                                           OffCase{kWithPart, {}, {1}, {}},
                                            // Two sets: "< All Sets >" chosen.
                                            OffCase{kWithSelectionSet, {0}, {}, {2}}));
 
