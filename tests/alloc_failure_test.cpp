@@ -1,0 +1,167 @@
+// Allocation failure in PointerList and in the module's commands, with the
+// allocator shim failing chosen allocations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "failmalloc/fail_malloc.h"
+#include "select/pointer_list.h"
+#include "support/module_run.h"
+
+namespace quorlex_test {
+namespace {
+
+using Indices = std::vector<std::uint32_t>;
+using quorlex::PointerList;
+
+// Arms the shim for the duration of a scope.
+struct FailingAllocations {
+  FailingAllocations(std::uint64_t n, bool persistent, std::uintptr_t start = 0,
+                     std::uintptr_t end = 0) {
+    failMallocSetRange(start, end);
+    failMallocArm(n, persistent ? 1 : 0);
+  }
+  ~FailingAllocations() { failMallocDisarm(); }
+};
+
+TEST(PointerListAllocation, FailedGrowthChangesNothing) {
+  PointerList list;
+  for (std::uintptr_t i = 1; i <= 10; ++i) list.append(reinterpret_cast<void*>(i));
+  void* const* before = list.items();
+  {
+    FailingAllocations failing(1, false);
+    EXPECT_FALSE(list.append(reinterpret_cast<void*>(11)));
+  }
+  EXPECT_EQ(list.count(), 10u);
+  EXPECT_EQ(list.capacity(), 10u);
+  EXPECT_EQ(list.items(), before);
+  {
+    FailingAllocations failing(1, false);
+    EXPECT_EQ(list.setCapacity(30), PointerList::kGrowFailed);
+  }
+  EXPECT_EQ(list.capacity(), 10u);
+  EXPECT_TRUE(list.append(reinterpret_cast<void*>(11)));
+  EXPECT_EQ(list.capacity(), 20u);
+}
+
+TEST(PointerListAllocation, ClearWithoutArrayStaysUsable) {
+  PointerList list;
+  list.append(reinterpret_cast<void*>(1));
+  {
+    FailingAllocations failing(1, false);
+    list.clear();
+  }
+  EXPECT_EQ(list.capacity(), 0u);
+  EXPECT_EQ(list.items(), nullptr);
+  EXPECT_EQ(list.find(nullptr), 0u);
+  EXPECT_TRUE(list.append(reinterpret_cast<void*>(2)));
+  EXPECT_EQ(list.capacity(), 10u);
+  EXPECT_EQ(list.count(), 1u);
+}
+
+TEST(PointerListAllocation, DuplicateStringReturnsNull) {
+  FailingAllocations failing(1, false);
+  EXPECT_EQ(quorlex::duplicateString("name"), nullptr);
+}
+
+// Fails the n-th allocation the module makes during one activation.
+modhost::Activation runFailing(ModuleRun& run, const char* server, std::uint64_t n,
+                               bool persistent, std::uint64_t* made = nullptr) {
+  const modhost::ModuleLibrary& library = moduleUnderTest().library();
+  FailingAllocations failing(n, persistent, library.imageStart(), library.imageEnd());
+  modhost::Activation outcome = run.run(server);
+  if (made != nullptr) *made = failMallocCount();
+  return outcome;
+}
+
+// 12 selected polygons with distinct surface names, each with an unselected
+// twin: the list must grow past ten names.
+modhost::Object twelveSurfaces() {
+  modhost::ObjectBuilder b;
+  b.layer(0, "Twelve");
+  b.point(0, 0, 0);
+  b.point(1, 0, 0);
+  b.point(1, 1, 0);
+  for (int copy = 0; copy < 2; ++copy)
+    for (int i = 0; i < 12; ++i) b.polygon({0, 1, 2}).surface("S" + std::to_string(i)).select(copy == 0);
+  return b.build();
+}
+
+TEST(ModuleAllocation, SurfaceNamesSweep) {
+  std::uint64_t made = 0;
+  {
+    ModuleRun run(twelveSurfaces());
+    runFailing(run, kWithSurface, 0, false, &made);
+    EXPECT_EQ(run.selectedPolygons().size(), 24u);
+  }
+  // The lists hold fresh arrays between runs; anything beyond is a leak.
+  const std::int64_t baseline = failMallocLiveBlocks();
+  ASSERT_GT(made, 12u);  // twelve copies, a growth and the fresh arrays
+  for (std::uint64_t n = 1; n <= made; ++n) {
+    for (bool persistent : {false, true}) {
+      ModuleRun run(twelveSurfaces());
+      modhost::Activation outcome = runFailing(run, kWithSurface, n, persistent);
+      EXPECT_EQ(outcome.result, 0);
+      EXPECT_TRUE(outcome.faults.empty());
+      EXPECT_EQ(outcome.editErrors, std::vector<int>{0});
+      // Whatever was gathered selects its twins; nothing else changes.
+      std::size_t selected = run.selectedPolygons().size();
+      EXPECT_GE(selected, 12u);
+      EXPECT_LE(selected, 24u);
+      if (!persistent && n <= 12) {
+        EXPECT_GE(selected, 23u) << n;  // one name lost at most
+      }
+      EXPECT_LE(failMallocLiveBlocks(), baseline) << "blocks leaked by run " << n;
+    }
+  }
+}
+
+TEST(ModuleAllocation, SelectionSetListsStayMatched) {
+  // 12 sets, point 0 in all of them, point k (1..12) in set k-1 only.
+  auto build = [] {
+    modhost::ObjectBuilder b;
+    b.layer(0, "Sets");
+    for (int i = 0; i <= 12; ++i) b.point(float(i), 0, 0);
+    for (std::uint32_t s = 0; s < 12; ++s) b.selectionSet("Set" + std::to_string(s), {0, s + 1});
+    modhost::Object object = b.build();
+    object.layers[0].points[0].selected = true;
+    return object;
+  };
+  std::uint64_t made = 0;
+  {
+    ModuleRun run(build());
+    run.settings().menuChoices = {12};
+    runFailing(run, kWithSelectionSet, 0, false, &made);
+    EXPECT_EQ(run.selectedPoints().size(), 13u);
+  }
+  const std::int64_t baseline = failMallocLiveBlocks();
+  ASSERT_GT(made, 12u);
+  for (std::uint64_t n = 1; n <= made; ++n) {
+    ModuleRun run(build());
+    // Answer "< All Sets >", wherever the menu puts it.
+    run.settings().menuPrompt = [](const modhost::MenuShown& menu) {
+      return int(menu.items.size()) - 1;
+    };
+    modhost::Activation outcome = runFailing(run, kWithSelectionSet, n, false);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_TRUE(outcome.faults.empty());
+    EXPECT_LE(failMallocLiveBlocks(), baseline) << "blocks leaked by run " << n;
+    if (outcome.menus.empty()) continue;
+    // Every item but the last names a set, and choosing all selects exactly
+    // the points of the sets listed.
+    const std::vector<std::string>& items = outcome.menus[0].items;
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back(), "< All Sets >") << n;
+    Indices expected{0};
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+      ASSERT_EQ(items[i].rfind("Set", 0), 0u) << n;
+      expected.push_back(std::uint32_t(std::stoul(items[i].substr(3))) + 1);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(run.selectedPoints(), expected) << n;
+  }
+}
+
+}  // namespace
+}  // namespace quorlex_test

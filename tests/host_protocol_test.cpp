@@ -1,0 +1,248 @@
+// The host's protocol checks, driven by small misbehaving servers written
+// here, and its own services (evaluate, vertex maps, traps).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/mesh_records.h"
+#include "host/scene_records.h"
+#include "support/module_run.h"
+
+namespace quorlex_test {
+namespace {
+
+using quorlex::MeshEdit;
+using quorlex::ModelerCommandContext;
+
+MeshEdit* begin(void* local) {
+  return static_cast<ModelerCommandContext*>(local)->beginEdit(0, 0, 0x8002);
+}
+
+int noCallback(void*, const quorlex::PointInfo*) { return 0; }
+
+struct Misbehaviour {
+  const char* name;
+  quorlex::ActivateFunc activate;
+  const char* expectedFault;  // a part of the fault message
+};
+
+void PrintTo(const Misbehaviour& c, std::ostream* os) { *os << c.name; }
+
+const Misbehaviour kMisbehaviours[] = {
+    {"EditLeftOpen",
+     [](int, quorlex::GlobalLookup, void* local, void*) {
+       begin(local);
+       return 0;
+     },
+     "still open"},
+    {"DoneTwice",
+     [](int, quorlex::GlobalLookup, void* local, void*) {
+       MeshEdit* edit = begin(local);
+       edit->done(edit->state, 0, 0);
+       edit->done(edit->state, 0, 0);
+       return 0;
+     },
+     "after its done"},
+    {"ScanAfterDone",
+     [](int, quorlex::GlobalLookup, void* local, void*) {
+       MeshEdit* edit = begin(local);
+       edit->done(edit->state, 0, 0);
+       edit->scanPoints(edit->state, noCallback, edit, 1);
+       return 0;
+     },
+     "after its done"},
+    {"EditInsideEdit",
+     [](int, quorlex::GlobalLookup, void* local, void*) {
+       MeshEdit* edit = begin(local);
+       begin(local);
+       edit->done(edit->state, 0, 0);
+       return 0;
+     },
+     "while edit 1 is still open"},
+    {"WrongBeginArguments",
+     [](int, quorlex::GlobalLookup, void* local, void*) {
+       MeshEdit* edit = static_cast<ModelerCommandContext*>(local)->beginEdit(0, 0, 2);
+       edit->done(edit->state, 0, 0);
+       return 0;
+     },
+     "expected 0, 0, 0x8002"},
+    {"WrongLayer",
+     [](int, quorlex::GlobalLookup, void* local, void*) {
+       MeshEdit* edit = begin(local);
+       edit->scanPoints(edit->state, noCallback, edit, 2);
+       edit->done(edit->state, 0, 0);
+       return 0;
+     },
+     "layer 2"},
+    {"PolygonIdAsPoint",
+     [](int, quorlex::GlobalLookup, void* local, void*) {
+       MeshEdit* edit = begin(local);
+       edit->scanPolygons(
+           edit->state,
+           [](void* data, const quorlex::PolygonInfo* polygon) {
+             auto* e = static_cast<MeshEdit*>(data);
+             return e->selectPoint(e->state, polygon->id, 1);
+           },
+           edit, 1);
+       edit->done(edit->state, 0, 0);
+       return 0;
+     },
+     "no point of the foreground layer"},
+    {"UnprovidedWord",
+     [](int, quorlex::GlobalLookup, void* local, void*) {
+       MeshEdit* edit = begin(local);
+       void* word9 = nullptr;
+       std::memcpy(&word9, reinterpret_cast<char*>(edit) + 9 * sizeof(void*), sizeof word9);
+       reinterpret_cast<void (*)()>(word9)();
+       edit->done(edit->state, 0, 0);
+       return 0;
+     },
+     "word 9 of MeshEdit"},
+    {"MenuNotDestroyed",
+     [](int, quorlex::GlobalLookup global, void*, void*) {
+       auto* menus = static_cast<quorlex::ContextMenuServices*>(global("ContextMenuServices", 0));
+       quorlex::MenuDesc desc{};
+       desc.itemCount = [](void*) { return 1; };
+       desc.itemName = [](void*, int) { return "item"; };
+       menus->createMenu(&desc, nullptr);
+       return 0;
+     },
+     "menu 1 was never destroyed"},
+    {"PanelNotDestroyed",
+     [](int, quorlex::GlobalLookup global, void*, void*) {
+       auto* panels = static_cast<quorlex::PanelServices*>(global("LWPanelServices", 0));
+       panels->createPanel("Left", panels);
+       return 0;
+     },
+     "panel \"Left\" was never destroyed"},
+};
+
+class HostProtocol : public ::testing::TestWithParam<Misbehaviour> {};
+
+TEST_P(HostProtocol, ReportsTheFaultAndSurvives) {
+  ModuleRun run(cubeBuilder().build());
+  modhost::ServerInfo server{"CommandSequence", GetParam().name, GetParam().activate, {}};
+  modhost::Activation outcome = run.host().activate(server);
+  ASSERT_FALSE(outcome.faults.empty());
+  bool found = false;
+  for (const std::string& fault : outcome.faults)
+    found = found || fault.find(GetParam().expectedFault) != std::string::npos;
+  EXPECT_TRUE(found) << outcome.faults.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostProtocol, ::testing::ValuesIn(kMisbehaviours),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostEdits, DoneWithAnErrorDiscardsTheChanges) {
+  for (int error : {0, 1}) {
+    ModuleRun run(quadStrip(2));
+    modhost::ServerInfo server{
+        "CommandSequence", "selectAll",
+        error == 0 ? quorlex::ActivateFunc([](int, quorlex::GlobalLookup, void* local, void*) {
+          MeshEdit* edit = begin(local);
+          edit->scanPoints(
+              edit->state,
+              [](void* data, const quorlex::PointInfo* point) {
+                auto* e = static_cast<MeshEdit*>(data);
+                return e->selectPoint(e->state, point->id, 1);
+              },
+              edit, 1);
+          edit->done(edit->state, 0, 0);
+          return 0;
+        })
+                   : quorlex::ActivateFunc([](int, quorlex::GlobalLookup, void* local, void*) {
+                       MeshEdit* edit = begin(local);
+                       auto* info = edit->getPointInfo(edit->state, nullptr);
+                       edit->selectPoint(edit->state, reinterpret_cast<void*>(4), 1);
+                       edit->done(edit->state, info == nullptr ? 1 : 0, 0);
+                       return 0;
+                     }),
+        {}};
+    run.host().activate(server);
+    EXPECT_EQ(run.selectedPoints().size(), error == 0 ? 6u : 0u) << error;
+  }
+}
+
+TEST(HostEdits, InfoShowsTheSelectionAsTheEditBegan) {
+  ModuleRun run(quadStrip(1, {0}));
+  modhost::ServerInfo server{
+      "CommandSequence", "deselectThenLook", [](int, quorlex::GlobalLookup, void* local, void*) {
+        MeshEdit* edit = begin(local);
+        int result = edit->scanPolygons(
+            edit->state,
+            [](void* data, const quorlex::PolygonInfo* polygon) {
+              auto* e = static_cast<MeshEdit*>(data);
+              e->selectPolygon(e->state, polygon->id, 0);
+              return int(e->countPolygons(e->state, 1, 1) == 1 ? 0 : 99);
+            },
+            edit, 1);
+        edit->done(edit->state, result, 0);
+        return 0;
+      },
+      {}};
+  modhost::Activation outcome = run.host().activate(server);
+  EXPECT_EQ(outcome.editErrors, std::vector<int>{0});
+  EXPECT_TRUE(run.selectedPolygons().empty());
+}
+
+TEST(HostEvaluate, KnowsTwoCommandsAndRefusesDuringAnEdit) {
+  ModuleRun run(quadStrip(1, {0}));
+  run.layer().points[0].selected = true;
+  static int results[4];
+  modhost::ServerInfo server{
+      "CommandSequence", "evaluate", [](int, quorlex::GlobalLookup, void* local, void*) {
+        auto* context = static_cast<ModelerCommandContext*>(local);
+        results[0] = context->evaluate(context->hostData, "SEL_POINT DELETE");
+        MeshEdit* edit = begin(local);
+        results[1] = context->evaluate(context->hostData, "SEL_POINT CLEAR");
+        edit->done(edit->state, 0, 0);
+        results[2] = context->evaluate(context->hostData, "SEL_POLYGON CLEAR");
+        results[3] = context->evaluate(context->hostData, "SEL_POINT CLEAR");
+        return 0;
+      },
+      {}};
+  run.host().activate(server);
+  EXPECT_NE(results[0], 0);
+  EXPECT_NE(results[1], 0);
+  EXPECT_EQ(results[2], 0);
+  EXPECT_EQ(results[3], 0);
+  EXPECT_TRUE(run.selectedPoints().empty());
+  EXPECT_TRUE(run.selectedPolygons().empty());
+}
+
+TEST(HostVertexMaps, SameHandleForTheSameMapAndOneFloatWritten) {
+  modhost::ObjectBuilder builder = cubeBuilder();
+  builder.vertexMapValue(modhost::fourCC("TXUV"), "UV", 3, {0.25f, 0.75f});
+  ModuleRun run(builder.build());
+  static void* handles[3];
+  static float written[2];
+  static int has[2];
+  modhost::ServerInfo server{
+      "CommandSequence", "maps", [](int, quorlex::GlobalLookup, void* local, void*) {
+        MeshEdit* edit = begin(local);
+        handles[0] = edit->selectVertexMap(edit->state, nullptr, quorlex::kSelectionSetMap, "NegZ");
+        handles[1] = edit->selectVertexMap(edit->state, nullptr, quorlex::kSelectionSetMap, "NegZ");
+        handles[2] = edit->selectVertexMap(edit->state, nullptr, 0x54585556, "UV");
+        written[1] = -1;
+        const quorlex::PolygonInfo* none = nullptr;
+        (void)none;
+        has[0] = edit->getVertexMapValue(edit->state, reinterpret_cast<void*>(4 * 3 + 4), written);
+        edit->selectVertexMap(edit->state, handles[0], 0, nullptr);
+        has[1] = edit->getVertexMapValue(edit->state, reinterpret_cast<void*>(4 * 3 + 4), written);
+        edit->done(edit->state, 0, 0);
+        return 0;
+      },
+      {}};
+  modhost::Activation outcome = run.host().activate(server);
+  EXPECT_TRUE(outcome.faults.empty());
+  EXPECT_NE(handles[0], nullptr);
+  EXPECT_EQ(handles[0], handles[1]);
+  EXPECT_NE(handles[0], handles[2]);
+  EXPECT_EQ(has[0], 1);
+  EXPECT_EQ(written[0], 0.25f);
+  EXPECT_EQ(written[1], -1.0f);  // room for one float only
+  EXPECT_EQ(has[1], 0);          // point 3 is not in NegZ
+}
+
+}  // namespace
+}  // namespace quorlex_test

@@ -1,0 +1,98 @@
+#include "support/module_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace quorlex_test {
+
+const modhost::LoadedModule& moduleUnderTest() {
+  static std::unique_ptr<modhost::LoadedModule> module = [] {
+    std::string error;
+    auto loaded = modhost::LoadedModule::load(QUORLEX_MODULE_PATH, error);
+    if (!loaded) {
+      std::fprintf(stderr, "cannot load the module under test: %s\n", error.c_str());
+      std::abort();
+    }
+    return loaded;
+  }();
+  return *module;
+}
+
+const modhost::ServerInfo& serverNamed(const std::string& name) {
+  const modhost::ServerInfo* server = moduleUnderTest().server(name);
+  if (server == nullptr) throw std::runtime_error("the module has no server " + name);
+  return *server;
+}
+
+ModuleRun::ModuleRun(modhost::Object object)
+    : object_(std::make_unique<modhost::Object>(std::move(object))),
+      host_(std::make_unique<modhost::Host>(*object_)) {}
+
+modhost::Activation ModuleRun::run(const std::string& server,
+                                   const modhost::ActivationRequest& request) {
+  return host_->activate(serverNamed(server), request);
+}
+
+std::vector<std::uint32_t> ModuleRun::selectedPoints() {
+  std::vector<std::uint32_t> selected;
+  for (std::uint32_t i = 0; i < layer().points.size(); ++i)
+    if (layer().points[i].selected) selected.push_back(i);
+  return selected;
+}
+
+std::vector<std::uint32_t> ModuleRun::selectedPolygons() {
+  std::vector<std::uint32_t> selected;
+  for (std::uint32_t i = 0; i < layer().polygons.size(); ++i)
+    if (layer().polygons[i].selected) selected.push_back(i);
+  return selected;
+}
+
+std::vector<std::uint32_t> ModuleRun::indicesOf(const std::string& op) {
+  std::vector<std::uint32_t> indices;
+  for (const modhost::HostCall& call : calls().of(op)) {
+    const std::string& id = call.args.at(0);
+    indices.push_back(std::uint32_t(std::stoul(id.substr(id.find(' ') + 1))));
+  }
+  return indices;
+}
+
+modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> selected) {
+  modhost::ObjectBuilder builder;
+  builder.layer(0, "Strip");
+  for (std::uint32_t i = 0; i <= count; ++i) {
+    builder.point(float(i), 0, 0);
+    builder.point(float(i), 1, 0);
+  }
+  for (std::uint32_t i = 0; i < count; ++i) builder.polygon({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
+  modhost::Object object = builder.build();
+  for (std::uint32_t polygon : selected) object.layers[0].polygons.at(polygon).selected = true;
+  return object;
+}
+
+modhost::ObjectBuilder cubeBuilder() {
+  modhost::ObjectBuilder b;
+  b.layer(0, "Cube");
+  const float h = 0.5f;
+  b.point(-h, -h, -h);
+  b.point(h, -h, -h);
+  b.point(h, -h, h);
+  b.point(-h, -h, h);
+  b.point(-h, h, -h);
+  b.point(h, h, -h);
+  b.point(h, h, h);
+  b.point(-h, h, h);
+  b.polygon({0, 1, 2, 3}).surface("Green");
+  b.polygon({0, 4, 5, 1}).surface("Blue").part("Walls");
+  b.polygon({1, 5, 6, 2}).surface("Red").part("Walls");
+  b.polygon({3, 2, 6, 7}).surface("Blue").part("Walls");
+  b.polygon({0, 3, 7, 4}).surface("Red").part("Walls");
+  b.polygon({4, 7, 6, 5}).surface("Green").part("Lid");
+  b.selectionSet("Top", {4, 5, 6, 7});
+  b.selectionSet("NegZ", {0, 1, 4, 5});
+  b.selectionSet("Diagonal", {0, 2, 6});
+  return b;
+}
+
+}  // namespace quorlex_test

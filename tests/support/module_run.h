@@ -1,0 +1,57 @@
+// Runs the real module's servers through the host, the way Modeler does.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "loader/loaded_module.h"
+#include "object/object.h"
+#include "object/object_builder.h"
+
+namespace quorlex_test {
+
+// The built pluginServer module, loaded once for the test program.
+const modhost::LoadedModule& moduleUnderTest();
+const modhost::ServerInfo& serverNamed(const std::string& name);
+
+// One object and a host over it.
+class ModuleRun {
+ public:
+  explicit ModuleRun(modhost::Object object);
+
+  modhost::Activation run(const std::string& server, const modhost::ActivationRequest& request = {});
+
+  modhost::Host& host() { return *host_; }
+  modhost::HostSettings& settings() { return host_->settings(); }
+  const modhost::CallLog& calls() { return host_->calls(); }
+  modhost::Layer& layer() { return host_->foregroundLayer(); }
+  std::vector<std::uint32_t> selectedPoints();
+  std::vector<std::uint32_t> selectedPolygons();
+  // The indices in the log's calls of `op`, read from their first argument.
+  std::vector<std::uint32_t> indicesOf(const std::string& op);
+
+ private:
+  std::unique_ptr<modhost::Object> object_;
+  std::unique_ptr<modhost::Host> host_;
+};
+
+// A row of `count` quads over 2 * (count + 1) points; the listed polygons
+// selected.
+modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> selected = {});
+// A unit cube: 8 points, 6 quads, with surfaces, parts and three selection
+// sets "Top" {4,5,6,7}, "NegZ" {0,1,4,5}, "Diagonal" {0,2,6}.
+modhost::ObjectBuilder cubeBuilder();
+
+inline const char* const kOdd = "KZ-R_SelectEveryOtherPoly_Odd";
+inline const char* const kEven = "KZ-R_SelectEveryOtherPoly_Even";
+inline const char* const kPointsOfPolygons = "KZ-R_SelectPolygonsOfPoints";
+inline const char* const kPolygonsOfPoints = "KZ-R_SelectPointsOfPolygons";
+inline const char* const kWithSurface = "KZ-R_SelectWithSurface";
+inline const char* const kWithPart = "KZ-R_SelectWithPart";
+inline const char* const kWithSelectionSet = "KZ-R_SelectWithSelectionSet";
+inline const char* const kAbout = "KZ-R_AboutQuorlex";
+
+}  // namespace quorlex_test
