@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace quorlex::test {
@@ -15,6 +17,13 @@ std::string quoted(const std::string& text) {
   std::string result = "'";
   for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return result + "'";
+}
+
+std::string withoutCarriageReturns(const std::string& text) {
+  std::string result;
+  for (char c : text)
+    if (c != '\r') result += c;
+  return result;
 }
 
 }  // namespace
@@ -44,17 +53,21 @@ ProgramRun WinePrefix::run(const std::string& program,
                            const std::vector<std::string>& arguments) const {
   std::string command = environment() + " " + quoted(wine_) + " " + quoted(program);
   for (const std::string& argument : arguments) command += " " + quoted(argument);
-  command += " </dev/null";
+  const std::string errorFile = path_ + "/stderr.txt";
+  command += " </dev/null 2>" + quoted(errorFile);
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
   ProgramRun result;
   char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (buffer[i] != '\r') result.output += buffer[i];
-  }
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+    result.output.append(buffer, n);
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.output = withoutCarriageReturns(result.output);
+  std::ifstream errors(errorFile, std::ios::binary);
+  std::ostringstream text;
+  text << errors.rdbuf();
+  result.errors = withoutCarriageReturns(text.str());
   return result;
 }
 

@@ -12,6 +12,7 @@ namespace quorlex::test {
 struct ProgramRun {
   int exitCode = -1;
   std::string output;  // standard output, with the console's CR LF as LF
+  std::string errors;  // standard error, the same way
 };
 
 class WinePrefix {

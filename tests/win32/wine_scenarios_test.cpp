@@ -1,0 +1,104 @@
+// modhost.exe, the Windows build of modhost, under Wine on the Windows
+// module: the shared scenario table, and the same server list and tags as
+// the native host shows for the native module.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "modhost_process.h"
+#include "scenario_table.h"
+#include "wine_prefix.h"
+
+namespace quorlex::test {
+namespace {
+
+using nlohmann::json;
+
+// One prefix for the whole program: making one takes several seconds.
+std::unique_ptr<WinePrefix>& wine() {
+  static std::unique_ptr<WinePrefix> prefix;
+  return prefix;
+}
+
+class WineEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { wine() = std::make_unique<WinePrefix>(QUORLEX_WINE); }
+  void TearDown() override { wine().reset(); }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
+
+ProgramRun runWindowsHost(const std::vector<std::string>& args) {
+  return wine()->run(QUORLEX_WIN32_MODHOST, args);
+}
+
+class WindowsScenario : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(WindowsScenario, GivesTheExpectedOutcome) {
+  const Scenario& scenario = GetParam();
+  ProgramRun run = runWindowsHost(runArguments(scenario, QUORLEX_WIN32_MODULE, QUORLEX_SOURCE_DIR));
+  expectOutcome(scenario, run.exitCode, run.output, run.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowsScenario,
+                         ::testing::ValuesIn(loadScenarios(QUORLEX_SCENARIO_TABLE)), scenarioName);
+
+// The whole listing apart from the module's path, which differs.
+json listingWithoutPath(const std::string& output) {
+  json listing = json::parse(output);
+  listing.erase("module");
+  return listing;
+}
+
+std::string withoutFirstLine(const std::string& text) {
+  std::size_t end = text.find('\n');
+  return end == std::string::npos ? "" : text.substr(end + 1);
+}
+
+TEST(WindowsHost, ListsTheSameServersAndTagsAsTheNativeHost) {
+  ProgramRun windows = runWindowsHost({"list", QUORLEX_WIN32_MODULE, "--json"});
+  ASSERT_EQ(windows.exitCode, 0) << windows.errors;
+  ProcessResult native = runModhost({"list", modulePath(), "--json"});
+  ASSERT_EQ(native.exitCode, 0) << native.err;
+  json listing = listingWithoutPath(windows.output);
+  EXPECT_EQ(listing, listingWithoutPath(native.out)) << listing.dump(1);
+  EXPECT_EQ(listing["servers"].size(), 8u) << "a whole table, not an empty one";
+  EXPECT_EQ(json::parse(windows.output)["module"], QUORLEX_WIN32_MODULE);
+
+  // The plain table too, from its "Start-up:" line on.
+  ProgramRun windowsPlain = runWindowsHost({"list", QUORLEX_WIN32_MODULE});
+  ProcessResult nativePlain = runModhost({"list", modulePath()});
+  EXPECT_EQ(windowsPlain.exitCode, 0);
+  EXPECT_EQ(withoutFirstLine(windowsPlain.output), withoutFirstLine(nativePlain.out));
+}
+
+TEST(WindowsHost, RefusesFilesThatAreNoModuleWithTheLoadersReason) {
+  const std::string object = std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo";
+  ProgramRun notAModule = runWindowsHost({"list", object});
+  EXPECT_EQ(notAModule.exitCode, 3);
+  EXPECT_EQ(notAModule.output, "");
+  EXPECT_NE(notAModule.errors.find("modhost: " + object + ": not a loadable module ("),
+            std::string::npos)
+      << notAModule.errors;
+
+  ProgramRun missing = runWindowsHost({"list", std::string(QUORLEX_WIN32_MODULE) + ".missing"});
+  EXPECT_EQ(missing.exitCode, 3);
+  EXPECT_NE(missing.errors.find(".missing: not a loadable module ("), std::string::npos)
+      << missing.errors;
+  EXPECT_NE(missing.errors.find("such as pluginServer.p"), std::string::npos) << missing.errors;
+}
+
+TEST(WindowsHost, StopsAtAnUnansweredMenuWhenInputIsNoConsole) {
+  // Standard input is /dev/null, a character device to Wine as NUL is to
+  // Windows: modhost must not take it for a console to prompt on.
+  ProgramRun run = runWindowsHost({"run", QUORLEX_WIN32_MODULE, "KZ-R_SelectWithSelectionSet",
+                                   std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo",
+                                   "--select-points", "1", "--json"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find("standard input is not a terminal"), std::string::npos) << run.errors;
+}
+
+}  // namespace
+}  // namespace quorlex::test
