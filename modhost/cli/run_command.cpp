@@ -11,6 +11,7 @@
 #include "cli/object_input.h"
 #include "cli/run_options.h"
 #include "cli/run_outcome.h"
+#include "panel/panel_features.h"
 
 namespace modhost::cli {
 
@@ -54,6 +55,7 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
     return kExitOk;
   }
   RunOptions options = readRunOptions(line);
+  if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
   for (const char* panelOption : {"keys", "png"})
     if (line.has(panelOption))
       throw usageError(std::string("--") + panelOption +
@@ -98,6 +100,8 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
     io.err << "modhost: warning: " << answers.unused()
            << " --menu-choice answer(s) left over: the server deployed fewer menus\n";
 
+  if (host.panels().lastDrawnPanel() != nullptr && !kPanelTextAvailable)
+    io.err << "modhost: note: " << kNoPanelTextMessage << '\n';
   outcome.after = selectionOf(host.foregroundLayer());
   if (options.json)
     printRunJson(io.out, outcome);

@@ -100,5 +100,33 @@ TEST(WindowsHost, StopsAtAnUnansweredMenuWhenInputIsNoConsole) {
   EXPECT_NE(run.errors.find("standard input is not a terminal"), std::string::npos) << run.errors;
 }
 
+TEST(WindowsHost, RunsTheAboutPanelWithoutTextAndSaysSo) {
+  ProgramRun windows = runWindowsHost({"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--json"});
+  ASSERT_EQ(windows.exitCode, 0) << windows.errors;
+  EXPECT_NE(windows.errors.find("modhost: note: this build of modhost draws no panel text (it was "
+                                "built without FreeType)\n"),
+            std::string::npos)
+      << windows.errors;
+  ProcessResult native = runModhost({"run", modulePath(), "KZ-R_AboutQuorlex", "--json"});
+  ASSERT_EQ(native.exitCode, 0) << native.err;
+  EXPECT_EQ(native.err, "");
+  // The same outcome: text that measures 0 changes the layout, not the result.
+  json outcome = json::parse(windows.output);
+  EXPECT_EQ(outcome, json::parse(native.out));
+  EXPECT_EQ(outcome["result"], 0);
+  EXPECT_EQ(outcome["faults"], json::array());
+}
+
+TEST(WindowsHost, SaysItHasNoPngSupport) {
+  ProgramRun run = runWindowsHost(
+      {"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--png", "about.png", "--json"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find("modhost: --png: this build of modhost has no PNG support (it was "
+                            "built without libpng)\n"),
+            std::string::npos)
+      << run.errors;
+}
+
 }  // namespace
 }  // namespace quorlex::test
