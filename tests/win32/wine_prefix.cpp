@@ -32,16 +32,25 @@ WinePrefix::WinePrefix(std::string wine) : wine_(std::move(wine)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "quorlex-wine-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
   path_ = pattern;
+  // A wineserver that stays between the runs: by default it exits 3 seconds
+  // after the last program, and a program that starts as it goes fails with
+  // "wine client error: recvmsg: Connection reset by peer". It still exits
+  // on its own a while after the last run, should this process die first.
+  const std::string server = wineserver();
+  if (std::filesystem::exists(server))
+    std::system((environment() + " " + quoted(server) + " -p60 2>/dev/null").c_str());
 }
 
 WinePrefix::~WinePrefix() {
-  // The prefix's wineserver lingers after the last program; stop it first.
-  const std::string wineserver =
-      (std::filesystem::path(wine_).parent_path() / "wineserver").string();
-  if (std::filesystem::exists(wineserver))
-    std::system((environment() + " " + quoted(wineserver) + " -k 2>/dev/null").c_str());
+  const std::string server = wineserver();
+  if (std::filesystem::exists(server))
+    std::system((environment() + " " + quoted(server) + " -k 2>/dev/null").c_str());
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+std::string WinePrefix::wineserver() const {
+  return (std::filesystem::path(wine_).parent_path() / "wineserver").string();
 }
 
 std::string WinePrefix::environment() const {

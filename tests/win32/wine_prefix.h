@@ -29,6 +29,7 @@ class WinePrefix {
 
  private:
   std::string environment() const;
+  std::string wineserver() const;
 
   std::string wine_;
   std::string path_;
