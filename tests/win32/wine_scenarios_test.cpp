@@ -3,6 +3,8 @@
 // the native host shows for the native module.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -126,6 +128,39 @@ TEST(WindowsHost, SaysItHasNoPngSupport) {
                             "built without libpng)\n"),
             std::string::npos)
       << run.errors;
+}
+
+// SizeOfImage from the PE optional header, as objdump shows it.
+std::uintmax_t sizeOfImage(const std::string& module) {
+  std::string command = std::string(QUORLEX_MINGW_OBJDUMP) + " -p '" + module + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return 0;
+  std::uintmax_t size = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr)
+    if (std::sscanf(line, "SizeOfImage %" SCNxMAX, &size) == 1) break;
+  pclose(pipe);
+  return size;
+}
+
+TEST(WindowsHost, LoaderFindsTheWholeImageOfTheModule) {
+  ProgramRun run = wine()->run(QUORLEX_WIN32_MODULE_LIBRARY, {QUORLEX_WIN32_MODULE});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::uintmax_t start = 0, end = 0, descriptor = 0;
+  ASSERT_EQ(std::sscanf(run.output.c_str(), "image %" SCNxMAX " %" SCNxMAX " descriptor %" SCNxMAX,
+                        &start, &end, &descriptor),
+            3)
+      << run.output;
+  EXPECT_NE(start, 0u);
+  EXPECT_EQ(end - start, sizeOfImage(QUORLEX_WIN32_MODULE)) << run.output;
+  EXPECT_GT(descriptor, start) << run.output;
+  EXPECT_LT(descriptor, end) << run.output;
+
+  ProgramRun missing =
+      wine()->run(QUORLEX_WIN32_MODULE_LIBRARY, {std::string(QUORLEX_WIN32_MODULE) + ".missing"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.output, "");
+  EXPECT_NE(missing.errors.find("(error 126)"), std::string::npos) << missing.errors;
 }
 
 }  // namespace
