@@ -84,10 +84,12 @@ TEST(WindowsHost, RefusesFilesThatAreNoModuleWithTheLoadersReason) {
             std::string::npos)
       << notAModule.errors;
 
-  ProgramRun missing = runWindowsHost({"list", std::string(QUORLEX_WIN32_MODULE) + ".missing"});
+  const std::string absent = std::string(QUORLEX_WIN32_MODULE) + ".missing";
+  ProgramRun missing = runWindowsHost({"list", absent});
   EXPECT_EQ(missing.exitCode, 3);
-  EXPECT_NE(missing.errors.find(".missing: not a loadable module ("), std::string::npos)
-      << missing.errors;
+  EXPECT_EQ(missing.output, "");
+  EXPECT_NE(missing.errors.find("modhost: " + absent + ": "), std::string::npos) << missing.errors;
+  // The example module path in the message is the Windows one.
   EXPECT_NE(missing.errors.find("such as pluginServer.p"), std::string::npos) << missing.errors;
 }
 
