@@ -95,8 +95,12 @@ Options:
                          server's class expects: 4 for "MeshDataEdit", 3 for
                          "CommandSequence"
   --no-local             activate with a null local record
-  --keys LIST            keys for an open panel (not available yet)
-  --png FILE             write an open panel's image (not available yet)
+  --keys LIST            the keys pressed in an open panel, in order: key
+                         codes (13, 0x1B), single characters, or enter,
+                         escape, space, tab, backspace, comma-separated.
+                         When they run out the panel is closed.
+  --png FILE             write the drawing of the panel drawn last as a PNG
+                         image (an error when the server draws no panel)
   --trace                print every host call, one line each, on standard
                          error
   --json                 print one JSON object:
@@ -109,6 +113,7 @@ Options:
                                      "choice": N}],   (-1: no choice)
                           "panels": [{"title": ..., "x": N, "y": N,
                                       "width": N, "height": N}],
+                          "png": FILE,                (with --png only)
                           "edits": [{"error": N}],    (one per edit ended)
                           "faults": [...]}            (empty: no fault)
   --help                 show this text
