@@ -21,7 +21,9 @@ Commands:
   run    activate one server once on an object and report the outcome
 
 Indices of points and polygons are 0-based positions in the foreground
-layer, in file order. With --json each command prints one JSON object on standard output.
+layer, in file order. With --json each command prints one JSON object on
+standard output. Errors go to standard error, one line each beginning
+"modhost: ", naming what is wrong and how to put it right.
 
 Exit codes:
   0  the command ran; for run, the activation returned without a fault of
