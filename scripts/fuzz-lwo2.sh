@@ -21,7 +21,7 @@ work="$build/lwo2-corpus"
 kept="$root/tests/fuzz/lwo2-corpus"
 rm -rf "$seeds"
 mkdir -p "$seeds" "$work" "$kept"
-"$build/modhost/lwo2/lwo2_write_malformed" "$seeds/malformed"
+"$build/modhost-lib/lwo2/lwo2_write_malformed" "$seeds/malformed"
 cp -r "$root/tests/fixtures/lwo" "$seeds/fixtures"
 # The same files as chunk records (the fuzz target's second input form; see
 # tests/lwo2/fuzz_input.h): selector, U2 length, body.
@@ -51,6 +51,6 @@ fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
-"$build/modhost/lwo2/lwo2_fuzz" "$work" "$seeds" "$kept" \
+"$build/modhost-lib/lwo2/lwo2_fuzz" "$work" "$seeds" "$kept" \
   -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$kept/crash-" -print_final_stats=1 "$@"
