@@ -40,6 +40,7 @@ void HostState::fault(std::string message) {
 void HostState::resetActivation() {
   faults.clear();
   menusShown.clear();
+  panelsOpened.clear();
   editErrors.clear();
   edits.clear();
   openEdit = nullptr;
@@ -95,6 +96,7 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
   HostState::active = previous;
   state.calls.add("return", {server.name}, std::to_string(outcome.result));
   outcome.menus = state.menusShown;
+  outcome.panels = state.panelsOpened;
   outcome.editErrors = state.editErrors;
   outcome.faults = state.faults;
   return outcome;

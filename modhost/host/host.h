@@ -43,6 +43,12 @@ struct MenuShown {
   int choice = -1;                 // the answer given to the module
 };
 
+// A panel as it stood when the module opened it.
+struct PanelShown {
+  std::string title;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
 // Answers a deployed menu: an item index, or -1 for no choice.
 using MenuAnswerFunc = std::function<int(const MenuShown&)>;
 
@@ -69,6 +75,7 @@ struct ActivationRequest {
 struct Activation {
   int result = 0;
   std::vector<MenuShown> menus;
+  std::vector<PanelShown> panels;   // the panels opened, in order
   std::vector<int> editErrors;      // the error given to each done, in order
   std::vector<std::string> faults;  // the module's protocol faults
   bool faulted() const { return !faults.empty(); }

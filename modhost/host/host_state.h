@@ -83,6 +83,7 @@ struct HostState {
   bool inActivation = false;
   std::vector<std::string> faults;
   std::vector<MenuShown> menusShown;
+  std::vector<PanelShown> panelsOpened;  // filled when a panel is opened
   std::vector<int> editErrors;
   std::vector<std::unique_ptr<EditSession>> edits;
   EditSession* openEdit = nullptr;

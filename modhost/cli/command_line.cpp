@@ -1,0 +1,79 @@
+#include "cli/command_line.h"
+
+#include "cli/cli_error.h"
+
+namespace modhost::cli {
+
+std::optional<std::string> CommandLine::value(const std::string& name) const {
+  auto found = options.find(name);
+  if (found == options.end() || found->second.empty()) return std::nullopt;
+  return found->second.back();
+}
+
+std::vector<std::string> CommandLine::values(const std::string& name) const {
+  auto found = options.find(name);
+  return found == options.end() ? std::vector<std::string>{} : found->second;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args,
+                             const std::vector<OptionSpec>& specs, const std::string& command) {
+  CommandLine line;
+  const std::string seeHelp = "; see `modhost " + command + " --help`";
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      line.positionals.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "-h" || arg == "--help") {
+      line.help = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0)
+      throw usageError("unknown option \"" + arg + "\" for modhost " + command + seeHelp);
+    std::string name = arg.substr(2);
+    std::optional<std::string> inlineValue;
+    if (std::size_t equals = name.find('='); equals != std::string::npos) {
+      inlineValue = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& candidate : specs)
+      if (candidate.name == name) spec = &candidate;
+    if (spec == nullptr)
+      throw usageError("unknown option \"--" + name + "\" for modhost " + command + seeHelp);
+    if (!spec->repeatable && line.has(name))
+      throw usageError("--" + name + " is given twice; give it once");
+    std::string value;
+    if (spec->takesValue) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        throw usageError("--" + name + " needs a value" + seeHelp);
+      }
+    } else if (inlineValue) {
+      throw usageError("--" + name + " takes no value" + seeHelp);
+    }
+    line.options[name].push_back(value);
+  }
+  return line;
+}
+
+void requirePositionals(const CommandLine& line, std::size_t least, std::size_t most,
+                        const std::string& command, const std::string& synopsis) {
+  std::size_t count = line.positionals.size();
+  if (count >= least && count <= most) return;
+  std::string problem = count < least ? "too few arguments" : "too many arguments";
+  if (count > most) problem += " (\"" + line.positionals[most] + "\" is one too many)";
+  throw usageError(problem + " for modhost " + command + "; usage: " + synopsis +
+                   " (see `modhost " + command + " --help`)");
+}
+
+}  // namespace modhost::cli

@@ -1,0 +1,53 @@
+// A small streaming JSON writer: objects, arrays, strings, integers, null.
+// Commas and nesting are tracked here so that callers only say what comes
+// next. Strings must be UTF-8; control characters are escaped.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace modhost::cli {
+
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::ostream& out) : out_(out) {}
+
+  JsonWriter& beginObject();
+  JsonWriter& endObject();
+  JsonWriter& beginArray();
+  JsonWriter& endArray();
+  // The key of the next member; inside an object only.
+  JsonWriter& key(std::string_view name);
+
+  JsonWriter& value(std::string_view text);
+  JsonWriter& value(const char* text) { return value(std::string_view(text)); }
+  JsonWriter& value(std::int64_t number);
+  JsonWriter& value(int number) { return value(std::int64_t(number)); }
+  JsonWriter& value(std::size_t number) { return value(std::int64_t(number)); }
+  JsonWriter& value(std::uint32_t number) { return value(std::int64_t(number)); }
+  JsonWriter& value(bool flag);
+  JsonWriter& null();
+
+  // A member in one call.
+  template <typename T>
+  JsonWriter& member(std::string_view name, const T& v) {
+    key(name);
+    return value(v);
+  }
+
+ private:
+  void beforeValue();
+
+  std::ostream& out_;
+  // Per open container: whether it has a member yet.
+  std::vector<bool> hasMember_;
+  bool afterKey_ = false;
+};
+
+// `text` as a JSON string literal, quotes included.
+std::string jsonQuoted(std::string_view text);
+
+}  // namespace modhost::cli

@@ -1,0 +1,13 @@
+#include <unistd.h>
+
+#include <iostream>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  modhost::cli::Streams io{std::cout, std::cerr, std::cin, isatty(STDIN_FILENO) == 1};
+  int code = modhost::cli::runModhost(args, io);
+  std::cout.flush();
+  return code;
+}

@@ -1,0 +1,33 @@
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+#include "cli/help_text.h"
+
+namespace modhost::cli {
+
+int runModhost(const std::vector<std::string>& args, Streams& io) {
+  try {
+    if (args.empty()) {
+      io.err << kMainHelp;
+      return kExitUsage;
+    }
+    const std::string& command = args[0];
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+      if (rest.empty()) {
+        io.out << kMainHelp;
+        return kExitOk;
+      }
+      return runModhost({rest[0], "--help"}, io);
+    }
+    if (command == "info") return infoCommand(rest, io);
+    if (command == "list") return listCommand(rest, io);
+    if (command == "run") return runCommand(rest, io);
+    throw usageError("unknown command \"" + command +
+                     "\"; the commands are info, list and run (see `modhost --help`)");
+  } catch (const CliError& error) {
+    io.err << "modhost: " << error.what() << '\n';
+    return error.code();
+  }
+}
+
+}  // namespace modhost::cli

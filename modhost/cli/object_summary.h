@@ -1,0 +1,43 @@
+// What `modhost info` reports about an object: per layer the counts of
+// points and of polygons by type, the surfaces and parts with their polygon
+// counts, the vertex maps and the selection sets with their point counts.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "object/object.h"
+
+namespace modhost::cli {
+
+// A name with a count, in order of first appearance.
+using NamedCount = std::pair<std::string, std::size_t>;
+
+struct VertexMapSummary {
+  std::string type;  // four characters, e.g. "TXUV"
+  std::string name;
+  int dimension = 0;
+  std::size_t entries = 0;
+};
+
+struct LayerSummary {
+  int number = 0;
+  std::string name;
+  std::optional<int> parent;
+  std::size_t points = 0;
+  std::size_t polygons = 0;
+  std::vector<NamedCount> polygonTypes;  // by type code, in order of first appearance
+  std::vector<NamedCount> surfaces;      // polygons per SURF tag
+  std::size_t withoutSurface = 0;
+  std::vector<NamedCount> parts;  // polygons per PART tag
+  std::size_t withoutPart = 0;
+  std::vector<VertexMapSummary> vertexMaps;  // the maps with entries in this layer
+  std::vector<NamedCount> selectionSets;     // PICK maps: points per set
+};
+
+std::vector<LayerSummary> summarize(const Object& object);
+
+}  // namespace modhost::cli

@@ -1,0 +1,109 @@
+// `modhost run MODULE SERVER [OBJECT]`: one activation on the object's
+// foreground layer, with the starting selection and the menu answers given.
+#include <memory>
+
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+#include "cli/help_text.h"
+#include "cli/index_list.h"
+#include "cli/menu_answers.h"
+#include "cli/module_input.h"
+#include "cli/object_input.h"
+#include "cli/run_options.h"
+#include "cli/run_outcome.h"
+
+namespace modhost::cli {
+
+namespace {
+
+std::size_t chooseLayer(const Object& object, const RunOptions& options) {
+  if (object.layers.empty())
+    throw loadError(*options.objectPath + ": the object has no layer to work on");
+  if (!options.layerNumber) return 0;
+  if (auto index = object.layerByNumber(*options.layerNumber)) return *index;
+  std::string numbers;
+  for (const Layer& layer : object.layers)
+    numbers += (numbers.empty() ? "" : ", ") + std::to_string(layer.number);
+  throw usageError("--layer " + std::to_string(*options.layerNumber) + ": " +
+                   (options.objectPath ? *options.objectPath : std::string("the object")) +
+                   " has no layer of that number; its layers are " + numbers);
+}
+
+void applySelection(Layer& layer, const RunOptions& options) {
+  if (options.selectPoints) {
+    IndexListResult list = parseIndexList(*options.selectPoints, layer.points.size(), "point");
+    if (list.error) throw usageError("--select-points: " + *list.error);
+    for (Point& point : layer.points) point.selected = false;
+    for (std::size_t index : list.indices) layer.points[index].selected = true;
+  }
+  if (options.selectPolygons) {
+    IndexListResult list =
+        parseIndexList(*options.selectPolygons, layer.polygons.size(), "polygon");
+    if (list.error) throw usageError("--select-polygons: " + *list.error);
+    for (Polygon& polygon : layer.polygons) polygon.selected = false;
+    for (std::size_t index : list.indices) layer.polygons[index].selected = true;
+  }
+}
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args, Streams& io) {
+  CommandLine line = parseCommandLine(args, runOptionSpecs(), "run");
+  if (line.help) {
+    io.out << kRunHelp;
+    return kExitOk;
+  }
+  RunOptions options = readRunOptions(line);
+  for (const char* panelOption : {"keys", "png"})
+    if (line.has(panelOption))
+      throw usageError(std::string("--") + panelOption +
+                       " is not available yet: this host does not draw panels");
+
+  std::unique_ptr<LoadedModule> module = loadModule(options.modulePath);
+  const ServerInfo& server = findServer(*module, options.serverName);
+  Object object = options.objectPath ? loadObjectFile(*options.objectPath, io.err) : emptyObject();
+  std::size_t layerIndex = chooseLayer(object, options);
+  Layer& layer = object.layers[layerIndex];
+  applySelection(layer, options);
+
+  RunOutcome outcome;
+  outcome.server = server.name;
+  outcome.serverClass = server.serverClass;
+  outcome.version = options.version.value_or(server.classVersion());
+  outcome.local = !options.noLocal;
+  outcome.objectPath = options.objectPath;
+  outcome.layerNumber = layer.number;
+  outcome.layerName = layer.name;
+  outcome.before = selectionOf(layer);
+
+  Host host(object);
+  host.settings().foregroundLayer = layerIndex;
+  MenuAnswers answers(options.menuChoices, io.inIsTerminal, io.in, io.err);
+  host.settings().menuPrompt = [&answers](const MenuShown& menu) { return answers.answer(menu); };
+  ActivationRequest request;
+  request.version = outcome.version;
+  request.local = options.noLocal ? LocalRecord::kNull : LocalRecord::kForClass;
+  outcome.activation = host.activate(server, request);
+
+  if (options.trace)
+    for (const HostCall& call : host.calls().calls()) io.err << call.toString() << '\n';
+  if (answers.error()) {
+    // The menu was closed without a choice, which changes nothing, and no
+    // outcome is reported: the run stops as a usage error.
+    for (const std::string& fault : outcome.activation.faults)
+      io.err << "modhost: fault: " << fault << '\n';
+    throw usageError(*answers.error() + "; the object was left unchanged");
+  }
+  if (answers.unused() > 0)
+    io.err << "modhost: warning: " << answers.unused()
+           << " --menu-choice answer(s) left over: the server deployed fewer menus\n";
+
+  outcome.after = selectionOf(host.foregroundLayer());
+  if (options.json)
+    printRunJson(io.out, outcome);
+  else
+    printRunPlain(io.out, outcome);
+  return outcome.activation.faulted() ? kExitModuleFault : kExitOk;
+}
+
+}  // namespace modhost::cli

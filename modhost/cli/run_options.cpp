@@ -1,0 +1,64 @@
+#include "cli/run_options.h"
+
+#include <charconv>
+
+#include "cli/cli_error.h"
+
+namespace modhost::cli {
+
+namespace {
+
+int integerOption(const CommandLine& line, const std::string& name, const std::string& meaning) {
+  std::string text = *line.value(name);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    throw usageError("--" + name + " \"" + text + "\" is not a whole number; give " + meaning);
+  return value;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& runOptionSpecs() {
+  static const std::vector<OptionSpec> specs = {
+      {"layer", true},
+      {"select-points", true},
+      {"select-polygons", true},
+      {"menu-choice", true, true},
+      {"version", true},
+      {"no-local", false},
+      {"keys", true},
+      {"png", true},
+      {"trace", false},
+      {"json", false},
+  };
+  return specs;
+}
+
+RunOptions readRunOptions(const CommandLine& line) {
+  requirePositionals(line, 2, 3, "run", kRunSynopsis);
+  RunOptions options;
+  options.modulePath = line.positionals[0];
+  options.serverName = line.positionals[1];
+  if (line.positionals.size() > 2) options.objectPath = line.positionals[2];
+  if (line.has("layer"))
+    options.layerNumber =
+        integerOption(line, "layer", "the layer's number as `modhost info` shows it");
+  options.selectPoints = line.value("select-points");
+  options.selectPolygons = line.value("select-polygons");
+  options.menuChoices = line.values("menu-choice");
+  if (line.has("version"))
+    options.version = integerOption(line, "version", "the version to activate the server with");
+  options.noLocal = line.has("no-local");
+  options.keys = line.value("keys");
+  options.png = line.value("png");
+  options.trace = line.has("trace");
+  options.json = line.has("json");
+  if (options.layerNumber && !options.objectPath)
+    throw usageError(
+        "--layer needs an OBJECT to choose the layer of; give the object file after "
+        "the server name");
+  return options;
+}
+
+}  // namespace modhost::cli

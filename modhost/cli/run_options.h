@@ -1,0 +1,34 @@
+// The options of `modhost run`, checked.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+
+namespace modhost::cli {
+
+struct RunOptions {
+  std::string modulePath;
+  std::string serverName;
+  std::optional<std::string> objectPath;  // none: an empty object
+  std::optional<int> layerNumber;         // none: the first layer
+  std::optional<std::string> selectPoints;
+  std::optional<std::string> selectPolygons;
+  std::vector<std::string> menuChoices;  // in the order the menus come
+  std::optional<int> version;            // none: the server class's version
+  bool noLocal = false;
+  std::optional<std::string> keys;
+  std::optional<std::string> png;
+  bool trace = false;
+  bool json = false;
+};
+
+const std::vector<OptionSpec>& runOptionSpecs();
+inline constexpr const char* kRunSynopsis = "modhost run MODULE SERVER [OBJECT] [options]";
+
+// Throws a usage error for a missing argument or a malformed number.
+RunOptions readRunOptions(const CommandLine& line);
+
+}  // namespace modhost::cli

@@ -1,0 +1,142 @@
+#include "lwo2/lwo2_reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "lwo2/chunk_readers.h"
+#include "lwo2/form_header.h"
+#include "lwo2/printable.h"
+#include "lwo2/reader_state.h"
+
+namespace modhost::lwo2 {
+namespace {
+
+constexpr std::size_t kChunkHeaderSize = 8;
+// The largest file that can hold a FORM: its length field is 32 bits.
+constexpr std::uintmax_t kLargestForm = std::uintmax_t(0xFFFFFFFFu) + 8;
+
+std::uint32_t bigEndian32(const std::uint8_t* bytes) {
+  return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+         (std::uint32_t(bytes[2]) << 8) | std::uint32_t(bytes[3]);
+}
+
+ChunkFault readChunk(ReaderState& state, FourCC id, ChunkBody body) {
+  switch (id) {
+    case fourCC("TAGS"):
+      return readTags(state, body);
+    case fourCC("LAYR"):
+      return readLayer(state, body);
+    case fourCC("PNTS"):
+      return readPoints(state, body);
+    case fourCC("POLS"):
+      return readPolygons(state, body);
+    case fourCC("PTAG"):
+      return readPolygonTags(state, body);
+    case fourCC("VMAP"):
+      return readVertexMap(state, body);
+    case fourCC("VMAD"):
+      return readDiscontinuousMap(state, body);
+    default:
+      return std::nullopt;  // BBOX, VMPA, SURF, CLIP, ENVL, nested FORMs, unknown IDs
+  }
+}
+
+ReadResult failed(ReadResult result, std::string chunk, std::uint64_t offset, std::string message) {
+  result.error = ReadError{std::move(chunk), offset, std::move(message)};
+  return result;
+}
+
+bool allZero(std::span<const std::uint8_t> bytes) {
+  for (std::uint8_t byte : bytes)
+    if (byte != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+ReadResult readObjectBytes(std::span<const std::uint8_t> bytes) {
+  ReadResult result;
+  FormHeader header = readFormHeader(bytes);
+  result.format = header.format;
+  if (header.error) return failed(std::move(result), "FORM", 0, *header.error);
+  if (header.warning) result.warnings.push_back(ReadError{"FORM", 0, *header.warning});
+
+  ReaderState state;
+  const std::size_t end = header.chunksEnd;
+  const char* endName = end < bytes.size() ? "the FORM" : "the file";
+  std::size_t position = kFormHeaderSize;
+  while (position < end) {
+    std::size_t left = end - position;
+    if (left < kChunkHeaderSize) {
+      std::string count = std::to_string(left);
+      if (!allZero(bytes.subspan(position, left)))
+        return failed(std::move(result), "", position,
+                      count + " bytes after the last chunk are too few for a chunk header");
+      result.warnings.push_back(
+          ReadError{"", position, count + " zero bytes after the last chunk are ignored"});
+      break;
+    }
+    FourCC id = bigEndian32(bytes.data() + position);
+    std::size_t length = bigEndian32(bytes.data() + position + 4);
+    std::size_t body = position + kChunkHeaderSize;
+    if (length > end - body)
+      return failed(std::move(result), printableId(id), position,
+                    "chunk length " + std::to_string(length) + " runs past the end of " + endName +
+                        ": only " + std::to_string(end - body) + " bytes are left");
+    if (auto fault = readChunk(state, id, bytes.subspan(body, length)))
+      return failed(std::move(result), printableId(id), position, std::move(*fault));
+    position = body + length;
+    if (length % 2 != 0) {
+      if (position < end)
+        ++position;
+      else if (position == bytes.size())
+        result.warnings.push_back(ReadError{printableId(id), body - kChunkHeaderSize,
+                                            "the odd-length last chunk has no pad byte"});
+    }
+  }
+  if (auto fault = state.finish()) return failed(std::move(result), "FORM", 0, std::move(*fault));
+  result.object = std::move(state.object);
+  return result;
+}
+
+ReadResult readObjectFile(const std::string& path) {
+  ReadResult result;
+  std::error_code code;
+  std::filesystem::file_status status = std::filesystem::status(path, code);
+  if (code) return failed(std::move(result), "", 0, "cannot open the file: " + code.message());
+  if (!std::filesystem::is_regular_file(status))
+    return failed(std::move(result), "", 0, "not a regular file");
+  std::uintmax_t size = std::filesystem::file_size(path, code);
+  if (code) return failed(std::move(result), "", 0, "cannot read the file size: " + code.message());
+  if (size > kLargestForm)
+    return failed(std::move(result), "", 0,
+                  "the file has " + std::to_string(size) +
+                      " bytes, more than any LWO2 FORM can hold (4 GiB)");
+
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream)
+    return failed(std::move(result), "", 0,
+                  std::string("cannot open the file: ") + std::strerror(errno));
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));  // the one copy of the file
+  stream.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (std::size_t(stream.gcount()) != bytes.size())
+    return failed(std::move(result), "", 0,
+                  "read " + std::to_string(stream.gcount()) + " of the file's " +
+                      std::to_string(size) + " bytes");
+  return readObjectBytes(bytes);
+}
+
+std::string describeError(const std::string& path, const ReadError& error) {
+  std::string line = printableBytes(path) + ": ";
+  if (!error.chunk.empty())
+    line += error.chunk + " chunk at offset " + std::to_string(error.offset) + ": ";
+  else if (error.offset != 0)
+    line += "at offset " + std::to_string(error.offset) + ": ";
+  return line + error.message;
+}
+
+}  // namespace modhost::lwo2

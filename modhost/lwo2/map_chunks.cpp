@@ -1,0 +1,86 @@
+// VMAP and VMAD.
+#include <string>
+#include <vector>
+
+#include "lwo2/byte_reader.h"
+#include "lwo2/chunk_readers.h"
+#include "lwo2/printable.h"
+
+namespace modhost::lwo2 {
+namespace {
+
+struct MapHeader {
+  FourCC type = 0;
+  std::uint16_t dimension = 0;
+  std::string_view name;
+};
+
+ChunkFault readMapHeader(ByteReader& reader, MapHeader& header) {
+  if (!reader.id4(header.type) || !reader.u2(header.dimension))
+    return std::string("the chunk is too short for the map's type and dimension");
+  if (!reader.s0(header.name))
+    return std::string("the map name has no terminating NUL inside the chunk");
+  return std::nullopt;
+}
+
+std::string mapLabel(const MapHeader& header) {
+  return printableId(header.type) + " map " + quotedName(header.name);
+}
+
+}  // namespace
+
+ChunkFault readVertexMap(ReaderState& state, ChunkBody body) {
+  ByteReader reader(body);
+  MapHeader header;
+  if (auto fault = readMapHeader(reader, header)) return fault;
+  std::size_t map = 0;
+  if (auto fault = state.declareMap(header.type, header.name, header.dimension, map)) return fault;
+  if (reader.atEnd()) return std::nullopt;
+  if (!state.points.present) return mapLabel(header) + " comes before any PNTS in the layer";
+  std::size_t valueBytes = std::size_t(header.dimension) * 4;
+  if (valueBytes + 2 > reader.left()) return mapLabel(header) + ": entry 0 runs past the chunk end";
+  VertexMapValues* values = nullptr;
+  if (auto fault = state.layerMapValues(map, values)) return fault;
+  std::vector<float> value(header.dimension);  // fits in the chunk, checked above
+  std::size_t pointCount = state.layer().points.size();
+  for (std::size_t entry = 0; !reader.atEnd(); ++entry) {
+    auto which = [&] { return mapLabel(header) + ": entry " + std::to_string(entry); };
+    std::uint32_t point = 0;
+    if (!reader.vx(point) || reader.left() < valueBytes)
+      return which() + " runs past the chunk end";
+    if (point >= state.points.count)
+      return which() + " is for point " + std::to_string(point) +
+             ", but the layer's last PNTS has " + std::to_string(state.points.count) + " points";
+    for (float& component : value) reader.f4(component);
+    values->set(state.points.first + point, pointCount, value.data(), header.dimension);
+  }
+  return std::nullopt;
+}
+
+// Per-polygon overrides of a map: checked, not kept in the object.
+ChunkFault readDiscontinuousMap(ReaderState& state, ChunkBody body) {
+  ByteReader reader(body);
+  MapHeader header;
+  if (auto fault = readMapHeader(reader, header)) return fault;
+  if (reader.atEnd()) return std::nullopt;
+  if (!state.points.present) return mapLabel(header) + " comes before any PNTS in the layer";
+  if (!state.polygons.present) return mapLabel(header) + " comes before any POLS in the layer";
+  std::size_t valueBytes = std::size_t(header.dimension) * 4;
+  std::size_t polygonCount = state.layer().polygons.size();
+  for (std::size_t entry = 0; !reader.atEnd(); ++entry) {
+    auto which = [&] { return mapLabel(header) + ": entry " + std::to_string(entry); };
+    std::uint32_t point = 0;
+    std::uint32_t polygon = 0;
+    if (!reader.vx(point) || !reader.vx(polygon) || !reader.skip(valueBytes))
+      return which() + " runs past the chunk end";
+    if (point >= state.points.count)
+      return which() + " is for point " + std::to_string(point) +
+             ", but the layer's last PNTS has " + std::to_string(state.points.count) + " points";
+    if (polygon >= polygonCount)
+      return which() + " is for polygon " + std::to_string(polygon) + ", but the layer has " +
+             std::to_string(polygonCount) + " polygons";
+  }
+  return std::nullopt;
+}
+
+}  // namespace modhost::lwo2

@@ -1,0 +1,119 @@
+#include "lwo2/reader_state.h"
+
+#include <utility>
+
+#include "lwo2/printable.h"
+
+namespace modhost::lwo2 {
+
+Layer& ReaderState::layer() {
+  if (object.layers.empty()) startLayer(Layer{});
+  return object.layers.back();
+}
+
+void ReaderState::startLayer(Layer layer) {
+  object.layers.push_back(std::move(layer));
+  points = IndexBase{};
+  polygons = IndexBase{};
+  lookups_ = LayerLookups{};
+}
+
+void ReaderState::addTag(std::string_view text) {
+  auto [found, added] = tagByString_.emplace(text, std::uint32_t(tags_.size()));
+  (void)added;
+  firstEqualTag_.push_back(found->second);
+  tags_.push_back(text);
+}
+
+ChunkFault ReaderState::charge(std::size_t bytes) {
+  if (bytes > kDerivedByteLimit - derivedBytes_)
+    return "the object's tables would exceed " + std::to_string(kDerivedByteLimit >> 20) +
+           " MiB (" + std::to_string(object.layers.size()) + " layers, " +
+           std::to_string(object.vertexMaps.size()) + " vertex maps); refusing to read further";
+  derivedBytes_ += bytes;
+  return std::nullopt;
+}
+
+ChunkFault ReaderState::tagColumn(FourCC type, std::size_t& column) {
+  Layer& current = layer();
+  auto found = lookups_.columnOfType.find(type);
+  if (found == lookups_.columnOfType.end()) {
+    if (auto fault = charge(sizeof(PolygonTagColumn))) return fault;
+    current.tags.push_back(PolygonTagColumn{type, {}, {}});
+    found = lookups_.columnOfType.emplace(type, current.tags.size() - 1).first;
+  }
+  column = found->second;
+  std::vector<std::int32_t>& tagOfPolygon = current.tags[column].tagOfPolygon;
+  if (tagOfPolygon.size() < current.polygons.size()) {
+    if (auto fault = charge((current.polygons.size() - tagOfPolygon.size()) * sizeof(std::int32_t)))
+      return fault;
+    tagOfPolygon.resize(current.polygons.size(), PolygonTagColumn::kNoTag);
+  }
+  return std::nullopt;
+}
+
+ChunkFault ReaderState::columnString(std::size_t column, bool indexesTags, std::uint16_t tag,
+                                     std::int32_t& string) {
+  std::uint32_t key = indexesTags ? firstEqualTag_[tag] : tag;
+  auto [found, added] =
+      lookups_.stringOfTag.emplace((std::uint64_t(column) << 32) | key, std::int32_t(0));
+  if (added) {
+    std::string text = indexesTags ? std::string(tags_[key]) : std::to_string(tag);
+    if (auto fault = charge(sizeof(std::string) + text.size())) return fault;
+    std::vector<std::string>& strings = layer().tags[column].strings;
+    found->second = std::int32_t(strings.size());
+    strings.push_back(std::move(text));
+  }
+  string = found->second;
+  return std::nullopt;
+}
+
+ChunkFault ReaderState::declareMap(FourCC type, std::string_view name, int dimension,
+                                   std::size_t& map) {
+  std::string key = fourCCText(type);
+  key += name;
+  auto found = mapByKey_.find(key);
+  if (found == mapByKey_.end()) {
+    if (auto fault = charge(sizeof(VertexMapDecl) + name.size())) return fault;
+    object.vertexMaps.push_back(VertexMapDecl{type, std::string(name), dimension});
+    found = mapByKey_.emplace(std::move(key), object.vertexMaps.size() - 1).first;
+  }
+  map = found->second;
+  int declared = object.vertexMaps[map].dimension;
+  if (declared != dimension)
+    return printableId(type) + " map " + quotedName(name) + " has dimension " +
+           std::to_string(dimension) + " here but " + std::to_string(declared) +
+           " where it was first declared";
+  return std::nullopt;
+}
+
+ChunkFault ReaderState::layerMapValues(std::size_t map, VertexMapValues*& values) {
+  Layer& current = layer();
+  if (current.maps.size() < object.vertexMaps.size()) {
+    if (auto fault =
+            charge((object.vertexMaps.size() - current.maps.size()) * sizeof(VertexMapValues)))
+      return fault;
+  }
+  values = &object.mapValues(current, map);
+  if (values->entryOfPoint.size() < current.points.size()) {
+    std::size_t missing = current.points.size() - values->entryOfPoint.size();
+    if (auto fault = charge(missing * sizeof(std::int32_t))) return fault;
+    values->entryOfPoint.resize(current.points.size(), VertexMapValues::kNoEntry);
+  }
+  return std::nullopt;
+}
+
+ChunkFault ReaderState::finish() {
+  layer();
+  for (Layer& each : object.layers) {
+    for (PolygonTagColumn& column : each.tags) {
+      if (column.tagOfPolygon.size() >= each.polygons.size()) continue;
+      std::size_t missing = each.polygons.size() - column.tagOfPolygon.size();
+      if (auto fault = charge(missing * sizeof(std::int32_t))) return fault;
+      column.tagOfPolygon.resize(each.polygons.size(), PolygonTagColumn::kNoTag);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace modhost::lwo2

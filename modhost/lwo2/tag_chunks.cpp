@@ -1,0 +1,55 @@
+// TAGS and PTAG.
+#include <string>
+
+#include "lwo2/byte_reader.h"
+#include "lwo2/chunk_readers.h"
+#include "lwo2/printable.h"
+
+namespace modhost::lwo2 {
+namespace {
+
+// Tag types whose values index TAGS; other types keep their raw numbers.
+bool indexesTags(FourCC type) { return type == kSurf || type == kPart || type == fourCC("COLR"); }
+
+}  // namespace
+
+ChunkFault readTags(ReaderState& state, ChunkBody body) {
+  ByteReader reader(body);
+  while (!reader.atEnd()) {
+    std::string_view text;
+    if (!reader.s0(text))
+      return "tag " + std::to_string(state.tagCount()) + " has no terminating NUL inside the chunk";
+    state.addTag(text);
+  }
+  return std::nullopt;
+}
+
+ChunkFault readPolygonTags(ReaderState& state, ChunkBody body) {
+  ByteReader reader(body);
+  FourCC type = 0;
+  if (!reader.id4(type)) return "the chunk is too short for its tag type";
+  if (reader.atEnd()) return std::nullopt;
+  if (!state.polygons.present)
+    return printableId(type) + " tags before any POLS in the layer: there is no polygon to tag";
+  bool tagIndexed = indexesTags(type);
+  std::size_t column = 0;
+  if (auto fault = state.tagColumn(type, column)) return fault;
+  for (std::size_t entry = 0; !reader.atEnd(); ++entry) {
+    auto which = [&] { return "entry " + std::to_string(entry); };
+    std::uint32_t polygon = 0;
+    std::uint16_t tag = 0;
+    if (!reader.vx(polygon) || !reader.u2(tag)) return which() + " runs past the chunk end";
+    if (polygon >= state.polygons.count)
+      return which() + " tags polygon " + std::to_string(polygon) + ", but the last POLS has " +
+             std::to_string(state.polygons.count) + " polygons";
+    if (tagIndexed && tag >= state.tagCount())
+      return which() + ": " + printableId(type) + " tag " + std::to_string(tag) +
+             " is past the end of TAGS (" + std::to_string(state.tagCount()) + " strings)";
+    std::int32_t string = 0;
+    if (auto fault = state.columnString(column, tagIndexed, tag, string)) return fault;
+    state.layer().tags[column].tagOfPolygon[state.polygons.first + polygon] = string;
+  }
+  return std::nullopt;
+}
+
+}  // namespace modhost::lwo2
