@@ -1,0 +1,131 @@
+#include "validate/child_process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace modhost::validate {
+
+namespace {
+
+long long nowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000ll + now.tv_nsec / 1000000;
+}
+
+[[noreturn]] void execChild(const ChildRequest& request, int reportFd) {
+  if (dup2(reportFd, kChildReportFd) < 0) _exit(126);
+  // The child's standard output goes to standard error, so that whatever a
+  // module prints cannot mix with the report.
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  if (!request.preload.empty()) setenv("LD_PRELOAD", request.preload.c_str(), 1);
+  std::vector<char*> argv;
+  static char program[] = "modhost";
+  argv.push_back(program);
+  for (const std::string& arg : request.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv("/proc/self/exe", argv.data());
+  _exit(127);
+}
+
+CheckOutcome parseReport(const std::string& text) {
+  std::size_t line = text.find('\n');
+  std::string status = text.substr(0, line);
+  std::string message = line == std::string::npos ? "" : text.substr(line + 1);
+  for (CheckStatus s : {CheckStatus::kPassed, CheckStatus::kFailed, CheckStatus::kSkipped})
+    if (status == statusName(s)) return {s, message};
+  return {CheckStatus::kCrashed, "the check's process sent an unreadable report"};
+}
+
+std::string howItEnded(int status) {
+  if (WIFSIGNALED(status)) {
+    int signal = WTERMSIG(status);
+    return "the check's process was killed by signal " + std::to_string(signal) + " (" +
+           strsignal(signal) + ")";
+  }
+  if (WIFEXITED(status))
+    return "the check's process exited with code " + std::to_string(WEXITSTATUS(status)) +
+           " before reporting";
+  return "the check's process ended before reporting";
+}
+
+}  // namespace
+
+CheckOutcome runCheckInChild(const ChildRequest& request) {
+  int fds[2];
+  if (pipe(fds) != 0) return {CheckStatus::kCrashed, "cannot make a pipe for the check's process"};
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {CheckStatus::kCrashed, "cannot start the check's process"};
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    execChild(request, fds[1]);
+  }
+  close(fds[1]);
+  std::string report;
+  bool timedOut = false;
+  const long long deadline = nowMs() + request.timeoutSeconds * 1000ll;
+  for (;;) {
+    long long left = deadline - nowMs();
+    if (left <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd poller{fds[0], POLLIN, 0};
+    int ready = poll(&poller, 1, int(left > 1000000 ? 1000000 : left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    char buffer[4096];
+    ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // the child closed its end: it has reported or ended
+    report.append(buffer, std::size_t(got));
+  }
+  close(fds[0]);
+  int status = 0;
+  if (!timedOut) {
+    // It has closed its end; give it the rest of the time to exit.
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (nowMs() >= deadline) {
+        timedOut = true;
+        break;
+      }
+      usleep(2000);
+    }
+  }
+  if (timedOut) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return {CheckStatus::kCrashed, "the check's process gave no result within " +
+                                       std::to_string(request.timeoutSeconds) +
+                                       " s and was stopped (a hang?)"};
+  }
+  if (!report.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0) return parseReport(report);
+  return {CheckStatus::kCrashed, howItEnded(status)};
+}
+
+void reportToParent(int fd, const CheckOutcome& outcome) {
+  std::string text = std::string(statusName(outcome.status)) + "\n" + outcome.message;
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t wrote = write(fd, data, left);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    data += wrote;
+    left -= std::size_t(wrote);
+  }
+  close(fd);
+}
+
+}  // namespace modhost::validate
