@@ -108,7 +108,8 @@ std::string unmetRequirement(const Check& check, const std::map<std::string, Che
   for (const char* id : check.requires_) {
     auto found = done.find(id);
     if (found != done.end() && found->second != CheckStatus::kPassed)
-      return std::string("it builds on ") + id + ", which " + statusName(found->second);
+      return std::string("it builds on ") + id + ", which " +
+             (found->second == CheckStatus::kSkipped ? "was skipped" : statusName(found->second));
   }
   return "";
 }
