@@ -1,31 +1,50 @@
 #!/usr/bin/env bash
-# Installs what Quorlex needs to build and test on Debian 12. Idempotent:
-# apt is asked only for what is missing. Run as root (or through sudo).
+# Installs the Debian 12 packages that building, testing and packaging need:
+# the native toolchain and test libraries, and the 32-bit Windows cross
+# build with Wine to load it. Idempotent: apt is skipped when all is there.
+# Run as root, or as a user who may use sudo.
 set -euo pipefail
 
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+  as_root=(sudo)
+fi
+
 packages=(
-  cmake make g++ binutils file pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libpng-dev fonts-dejavu-core
-  clang libclang-rt-14-dev clang-format
+  # native build and tests
+  cmake make g++ clang clang-format libclang-rt-14-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libfreetype-dev libpng-dev fonts-dejavu-core libassimp-dev
+  gnuplot-nox file binutils pkg-config
+  # 32-bit Windows module and its checks under Wine
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools
+  wine wine32:i386
 )
+
+is_installed() {
+  [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]
+}
+
+need_i386=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  need_i386=1
+fi
 
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
+  is_installed "$package" || missing+=("$package")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [[ $need_i386 -eq 0 && ${#missing[@]} -eq 0 ]]; then
+  echo "install-deps: all packages present"
   exit 0
 fi
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
-  sudo_cmd=(sudo)
+if [[ $need_i386 -eq 1 ]]; then
+  ${as_root[@]+"${as_root[@]}"} dpkg --add-architecture i386   # wine32 is an i386 package
 fi
-echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo "install-deps: installing ${missing[*]}"
+${as_root[@]+"${as_root[@]}"} apt-get update -q
+${as_root[@]+"${as_root[@]}"} apt-get install -y -q "${missing[@]}"

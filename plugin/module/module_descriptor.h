@@ -82,6 +82,13 @@ CHECK_HOST_WORD(ModDescriptor, startup, 3);
 CHECK_HOST_WORD(ModDescriptor, shutdown, 4);
 CHECK_HOST_WORD(ModDescriptor, servers, 5);
 CHECK_HOST_RECORD_WORDS(ModDescriptor, 6);
+#if defined(_WIN32) && !defined(_WIN64)
+// The module that LightWave loads: every word is 4 bytes, so the descriptor
+// is six 32-bit words and the records above keep their 32-bit layouts.
+static_assert(kWordSize == 4, "the 32-bit Windows build has 4-byte words");
+static_assert(sizeof(ModDescriptor) == 6 * sizeof(std::uint32_t),
+              "ModDescriptor must be six 32-bit words in the 32-bit build");
+#endif
 
 // The exported symbol's name.
 inline constexpr const char* kDescriptorSymbol = "_mod_descrip";
