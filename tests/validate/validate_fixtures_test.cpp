@@ -113,7 +113,8 @@ TEST(Validator, SoundFixturePassesEverything) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.lastLine(), "SUCCESS");
   for (const auto& [id, status] : run.status)
-    EXPECT_TRUE(status == "passed" || (id == "menu-answers" && status == "skipped"))
+    EXPECT_TRUE(status == "passed" || (id == "menu-answers" && status == "skipped") ||
+                (!kHaveShim && id == "allocation-sweep" && status == "skipped"))
         << id << " " << status << "\n"
         << run.output;
 }
