@@ -33,10 +33,13 @@ CheckOutcome objectUnchanged(CheckContext& context) {
   });
 }
 
-// A command fails when a scan of its edit reports an error: whatever it
-// did to the selection must then be gone, but for its command strings.
+// A command fails when a scan of its edit reports an error, or when it ends
+// its edit with one: whatever it did to the selection must then be gone, but
+// for its command strings.
 std::optional<CheckOutcome> selectionKept(const ServerRun& run, const std::string& at) {
-  if (!run.scanFailed()) return std::nullopt;
+  bool failed = run.scanFailed();
+  for (int error : run.activation.editErrors) failed = failed || error != 0;
+  if (!failed) return std::nullopt;
   Object expected = withCommandStrings(run.before, run.calls, run.foregroundLayer);
   std::string difference = selectionDifference(expected, run.after);
   if (difference.empty()) return std::nullopt;
