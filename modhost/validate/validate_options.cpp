@@ -15,7 +15,9 @@ of every server on the object, host-fault sweeps, an allocation-failure sweep
 and leaks. Without OBJECT a built-in cube with surfaces, parts and selection
 sets is used. Each check runs in a child process with a time limit, so that a
 crash or hang is reported with the check's id and a command that reproduces
-it. The last line is SUCCESS or FAILURE.
+it. The last line is SUCCESS or FAILURE. The fault sweeps run once per
+element of the object, so their time grows with the square of its size: a
+small object (a few hundred polygons) keeps them to seconds.
 
 Options:
   --level N        run the checks of level 1 to N (default: all, 4)
