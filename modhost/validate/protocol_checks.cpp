@@ -76,8 +76,8 @@ void addProtocolChecks(std::vector<Check>& checks) {
                     "tags and maps compared)",
                     2, objectUnchanged});
   checks.push_back({"failed-command-keeps-selection",
-                    "a command whose scan fails leaves the selection as it was, but for its "
-                    "command strings",
+                    "a failed command (a scan or its done given an error) leaves the selection "
+                    "as it was, but for its command strings",
                     2,
                     failedCommandKeepsSelection,
                     {"edit-protocol"}});

@@ -43,11 +43,18 @@ std::vector<std::string> subjectArgs(const ValidateOptions& options) {
   return args;
 }
 
+// This program, as the reproducing command names it.
+std::string programPath() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, std::size_t(length)) : "modhost";
+}
+
 std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
   std::string command;
   std::string shim = allocatorShimPath();
   if (check.needsAllocatorShim && !shim.empty()) command = "LD_PRELOAD=" + shellWord(shim) + " ";
-  command += "modhost validate";
+  command += shellWord(programPath()) + " validate";
   for (const std::string& arg : subjectArgs(options)) command += " " + shellWord(arg);
   return command + " --only " + check.id + " --in-process";
 }
