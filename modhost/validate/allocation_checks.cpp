@@ -22,6 +22,9 @@ struct Sweep {
 
   ServerRun run(const ServerInfo& server, const Scenario& scenario, bool firstItem, std::uint64_t n,
                 bool persistent, std::uint64_t& made, int choice = -2) {
+    context.setFault(n == 0 ? ""
+                            : "allocation " + std::to_string(n) +
+                                  (persistent ? " and every later one" : "") + " failing");
     ArmedShim armed(shim, start, end, n, persistent);
     ServerRun outcome = context.run(server, scenario, [&](HostSettings& settings) {
       settings.menuPrompt = [firstItem, choice](const MenuShown& menu) {
@@ -30,6 +33,7 @@ struct Sweep {
       };
     });
     made = shim.count();
+    context.setFault("");
     return outcome;
   }
 };

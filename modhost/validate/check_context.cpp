@@ -99,6 +99,14 @@ void CheckContext::unloadModule() {
 ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
                             const Configure& configure, const ActivationRequest& request) {
   ++runs_;
+  if (listener_) {
+    std::string activity = where(server, scenario);
+    if (request.version) activity += ", version " + std::to_string(*request.version);
+    if (request.local == LocalRecord::kNull) activity += ", null local record";
+    if (!fault_.empty()) activity += ", with " + fault_;
+    if (activity != lastActivity_) listener_(activity);
+    lastActivity_ = std::move(activity);
+  }
   ServerRun outcome;
   outcome.before = scenario.object;
   Object object = scenario.object;

@@ -68,9 +68,19 @@ class CheckContext {
                 const ActivationRequest& request = {});
   // Activations run so far.
   std::size_t runs() const { return runs_; }
+  // Told what each activation is about to run, when it differs from the
+  // one before: a check's process passes it on, so that a crash names it.
+  void onActivation(std::function<void(const std::string&)> listener) {
+    listener_ = std::move(listener);
+  }
+  // The fault the next activations run with, for that report ("" for none).
+  void setFault(std::string fault) { fault_ = std::move(fault); }
 
  private:
   std::size_t runs_ = 0;
+  std::function<void(const std::string&)> listener_;
+  std::string lastActivity_;
+  std::string fault_;
   std::string modulePath_;
   Object object_;
   std::uint32_t seed_;

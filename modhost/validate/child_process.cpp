@@ -35,13 +35,50 @@ long long nowMs() {
   _exit(127);
 }
 
-CheckOutcome parseReport(const std::string& text) {
-  std::size_t line = text.find('\n');
-  std::string status = text.substr(0, line);
-  std::string message = line == std::string::npos ? "" : text.substr(line + 1);
+// The report: lines "@activity" as the check goes, then "=", the status
+// and the message.
+constexpr const char* kOutcomeMark = "=\n";
+
+bool parseOutcome(const std::string& text, CheckOutcome& outcome) {
+  std::size_t mark = text.rfind(std::string("\n") + kOutcomeMark);
+  std::size_t start = mark == std::string::npos ? 0 : mark + 1;
+  if (text.compare(start, 2, kOutcomeMark) != 0) return false;
+  std::string rest = text.substr(start + 2);
+  std::size_t line = rest.find('\n');
+  std::string status = rest.substr(0, line);
+  std::string message = line == std::string::npos ? "" : rest.substr(line + 1);
   for (CheckStatus s : {CheckStatus::kPassed, CheckStatus::kFailed, CheckStatus::kSkipped})
-    if (status == statusName(s)) return {s, message};
-  return {CheckStatus::kCrashed, "the check's process sent an unreadable report"};
+    if (status == statusName(s)) {
+      outcome = {s, message};
+      return true;
+    }
+  return false;
+}
+
+// The last activity the child announced, as a clause for the message.
+std::string lastActivity(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    std::size_t start = text.rfind('\n', end - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    if (text.compare(start, 1, "@") == 0 && end > start + 1)
+      return ", while running " + text.substr(start + 1, end - start - 1);
+    if (start == 0) break;
+    end = start - 1;
+  }
+  return "";
+}
+
+void writeAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t wrote = write(fd, data, left);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    data += wrote;
+    left -= std::size_t(wrote);
+  }
 }
 
 std::string howItEnded(int status) {
@@ -108,23 +145,23 @@ CheckOutcome runCheckInChild(const ChildRequest& request) {
     waitpid(pid, &status, 0);
     return {CheckStatus::kCrashed, "the check's process gave no result within " +
                                        std::to_string(request.timeoutSeconds) +
-                                       " s and was stopped (a hang?)"};
+                                       " s and was stopped (a hang?)" + lastActivity(report)};
   }
-  if (!report.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0) return parseReport(report);
-  return {CheckStatus::kCrashed, howItEnded(status)};
+  CheckOutcome outcome;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && parseOutcome(report, outcome))
+    return outcome;
+  return {CheckStatus::kCrashed, howItEnded(status) + lastActivity(report)};
+}
+
+void reportProgress(int fd, const std::string& activity) {
+  std::string line = activity;
+  for (char& c : line)
+    if (c == '\n') c = ' ';
+  writeAll(fd, "@" + line + "\n");
 }
 
 void reportToParent(int fd, const CheckOutcome& outcome) {
-  std::string text = std::string(statusName(outcome.status)) + "\n" + outcome.message;
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t wrote = write(fd, data, left);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) break;
-    data += wrote;
-    left -= std::size_t(wrote);
-  }
+  writeAll(fd, std::string(kOutcomeMark) + statusName(outcome.status) + "\n" + outcome.message);
   close(fd);
 }
 

@@ -23,7 +23,9 @@ inline constexpr int kChildReportFd = 97;
 // was stopped at the time limit, without reporting.
 CheckOutcome runCheckInChild(const ChildRequest& request);
 
-// The child's side: writes the outcome to `fd`.
+// The child's side: what it is about to activate, then the outcome, which
+// closes `fd`.
+void reportProgress(int fd, const std::string& activity);
 void reportToParent(int fd, const CheckOutcome& outcome);
 
 }  // namespace modhost::validate

@@ -80,6 +80,9 @@ bool loadObject(const ValidateOptions& options, Object& object, std::ostream& er
 CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object) {
   try {
     CheckContext context(options.modulePath, object, options.seed);
+    if (options.reportFd >= 0)
+      context.onActivation(
+          [fd = options.reportFd](const std::string& activity) { reportProgress(fd, activity); });
     CheckOutcome outcome = check.run(context);
     if (outcome.ok() && outcome.message.empty() && context.runs() > 0)
       outcome.message = std::to_string(context.runs()) + " activations";

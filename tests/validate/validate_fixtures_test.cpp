@@ -83,6 +83,12 @@ TEST_P(FixtureModule, ExactlyItsCheckFails) {
   bool fails = std::string(c.status) == "failed" || std::string(c.status) == "crashed";
   EXPECT_EQ(run.lastLine(), fails ? "FAILURE" : "SUCCESS") << run.output;
   EXPECT_EQ(run.exitCode, fails ? 1 : 0);
+  if (std::string(c.status) == "crashed") {
+    // The crash is pinned on the activation that was running.
+    EXPECT_NE(run.output.find("while running Fixture_SelectAll on the object as given"),
+              std::string::npos)
+        << run.output;
+  }
   if (fails) {
     // The report names the command that runs the check alone.
     EXPECT_NE(run.output.find(std::string("--only ") + c.check + " --in-process"),
