@@ -14,7 +14,7 @@ fi
 packages=(
   # native build and tests
   cmake make g++ clang clang-format libclang-rt-14-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   libfreetype-dev libpng-dev fonts-dejavu-core libassimp-dev
   gnuplot-nox file binutils pkg-config
   # 32-bit Windows module and its checks under Wine

@@ -18,6 +18,14 @@ std::vector<std::string> CommandLine::values(const std::string& name) const {
 CommandLine parseCommandLine(const std::vector<std::string>& args,
                              const std::vector<OptionSpec>& specs, const std::string& command) {
   CommandLine line;
+  // A request for help wins over anything else on the line.
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "-h" || arg == "--help") {
+      line.help = true;
+      return line;
+    }
+  }
   const std::string seeHelp = "; see `modhost " + command + " --help`";
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -28,10 +36,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
     }
     if (arg == "--") {
       optionsEnded = true;
-      continue;
-    }
-    if (arg == "-h" || arg == "--help") {
-      line.help = true;
       continue;
     }
     if (arg.rfind("--", 0) != 0)

@@ -23,8 +23,10 @@ Commands:
   validate  run the validator's checks on a module; ends with SUCCESS or
          FAILURE (see `modhost validate --help` for its exit codes)
 
-Indices of points and polygons count from 0 in the foreground layer, in file
-order. With --json each command prints one JSON object on standard output.
+Indices of points and polygons are 0-based positions in the foreground
+layer, in file order. With --json each command prints one JSON object on
+standard output. Errors go to standard error, one line each beginning
+"modhost: ", naming what is wrong and how to put it right.
 
 Exit codes:
   0  the command ran; for run, the activation returned without a fault of

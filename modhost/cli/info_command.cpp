@@ -27,7 +27,7 @@ std::string listCounts(const std::vector<NamedCount>& counts, const char* unit, 
 void printTagCounts(std::ostream& out, const char* label, const std::vector<NamedCount>& counts,
                     std::size_t untagged, const char* without) {
   std::string text = listCounts(counts, "", true);
-  if (untagged > 0)
+  if (untagged > 0 && !counts.empty())
     text += (text.empty() ? "" : ", ") + std::to_string(untagged) + " polygon" +
             (untagged == 1 ? "" : "s") + " without " + without;
   out << label << (text.empty() ? "none" : text) << '\n';

@@ -11,7 +11,7 @@ Object loadObjectFile(const std::string& path, std::ostream& warnings, std::stri
   if (!read.object) {
     std::string message = read.error ? lwo2::describeError(path, *read.error)
                                      : path + ": the object could not be read";
-    throw loadError(message + " (modhost reads LWO2 objects, as LightWave 6 and later save them)");
+    throw loadError(message);
   }
   for (const lwo2::ReadError& warning : read.warnings)
     warnings << "modhost: warning: " << lwo2::describeError(path, warning) << '\n';

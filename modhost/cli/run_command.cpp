@@ -18,7 +18,9 @@ namespace {
 
 std::size_t chooseLayer(const Object& object, const RunOptions& options) {
   if (object.layers.empty())
-    throw loadError(*options.objectPath + ": the object has no layer to work on");
+    throw loadError(*options.objectPath +
+                    ": the object has no layer to work on; give an object with at least one "
+                    "layer of points");
   if (!options.layerNumber) return 0;
   if (auto index = object.layerByNumber(*options.layerNumber)) return *index;
   std::string numbers;

@@ -15,10 +15,30 @@ std::size_t countMissing(const std::vector<std::size_t>& from, const std::vector
   return missing;
 }
 
+// "0-4,6,7,9": ascending indices as ranges, the first kMaxRanges of them.
+std::string compactRanges(const std::vector<std::size_t>& indices) {
+  constexpr std::size_t kMaxRanges = 12;
+  std::string text;
+  std::size_t ranges = 0;
+  for (std::size_t i = 0; i < indices.size();) {
+    std::size_t j = i;
+    while (j + 1 < indices.size() && indices[j + 1] == indices[j] + 1) ++j;
+    if (ranges++ == kMaxRanges) return text + ",...";
+    if (!text.empty()) text += ',';
+    text += std::to_string(indices[i]);
+    if (j == i + 1) text += "," + std::to_string(indices[j]);
+    if (j > i + 1) text += "-" + std::to_string(indices[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
 void printChange(std::ostream& out, const char* label, const std::vector<std::size_t>& before,
                  const std::vector<std::size_t>& after) {
   out << label << before.size() << " selected -> " << after.size() << " (+"
-      << countMissing(after, before) << " -" << countMissing(before, after) << ")\n";
+      << countMissing(after, before) << " -" << countMissing(before, after) << ")";
+  if (!after.empty()) out << ", now " << compactRanges(after);
+  out << '\n';
 }
 
 void writeIndices(JsonWriter& json, const std::vector<std::size_t>& indices) {

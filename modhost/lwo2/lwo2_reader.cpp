@@ -58,14 +58,14 @@ bool allZero(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-ReadResult readObjectBytes(std::span<const std::uint8_t> bytes) {
+ReadResult readObjectBytes(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
   ReadResult result;
   FormHeader header = readFormHeader(bytes);
   result.format = header.format;
   if (header.error) return failed(std::move(result), "FORM", 0, *header.error);
   if (header.warning) result.warnings.push_back(ReadError{"FORM", 0, *header.warning});
 
-  ReaderState state;
+  ReaderState state(limits.tableBytes);
   const std::size_t end = header.chunksEnd;
   const char* endName = end < bytes.size() ? "the FORM" : "the file";
   std::size_t position = kFormHeaderSize;
@@ -103,7 +103,7 @@ ReadResult readObjectBytes(std::span<const std::uint8_t> bytes) {
   return result;
 }
 
-ReadResult readObjectFile(const std::string& path) {
+ReadResult readObjectFile(const std::string& path, const ReadLimits& limits) {
   ReadResult result;
   std::error_code code;
   std::filesystem::file_status status = std::filesystem::status(path, code);
@@ -127,7 +127,7 @@ ReadResult readObjectFile(const std::string& path) {
     return failed(std::move(result), "", 0,
                   "read " + std::to_string(stream.gcount()) + " of the file's " +
                       std::to_string(size) + " bytes");
-  return readObjectBytes(bytes);
+  return readObjectBytes(bytes, limits);
 }
 
 std::string describeError(const std::string& path, const ReadError& error) {

@@ -6,6 +6,7 @@
 // are listed in `warnings`; see README.md beside this file for which is which.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,9 +30,16 @@ struct ReadResult {
   std::vector<ReadError> warnings;  // faults tolerated on the way
 };
 
+// Tables derived from the file (per-point map indices, per-polygon tag
+// columns, copies of names) can grow by products of counts, e.g. layers
+// times vertex maps; past this many bytes the file is refused.
+struct ReadLimits {
+  std::size_t tableBytes = std::size_t(512) << 20;
+};
+
 // Reads the whole file into memory once and parses it in place.
-ReadResult readObjectFile(const std::string& path);
-ReadResult readObjectBytes(std::span<const std::uint8_t> bytes);
+ReadResult readObjectFile(const std::string& path, const ReadLimits& limits = {});
+ReadResult readObjectBytes(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 
 // One line: "PATH: CHUNK chunk at offset N: what is wrong".
 std::string describeError(const std::string& path, const ReadError& error);

@@ -26,9 +26,9 @@ void ReaderState::addTag(std::string_view text) {
 }
 
 ChunkFault ReaderState::charge(std::size_t bytes) {
-  if (bytes > kDerivedByteLimit - derivedBytes_)
-    return "the object's tables would exceed " + std::to_string(kDerivedByteLimit >> 20) +
-           " MiB (" + std::to_string(object.layers.size()) + " layers, " +
+  if (bytes > tableByteLimit_ - derivedBytes_)
+    return "the object's tables would exceed " + std::to_string(tableByteLimit_) + " bytes (" +
+           std::to_string(object.layers.size()) + " layers, " +
            std::to_string(object.vertexMaps.size()) + " vertex maps); refusing to read further";
   derivedBytes_ += bytes;
   return std::nullopt;

@@ -30,10 +30,8 @@ struct IndexBase {
 
 class ReaderState {
  public:
-  // Tables derived from the file (per-point map indices, per-polygon tag
-  // columns, copies of names) may grow by products of counts, e.g. layers
-  // times maps. They are charged against this limit.
-  static constexpr std::size_t kDerivedByteLimit = std::size_t(512) << 20;
+  // Derived tables are charged against `tableByteLimit` (see ReadLimits).
+  explicit ReaderState(std::size_t tableByteLimit) : tableByteLimit_(tableByteLimit) {}
 
   Object object;
   IndexBase points;
@@ -74,6 +72,7 @@ class ReaderState {
   std::unordered_map<std::string_view, std::uint32_t> tagByString_;
   std::unordered_map<std::string, std::size_t> mapByKey_;  // ID4 bytes + name
   LayerLookups lookups_;
+  std::size_t tableByteLimit_;
   std::size_t derivedBytes_ = 0;
 };
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the LWO2 reader's libFuzzer target with clang (ASan + UBSan) in
+# build-fuzz/ and runs it, seeded with the fixtures, the malformed files the
+# tests write and the kept corpus. Inputs that crash are written to
+# tests/fuzz/lwo2-corpus/, where the replay test picks them up.
+#
+#   scripts/fuzz-lwo2.sh [SECONDS] [extra libFuzzer options...]   (default 300 s)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-fuzz"
+seconds="${1:-300}"
+shift || true
+
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORLEX_FUZZ=ON -DQUORLEX_SANITIZE=ON -DQUORLEX_TESTS=OFF >/dev/null
+cmake --build "$build" --target lwo2_fuzz lwo2_write_malformed -j"$(nproc)"
+
+seeds="$build/lwo2-seeds"
+work="$build/lwo2-corpus"
+kept="$root/tests/fuzz/lwo2-corpus"
+rm -rf "$seeds"
+mkdir -p "$seeds" "$work" "$kept"
+"$build/modhost-lib/lwo2/lwo2_write_malformed" "$seeds/malformed"
+cp -r "$root/tests/fixtures/lwo" "$seeds/fixtures"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+"$build/modhost-lib/lwo2/lwo2_fuzz" "$work" "$seeds" "$kept" \
+  -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$kept/crash-" -print_final_stats=1 "$@"

@@ -1,0 +1,135 @@
+// `modhost info`, end to end: the example object, names in other encodings,
+// and files that are no LWO2 object.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "lwo2_writer/lwo2_writer.h"
+#include "modhost_process.h"
+#include "object/object_builder.h"
+
+namespace quorlex::test {
+namespace {
+
+using nlohmann::json;
+
+TEST(InfoCommand, JsonDescribesEveryLayerOfTheExample) {
+  ProcessResult run = runModhost({"info", examplePath(), "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  json expected = json::parse(R"({
+    "format": "LWO2",
+    "layers": [
+      {"number": 1, "name": "Tower", "parent": null, "points": 16,
+       "polygons": {"FACE": 14},
+       "surfaces": {"Brick": 6, "Glass": 6, "Concrete": 1, "Roof": 1},
+       "parts": {"Ground Floor": 5, "Upper Floors": 8, "Roof": 1},
+       "vertexMaps": [
+         {"type": "TXUV", "name": "Walls UV", "dimension": 2, "entries": 16},
+         {"type": "WGHT", "name": "Sway", "dimension": 1, "entries": 12},
+         {"type": "PICK", "name": "Base", "dimension": 0, "entries": 4},
+         {"type": "PICK", "name": "Top", "dimension": 0, "entries": 4},
+         {"type": "PICK", "name": "Front", "dimension": 0, "entries": 8},
+         {"type": "PICK", "name": "Left", "dimension": 0, "entries": 8}],
+       "selectionSets": {"Base": 4, "Top": 4, "Front": 8, "Left": 8}},
+      {"number": 2, "name": "Flag", "parent": 1, "points": 7,
+       "polygons": {"FACE": 1, "PTCH": 2},
+       "surfaces": {"Pole": 1, "Cloth": 2},
+       "parts": {"Flagpole": 1, "Flag": 2},
+       "vertexMaps": [
+         {"type": "PICK", "name": "Top", "dimension": 0, "entries": 3},
+         {"type": "PICK", "name": "Pole", "dimension": 0, "entries": 2}],
+       "selectionSets": {"Top": 3, "Pole": 2}}
+    ]})");
+  expected["file"] = examplePath();
+  EXPECT_EQ(json::parse(run.out), expected) << run.out;
+}
+
+TEST(InfoCommand, PlainOutputReadsLikeStatistics) {
+  ProcessResult run = runModhost({"info", examplePath()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const char* lines[] = {
+      "Format: LWO2\n",
+      "Layers: 2\n",
+      "\nLayer 1 \"Tower\"\n",
+      "  Points:         16\n",
+      "  Polygons:       14 (FACE 14)\n",
+      "  Surfaces:       \"Brick\" 6, \"Glass\" 6, \"Concrete\" 1, \"Roof\" 1\n",
+      "  Parts:          \"Ground Floor\" 5, \"Upper Floors\" 8, \"Roof\" 1\n",
+      "  Vertex maps:    TXUV \"Walls UV\" (dimension 2, 16 entries)\n"
+      "                  WGHT \"Sway\" (dimension 1, 12 entries)\n",
+      "  Selection sets: \"Base\" 4 points, \"Top\" 4 points, \"Front\" 8 points, \"Left\" 8 "
+      "points\n",
+      "\nLayer 2 \"Flag\" (parent 1)\n",
+      "  Polygons:       3 (FACE 1, PTCH 2)\n",
+  };
+  for (const char* line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line;
+}
+
+TEST(InfoCommand, NamesAreUtf8WhereValidAndLatin1Otherwise) {
+  modhost::ObjectBuilder b;
+  b.layer(1, "Caf\xE9");  // Latin-1
+  b.point(0, 0, 0);
+  b.point(1, 0, 0);
+  b.point(0, 1, 0);
+  b.polygon({0, 1, 2})
+      .surface(
+          "\xC3\x9C"
+          "ber")
+      .part("Gr\xFCn");  // UTF-8, Latin-1
+  b.polygon({2, 1, 0}).surface("Plain");
+  b.selectionSet("Ma\xDF", {0, 1});
+  std::string directory = scratchDirectory();
+  std::string path = directory + "/names.lwo";
+  std::string error;
+  ASSERT_TRUE(modhost::lwo2::writeObjectFile(b.build(), path, error)) << error;
+
+  ProcessResult run = runModhost({"info", path, "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  json layer = json::parse(run.out)["layers"][0];
+  EXPECT_EQ(layer["name"], "Caf\xC3\xA9");
+  EXPECT_EQ(layer["surfaces"], json::parse("{\"\xC3\x9C"
+                                           "ber\": 1, \"Plain\": 1}"));
+  EXPECT_EQ(layer["parts"], json::parse("{\"Gr\xC3\xBCn\": 1}"))
+      << "untagged polygons are not listed";
+  EXPECT_EQ(layer["selectionSets"], json::parse("{\"Ma\xC3\x9F\": 2}"));
+
+  ProcessResult plain = runModhost({"info", path});
+  EXPECT_NE(plain.out.find("  Parts:          \"Gr\xC3\xBCn\" 1, 1 polygon without a part\n"),
+            std::string::npos)
+      << plain.out;
+}
+
+TEST(InfoCommand, FilesThatAreNoLwo2ObjectAreLoadErrors) {
+  std::string directory = scratchDirectory();
+  std::string example = readFile(examplePath());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* inMessage;
+  };
+  const Case cases[] = {
+      {"empty.lwo", "", ""},
+      {"text.lwo", "Just some text, not an IFF file at all\n", ""},
+      {"old.lwo", std::string("FORM\0\0\0\x04LWOB", 12), "LWOB"},
+      {"new.lwo", std::string("FORM\0\0\0\x04LWO3", 12), "LWO3"},
+      {"truncated.lwo", example.substr(0, example.size() / 3), ""},
+  };
+  for (const Case& c : cases) {
+    std::string path = directory + "/" + c.name;
+    writeFile(path, c.bytes);
+    ProcessResult run = runModhost({"info", path});
+    EXPECT_EQ(run.exitCode, 3) << c.name << ": " << run.out;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(run.err.rfind("modhost: " + path, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_NE(run.err.find(c.inMessage), std::string::npos) << run.err;
+  }
+  ProcessResult missing = runModhost({"info", directory + "/missing.lwo", "--json"});
+  EXPECT_EQ(missing.exitCode, 3);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("missing.lwo"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorlex::test

@@ -1,0 +1,145 @@
+// `modhost list`, `modhost --help` and the command-level errors, end to end.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "modhost_process.h"
+
+namespace quorlex::test {
+namespace {
+
+using nlohmann::json;
+
+const char* const kServerNames[] = {
+    "KZ-R_AboutQuorlex",
+    "KZ-R_SelectEveryOtherPoly_Odd",
+    "KZ-R_SelectEveryOtherPoly_Even",
+    "KZ-R_SelectPolygonsOfPoints",
+    "KZ-R_SelectPointsOfPolygons",
+    "KZ-R_SelectWithSurface",
+    "KZ-R_SelectWithPart",
+    "KZ-R_SelectWithSelectionSet",
+};
+
+TEST(ListCommand, PrintsTheServersInTableOrderWithStartUp) {
+  ProcessResult run = runModhost({"list", modulePath()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("Start-up: returned 4\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Servers:  8\n"), std::string::npos) << run.out;
+  std::size_t at = 0;
+  for (const char* name : kServerNames) {
+    std::size_t found = run.out.find(name, at);
+    ASSERT_NE(found, std::string::npos) << name << " missing or out of order:\n" << run.out;
+    at = found;
+  }
+  // A row: class, name, user name, button name, selection kind.
+  EXPECT_NE(run.out.find("CommandSequence  KZ-R_SelectWithPart"), std::string::npos);
+  EXPECT_NE(run.out.find("KZ-R  Select With Same Part"), std::string::npos);
+  EXPECT_NE(run.out.find("Sel With Part"), std::string::npos);
+}
+
+TEST(ListCommand, JsonHoldsEveryServerWithItsTags) {
+  ProcessResult run = runModhost({"list", modulePath(), "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  json listed = json::parse(run.out);
+  EXPECT_EQ(listed["module"], modulePath());
+  EXPECT_EQ(listed["startup"], 4);
+  ASSERT_EQ(listed["servers"].size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(listed["servers"][i]["name"], kServerNames[i]);
+  const json& about = listed["servers"][0];
+  EXPECT_EQ(about["class"], "CommandSequence");
+  EXPECT_EQ(about["userName"], "KZ-R  Abourt Quorlex");
+  EXPECT_EQ(about["buttonName"], "About Quorlex");
+  EXPECT_TRUE(about["selection"].is_null());
+  EXPECT_EQ(about["tags"].size(), 2u);
+  const json& odd = listed["servers"][1];
+  EXPECT_EQ(odd["class"], "MeshDataEdit");
+  EXPECT_EQ(odd["selection"], "pol");
+  EXPECT_EQ(odd["tags"][2], json::parse(R"({"code": 327680, "text": "pol"})"));
+  EXPECT_EQ(listed["servers"][7]["selection"], "spnt");
+}
+
+TEST(ListCommand, AnotherModuleShowsItsOwnTableAndStartUp) {
+  ProcessResult run = runModhost({"list", "--json", faultModulePath()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  json listed = json::parse(run.out);
+  EXPECT_EQ(listed["startup"], 7);
+  ASSERT_EQ(listed["servers"].size(), 1u);
+  EXPECT_EQ(listed["servers"][0]["name"], "Test_LeaveEditOpen");
+  EXPECT_EQ(listed["servers"][0]["buttonName"], "");
+}
+
+TEST(ListCommand, AFileThatIsNoModuleIsALoadError) {
+  std::string directory = scratchDirectory();
+  writeFile(directory + "/text.so", "not a library\n");
+  for (const std::string& path : {directory + "/text.so", directory + "/missing.so"}) {
+    ProcessResult run = runModhost({"list", path});
+    EXPECT_EQ(run.exitCode, 3) << path;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("modhost: " + path + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(path.find("missing") != std::string::npos ? "no such module file"
+                                                                     : "not a loadable module"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+TEST(ListCommand, ALibraryWithoutADescriptorIsALoadError) {
+  const std::string library = "/lib/x86_64-linux-gnu/libm.so.6";
+  ProcessResult run = runModhost({"list", library});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.err, "modhost: " + library +
+                         ": the module exports no _mod_descrip descriptor; is it a Modeler "
+                         "plug-in module?\n");
+}
+
+TEST(Help, EveryCommandDocumentsItself) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> mentions;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, {"modhost info", "modhost list", "modhost run", "Exit codes", "0-based"}},
+      {{"-h"}, {"modhost run MODULE SERVER [OBJECT]"}},
+      {{"help", "run"}, {"--menu-choice"}},
+      {{"info", "--help"}, {"OBJECT", "--json", "selectionSets", "Latin-1"}},
+      {{"list", "--help"}, {"MODULE", "--json", "start-up"}},
+      {{"run", "--help"},
+       {"--layer", "--select-points", "--select-polygons", "--menu-choice", "< All Sets >",
+        "--version", "--no-local", "--keys", "--png", "--trace", "--json", "\"menus\"",
+        "\"panels\"", "\"edits\"", "\"faults\"", "not a terminal"}},
+      // Help wins over anything else on the line.
+      {{"run", "x", "--bogus", "--help"}, {"--menu-choice"}},
+  };
+  for (const Case& c : cases) {
+    ProcessResult run = runModhost(c.args);
+    EXPECT_EQ(run.exitCode, 0) << c.args[0] << " " << run.err;
+    for (const std::string& text : c.mentions)
+      EXPECT_NE(run.out.find(text), std::string::npos) << c.args[0] << " lacks " << text;
+  }
+}
+
+TEST(Help, NoCommandOrAnUnknownOneIsAUsageError) {
+  ProcessResult bare = runModhost({});
+  EXPECT_EQ(bare.exitCode, 2);
+  EXPECT_EQ(bare.out, "");
+  EXPECT_NE(bare.err.find("modhost run MODULE SERVER"), std::string::npos);
+  ProcessResult unknown = runModhost({"lsit", modulePath()});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_EQ(unknown.err,
+            "modhost: unknown command \"lsit\"; the commands are info, list and run (see "
+            "`modhost --help`)\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"list"},
+                                               {"list", "a", "b"},
+                                               {"list", modulePath(), "--jsn"},
+                                               {"info"},
+                                               {"info", "--json=yes", "x.lwo"}}) {
+    ProcessResult run = runModhost(args);
+    EXPECT_EQ(run.exitCode, 2) << args.back();
+    EXPECT_NE(run.err.find("--help`"), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace quorlex::test

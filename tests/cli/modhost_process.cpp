@@ -1,0 +1,131 @@
+#include "modhost_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace quorlex::test {
+
+namespace {
+
+std::vector<char*> argvFor(const std::vector<std::string>& args, std::vector<std::string>& store) {
+  store.clear();
+  store.push_back(modhostPath());
+  store.insert(store.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : store) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+std::string temporaryFile(const std::string& directory, const char* name) {
+  return directory + "/" + name;
+}
+
+}  // namespace
+
+std::string modhostPath() { return MODHOST_PATH; }
+std::string modulePath() { return QUORLEX_MODULE_PATH; }
+std::string faultModulePath() { return FAULT_MODULE_PATH; }
+std::string examplePath() { return EXAMPLE_OBJECT_PATH; }
+
+std::string scratchDirectory() {
+  std::string pattern = std::string(SCRATCH_ROOT) + "/cli-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed in " SCRATCH_ROOT);
+  return pattern;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
+  if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+ProcessResult runModhost(const std::vector<std::string>& args, const std::string& input) {
+  std::string directory = scratchDirectory();
+  std::string inPath = temporaryFile(directory, "stdin");
+  std::string outPath = temporaryFile(directory, "stdout");
+  std::string errPath = temporaryFile(directory, "stderr");
+  writeFile(inPath, input);
+  std::vector<std::string> store;
+  std::vector<char*> argv = argvFor(args, store);
+  pid_t child = fork();
+  if (child == 0) {
+    int in = open(inPath.c_str(), O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ProcessResult result;
+  result.exitCode = exitCodeOf(status);
+  result.out = readFile(outPath);
+  result.err = readFile(errPath);
+  return result;
+}
+
+ProcessResult runModhostOnTerminal(const std::vector<std::string>& args, const std::string& prompt,
+                                   const std::string& answer, int timeoutSeconds) {
+  std::vector<std::string> store;
+  std::vector<char*> argv = argvFor(args, store);
+  int master = -1;
+  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ProcessResult result;
+  if (child < 0) return result;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  bool answered = false;
+  char buffer[4096];
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      kill(child, SIGKILL);
+      break;
+    }
+    pollfd poller{master, POLLIN, 0};
+    if (poll(&poller, 1, int(left.count())) <= 0) continue;
+    ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) break;  // the child closed the terminal
+    result.out.append(buffer, std::size_t(got));
+    if (!answered && result.out.find(prompt) != std::string::npos) {
+      answered = true;
+      if (write(master, answer.data(), answer.size()) < 0) break;
+    }
+  }
+  close(master);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.exitCode = exitCodeOf(status);
+  return result;
+}
+
+}  // namespace quorlex::test

@@ -1,0 +1,35 @@
+// Runs the modhost program as a child process, for end-to-end tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorlex::test {
+
+struct ProcessResult {
+  int exitCode = -1;  // -1 when the child did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Standard input is `input` through a pipe, so never a terminal.
+ProcessResult runModhost(const std::vector<std::string>& args, const std::string& input = "");
+
+// Runs modhost on a pseudo-terminal: waits for `prompt` in its output, then
+// types `answer`, and collects everything it writes until it exits. Gives up
+// (and kills the child) after `timeoutSeconds`.
+ProcessResult runModhostOnTerminal(const std::vector<std::string>& args, const std::string& prompt,
+                                   const std::string& answer, int timeoutSeconds = 20);
+
+// Paths the build passes in.
+std::string modhostPath();
+std::string modulePath();
+std::string faultModulePath();
+std::string examplePath();
+
+// A fresh directory for one test's files.
+std::string scratchDirectory();
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+
+}  // namespace quorlex::test
