@@ -85,7 +85,7 @@ TEST(SameSelectionSetCalls, MenuIsBuiltAndTornDownInOrder) {
                          "createMenu(18, 200, null) -> menu 1",
                          "deployMenu(menu, panel, 0) -> 2",
                          "destroyMenu(menu)",
-                         "destroyPanel(panel)",
+                         "destroyPanel(panel 1)",
                      }));
 }
 

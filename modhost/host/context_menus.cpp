@@ -46,8 +46,7 @@ int deployMenu(quorlex::MenuHandle handle, quorlex::PanelHandle panel, int item)
   MenuState* menu = liveMenu(*host, handle, "deployMenu");
   if (menu == nullptr) return -1;
   MenuShown shown;
-  for (const auto& candidate : host->panels)
-    if (candidate.get() == panel) shown.title = candidate->title;
+  if (const PanelState* carrier = host->panels.livePanel(panel)) shown.title = carrier->title;
   int count = menu->desc.itemCount(menu->userData);
   if (count < 0) host->fault("the menu's item count is negative (" + std::to_string(count) + ")");
   for (int i = 0; i < count; ++i) {

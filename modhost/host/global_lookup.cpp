@@ -13,7 +13,7 @@ void* lookupGlobal(const char* name, int use) {
   if (name != nullptr && host->settings.faults.missingGlobals.count(name) == 0) {
     if (std::strcmp(name, quorlex::kSceneObjectsName) == 0) record = &host->sceneObjects;
     if (std::strcmp(name, quorlex::kContextMenuServicesName) == 0) record = &host->menuServices;
-    if (std::strcmp(name, quorlex::kPanelServicesName) == 0) record = &host->panelServices;
+    if (std::strcmp(name, quorlex::kPanelServicesName) == 0) record = host->panels.record();
   }
   host->calls.setResult(call, record != nullptr ? "record" : "null");
   return record;

@@ -47,7 +47,7 @@ void HostState::resetActivation() {
   scanElements = 0;
   selectCalls = 0;
   menus.clear();
-  panels.clear();
+  panels.reset();
 }
 
 void HostState::finishActivation() {
@@ -60,9 +60,7 @@ void HostState::finishActivation() {
   for (std::size_t i = 0; i < menus.size(); ++i)
     if (!menus[i]->destroyed)
       fault("menu " + std::to_string(i + 1) + " was never destroyed (destroyMenu)");
-  for (std::size_t i = 0; i < panels.size(); ++i)
-    if (!panels[i]->destroyed)
-      fault("panel \"" + panels[i]->title + "\" was never destroyed (destroyPanel)");
+  panels.checkAllDestroyed();
 }
 
 Host::Host(Object& object) : state_(std::make_unique<HostState>(object)) {}
@@ -72,6 +70,7 @@ HostSettings& Host::settings() { return state_->settings; }
 Object& Host::object() { return state_->object; }
 Layer& Host::foregroundLayer() { return state_->foreground(); }
 CallLog& Host::calls() { return state_->calls; }
+PanelService& Host::panels() { return state_->panels; }
 void Host::clearCalls() { state_->calls.clear(); }
 
 Activation Host::activate(const ServerInfo& server, const ActivationRequest& request) {
@@ -88,6 +87,7 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
   state.calls.add("activate", {server.name, std::to_string(version),
                                local == nullptr ? "null local" : "local"});
   HostState* previous = std::exchange(HostState::active, &state);
+  PanelService::Current panelsInUse(state.panels);
   state.inActivation = true;
   Activation outcome;
   outcome.result = server.activate(version, &lookupGlobal, local, nullptr);

@@ -15,6 +15,7 @@
 #include "host/call_log.h"
 #include "loader/loaded_module.h"
 #include "object/object.h"
+#include "panel/panel_service.h"
 
 namespace modhost {
 
@@ -94,6 +95,10 @@ class Host {
   // Every host call of every activation since the last clearCalls().
   CallLog& calls();
   void clearCalls();
+  // "LWPanelServices": its settings (display, line height, font, extra
+  // panel size), the scripted keys, and the panels of the last activation
+  // with their drawings.
+  PanelService& panels();
 
   // Activates `server` once. The module must come from a LoadedModule that
   // outlives the call.

@@ -10,6 +10,7 @@
 #include "host/mesh_records.h"
 #include "host/panel_records.h"
 #include "host/scene_records.h"
+#include "panel/panel_service.h"
 
 namespace modhost {
 
@@ -60,11 +61,6 @@ struct MenuState {
   bool destroyed = false;
 };
 
-struct PanelState {
-  std::string title;
-  bool destroyed = false;
-};
-
 struct HostState {
   explicit HostState(Object& object);
 
@@ -76,8 +72,9 @@ struct HostState {
   quorlex::ModelerCommandContext commandContext{};
   quorlex::SceneObjects sceneObjects{};
   quorlex::ContextMenuServices menuServices{};
-  quorlex::PanelServices panelServices{};
-  quorlex::PanelDrawOps drawOps{};
+  // "LWPanelServices", with its panels; kept across activations so that the
+  // last drawing can still be saved.
+  PanelService panels;
 
   // Per activation.
   bool inActivation = false;
@@ -90,7 +87,6 @@ struct HostState {
   std::uint64_t scanElements = 0;
   std::uint64_t selectCalls = 0;
   std::vector<std::unique_ptr<MenuState>> menus;
-  std::vector<std::unique_ptr<PanelState>> panels;
 
   std::vector<std::unique_ptr<LayerIds>> layerIds;  // per layer, built on first use
 

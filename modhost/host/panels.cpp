@@ -1,44 +1,57 @@
-// "LWPanelServices": panels that carry menus. Drawing is not served yet.
+// "LWPanelServices": the headless panel service, its calls written to the
+// host's call log and its protocol faults to the activation's faults.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "host/host_state.h"
 
 namespace modhost {
 
 namespace {
 
-quorlex::PanelHandle createPanel(const char* title, quorlex::PanelServices* self) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
-  std::size_t call = host->calls.add("createPanel", {describeString(title)});
-  if (self != &host->panelServices)
-    host->fault("createPanel given a services record that is not \"LWPanelServices\"");
-  auto panel = std::make_unique<PanelState>();
-  panel->title = title != nullptr ? title : "";
-  host->panels.push_back(std::move(panel));
-  host->calls.setResult(call, "panel " + std::to_string(host->panels.size()));
-  return host->panels.back().get();
+std::string panelName(int number) {
+  return number != 0 ? "panel " + std::to_string(number) : "not a panel";
 }
 
-void destroyPanel(quorlex::PanelHandle handle) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return;
-  host->calls.add("destroyPanel", {"panel"});
-  for (const auto& panel : host->panels) {
-    if (panel.get() != handle) continue;
-    if (panel->destroyed) host->fault("destroyPanel called twice for panel \"" + panel->title + "\"");
-    panel->destroyed = true;
-    return;
+// "putPixelRGB(panel 1, 90, 115, 160, 3, 3)", "measureText(panel 1,
+// \"Quorlex\") -> 51", "createPanel(\"About Quorlex\") -> panel 1".
+HostCall describe(const PanelCall& call) {
+  HostCall out;
+  out.op = call.operation;
+  if (call.operation == "createPanel") {
+    out.args.push_back(describeString(call.text.c_str()));
+    out.result = call.panel != 0 ? panelName(call.panel) : "null";
+    return out;
   }
-  host->fault("destroyPanel called with a handle that is no panel of this host");
+  if (call.operation == "getDisplayInfo") {
+    out.result = std::to_string(call.args.at(0)) + " x " + std::to_string(call.args.at(1)) +
+                 ", line height " + std::to_string(call.args.at(2));
+    return out;
+  }
+  out.args.push_back(panelName(call.panel));
+  for (std::int64_t value : call.args) out.args.push_back(std::to_string(value));
+  if (call.operation == "measureText" || call.operation == "printText") {
+    out.args.insert(out.args.begin() + 1, describeString(call.text.c_str()));
+  }
+  if (call.operation == "measureText" || call.operation == "getPanelAttribute" ||
+      call.operation == "openPanel") {
+    out.result = std::to_string(call.result);
+  }
+  return out;
 }
 
 }  // namespace
 
 void setUpPanels(HostState& state) {
-  state.panelServices.createPanel = createPanel;
-  state.panelServices.destroyPanel = destroyPanel;
-  installTraps(state.drawOps);
-  state.panelServices.drawOps = &state.drawOps;
-  installTraps(state.panelServices);
+  installTraps(*state.panels.drawOpsRecord());
+  installTraps(*state.panels.record());
+  state.panels.setCallSink([&state](const PanelCall& call) {
+    if (!state.calls.enabled()) return;
+    HostCall host = describe(call);
+    state.calls.add(std::move(host.op), std::move(host.args), std::move(host.result));
+  });
+  state.panels.setFaultSink([&state](const std::string& message) { state.fault(message); });
 }
 
 }  // namespace modhost

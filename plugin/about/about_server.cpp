@@ -1,10 +1,18 @@
 #include "about/about_server.h"
 
+#include "about/about_panel.h"
+#include "about/about_text.h"
+
 namespace quorlex {
 
-// The panel itself is not built yet: the server only checks its version.
-int activateAboutQuorlex(int version, GlobalLookup, void*, void*) {
+// Without usable panel services the command shows nothing and still counts
+// as having run.
+int activateAboutQuorlex(int version, GlobalLookup global, void*, void*) {
   if (version != kCommandSequenceVersion) return kActivateBadVersion;
+  if (global == nullptr) return kActivateOk;
+  auto* services = static_cast<PanelServices*>(global(kPanelServicesName, 0));
+  if (services == nullptr || services->drawOps == nullptr) return kActivateOk;
+  AboutPanel about(services, "Quorlex", AboutText);
   return kActivateOk;
 }
 

@@ -1,0 +1,435 @@
+#include "panel/panel_service.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "panel/png_file.h"
+
+namespace modhost {
+
+using quorlex::PanelHandle;
+
+namespace {
+
+PanelService* currentService = nullptr;
+
+std::int64_t word(const void* pointer) {
+  return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+template <typename Function>
+std::int64_t functionWord(Function function) {
+  return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(function));
+}
+
+std::uint8_t channel(int value) {
+  return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+Rgb textColour(int code) { return code == kColourCodeYellow ? kTextYellowRgb : kTextBlackRgb; }
+
+}  // namespace
+
+// The functions of the two records: each finds the current service. A
+// fault found in a call is logged after the call itself.
+struct PanelService::Calls {
+  struct FaultsAfterCall {
+    PanelService& service;
+    ~FaultsAfterCall() { service.flushFaults(); }
+  };
+
+  static PanelService& service() {
+    if (currentService == nullptr) {
+      std::fprintf(stderr, "modhost: a panel call came with no panel service in place\n");
+      std::abort();
+    }
+    return *currentService;
+  }
+
+  static PanelHandle createPanel(const char* title, quorlex::PanelServices* self) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    if (self != &s.services_)
+      s.fault("createPanel: second argument is not the LWPanelServices record");
+    if (s.settings_.refuseCreatePanel) {
+      s.record({"createPanel", 0, {}, title ? title : "", 0});
+      return nullptr;
+    }
+    auto panel = std::make_unique<PanelState>();
+    panel->number = static_cast<int>(s.panels_.size()) + 1;
+    if (title != nullptr) {
+      panel->title = title;
+    } else {
+      s.fault("createPanel: null title");
+    }
+    PanelHandle handle = handleOf(*panel);
+    s.record({"createPanel", panel->number, {}, panel->title, word(handle)});
+    s.panels_.push_back(std::move(panel));
+    return handle;
+  }
+
+  static void destroyPanel(PanelHandle handle) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "destroyPanel");
+    s.record({"destroyPanel", panel ? panel->number : 0, {}, {}, 0});
+    if (panel == nullptr) return;
+    if (panel->handlingEvents)
+      s.fault("destroyPanel: panel " + std::to_string(panel->number) +
+              " destroyed while its events are handled");
+    panel->destroyed = true;
+    panel->open = false;
+  }
+
+  static int openPanel(PanelHandle handle, int flags) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "openPanel");
+    s.record({"openPanel", panel ? panel->number : 0, {flags}, {}, panel ? 1 : 0});
+    if (panel == nullptr) return 0;
+    panel->open = true;
+    return 1;
+  }
+
+  static int handlePanelEvents(PanelHandle handle, int mode) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "handlePanelEvents");
+    s.record({"handlePanelEvents", panel ? panel->number : 0, {mode}, {}, 0});
+    if (panel == nullptr) return 0;
+    if (panel->handlingEvents) {
+      s.fault("handlePanelEvents: called again inside its own event handling");
+      return 0;
+    }
+    if (!panel->open) {
+      s.fault("handlePanelEvents: panel " + std::to_string(panel->number) + " is not open");
+      return 0;
+    }
+    // Headless: draw, then each scripted key with a redraw after it, until
+    // the panel closes or the keys run out; then the host closes it.
+    panel->handlingEvents = true;
+    s.draw(*panel);
+    while (panel->open && !panel->destroyed && !s.keys_.empty()) {
+      int key = s.keys_.front();
+      s.keys_.pop_front();
+      s.record({"keyCallback", panel->number, {key}, {}, 0});
+      if (panel->keyFunc != nullptr) panel->keyFunc(handle, panel->userData, key);
+      if (panel->open && !panel->destroyed) s.draw(*panel);
+    }
+    if (panel->open) {
+      s.record({"hostClosesPanel", panel->number, {}, {}, 0});
+      panel->open = false;
+    }
+    panel->handlingEvents = false;
+    return 0;
+  }
+
+  static void closePanel(PanelHandle handle) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "closePanel");
+    s.record({"closePanel", panel ? panel->number : 0, {}, {}, 0});
+    if (panel != nullptr) panel->open = false;
+  }
+
+  static void getPanelAttribute(PanelHandle handle, int attribute, void* value) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "getPanelAttribute");
+    std::int64_t given = 0;
+    bool known = true;
+    if (panel != nullptr && value == nullptr) {
+      s.fault("getPanelAttribute: null value pointer");
+    } else if (panel != nullptr) {
+      auto setInt = [&](int v) {
+        *static_cast<std::int32_t*>(value) = v;
+        given = v;
+      };
+      auto setPointer = [&](void* p) {
+        *static_cast<void**>(value) = p;
+        given = word(p);
+      };
+      switch (attribute) {
+        case quorlex::kPanelX:
+          setInt(panel->x);
+          break;
+        case quorlex::kPanelY:
+          setInt(panel->y);
+          break;
+        case quorlex::kPanelWidth:
+          setInt(s.reportedWidth(*panel));
+          break;
+        case quorlex::kPanelHeight:
+          setInt(s.reportedHeight(*panel));
+          break;
+        case quorlex::kPanelDrawFunc:
+          setPointer(reinterpret_cast<void*>(panel->drawFunc));
+          break;
+        case quorlex::kPanelUserData:
+          setPointer(panel->userData);
+          break;
+        case quorlex::kPanelKeyFunc:
+          setPointer(reinterpret_cast<void*>(panel->keyFunc));
+          break;
+        default:
+          known = false;
+      }
+      if (!known) s.fault("getPanelAttribute: unknown attribute " + std::to_string(attribute));
+    }
+    s.record({"getPanelAttribute", panel ? panel->number : 0, {attribute}, {}, given});
+  }
+
+  static void setPanelAttribute(PanelHandle handle, int attribute, void* value) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "setPanelAttribute");
+    bool intValued = attribute >= quorlex::kPanelX && attribute <= quorlex::kPanelHeight;
+    std::int64_t given = word(value);
+    if (intValued) {
+      if (value == nullptr) {
+        s.fault("setPanelAttribute: null value pointer for attribute " + std::to_string(attribute));
+        intValued = false;
+      } else {
+        given = *static_cast<const std::int32_t*>(value);
+      }
+    }
+    s.record({"setPanelAttribute", panel ? panel->number : 0, {attribute, given}, {}, 0});
+    if (panel == nullptr) return;
+    int v = static_cast<int>(given);
+    switch (attribute) {
+      case quorlex::kPanelX:
+        if (intValued) panel->x = v;
+        break;
+      case quorlex::kPanelY:
+        if (intValued) panel->y = v;
+        break;
+      case quorlex::kPanelWidth:
+        if (intValued) panel->width = v;
+        break;
+      case quorlex::kPanelHeight:
+        if (intValued) panel->height = v;
+        break;
+      case quorlex::kPanelDrawFunc:
+        panel->drawFunc = reinterpret_cast<quorlex::PanelDrawFunc>(value);
+        break;
+      case quorlex::kPanelUserData:
+        panel->userData = value;
+        break;
+      case quorlex::kPanelKeyFunc:
+        panel->keyFunc = reinterpret_cast<quorlex::PanelKeyFunc>(value);
+        break;
+      default:
+        s.fault("setPanelAttribute: unknown attribute " + std::to_string(attribute));
+    }
+  }
+
+  static void putPixelRGB(PanelHandle handle, int red, int green, int blue, int x, int y) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "putPixelRGB");
+    bool drawable = s.mayDraw(panel, "putPixelRGB");
+    s.record({"putPixelRGB", panel ? panel->number : 0, {red, green, blue, x, y}, {}, 0});
+    if (!drawable) return;
+    panel->framebuffer.setPixel(x, y, {channel(red), channel(green), channel(blue)});
+  }
+
+  static void fillRectRGB(PanelHandle handle, int red, int green, int blue, int x, int y, int width,
+                          int height) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "fillRectRGB");
+    bool drawable = s.mayDraw(panel, "fillRectRGB");
+    s.record(
+        {"fillRectRGB", panel ? panel->number : 0, {red, green, blue, x, y, width, height}, {}, 0});
+    if (!drawable) return;
+    panel->framebuffer.fillRect(x, y, width, height, {channel(red), channel(green), channel(blue)});
+  }
+
+  static int measureText(PanelHandle handle, const char* text) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "measureText");
+    int width = 0;
+    if (text == nullptr) {
+      s.fault("measureText: null text");
+    } else if (panel != nullptr && s.settings_.textWidth) {
+      width = s.settings_.textWidth(text);
+    } else if (panel != nullptr && s.font() != nullptr) {
+      width = s.font()->measure(text);
+    }
+    s.record({"measureText", panel ? panel->number : 0, {}, text ? text : "", width});
+    return width;
+  }
+
+  static void printText(PanelHandle handle, const char* text, int colour, int x, int y) {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    PanelState* panel = s.find(handle, "printText");
+    bool drawable = s.mayDraw(panel, "printText");
+    if (text == nullptr) s.fault("printText: null text");
+    s.record({"printText", panel ? panel->number : 0, {colour, x, y}, text ? text : "", 0});
+    if (!drawable || text == nullptr || s.font() == nullptr) return;
+    s.font()->draw(panel->framebuffer, text, x, y, textColour(colour));
+  }
+
+  static const quorlex::DisplayInfo* getDisplayInfo() {
+    PanelService& s = service();
+    FaultsAfterCall faultsAfterCall{s};
+    s.displayInfo_ = {};
+    s.displayInfo_.displayWidth = s.settings_.displayWidth;
+    s.displayInfo_.displayHeight = s.settings_.displayHeight;
+    s.displayInfo_.lineHeight = s.reportedLineHeight();
+    s.record(
+        {"getDisplayInfo",
+         0,
+         {s.displayInfo_.displayWidth, s.displayInfo_.displayHeight, s.displayInfo_.lineHeight},
+         {},
+         0});
+    return &s.displayInfo_;
+  }
+};
+
+PanelService::Current::Current(PanelService& service) : previous_(currentService) {
+  currentService = &service;
+}
+
+PanelService::Current::~Current() { currentService = previous_; }
+
+PanelService::PanelService(PanelSettings settings) : settings_(std::move(settings)) {
+  drawOps_.putPixelRGB = &Calls::putPixelRGB;
+  drawOps_.fillRectRGB = &Calls::fillRectRGB;
+  drawOps_.measureText = &Calls::measureText;
+  drawOps_.printText = &Calls::printText;
+  drawOps_.getDisplayInfo = &Calls::getDisplayInfo;
+
+  services_.createPanel = &Calls::createPanel;
+  services_.destroyPanel = &Calls::destroyPanel;
+  services_.openPanel = &Calls::openPanel;
+  services_.handlePanelEvents = &Calls::handlePanelEvents;
+  services_.closePanel = &Calls::closePanel;
+  services_.getPanelAttribute = &Calls::getPanelAttribute;
+  services_.setPanelAttribute = &Calls::setPanelAttribute;
+  services_.drawOps = &drawOps_;
+}
+
+PanelService::~PanelService() = default;
+
+const FontRenderer* PanelService::font() {
+  if (!fontTried_) reloadFont();
+  return font_.get();
+}
+
+bool PanelService::reloadFont() {
+  fontTried_ = true;
+  fontError_.clear();
+  font_ = FontRenderer::open(settings_.fontPath, settings_.fontPixelSize, &fontError_);
+  return font_ != nullptr;
+}
+
+int PanelService::reportedLineHeight() {
+  if (settings_.lineHeight > 0) return settings_.lineHeight;
+  return font() != nullptr ? font()->lineHeight() : 0;
+}
+
+void PanelService::reset() {
+  panels_.clear();
+  calls_.clear();
+  faults_.clear();
+  pendingFaults_.clear();
+}
+
+void PanelService::clearLog() {
+  calls_.clear();
+  faults_.clear();
+}
+
+const PanelState* PanelService::livePanel(PanelHandle handle) const {
+  for (const auto& panel : panels_) {
+    if (handleOf(*panel) == handle) return panel->destroyed ? nullptr : panel.get();
+  }
+  return nullptr;
+}
+
+const PanelState* PanelService::lastDrawnPanel() const {
+  for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
+    if ((*it)->drawCount > 0) return it->get();
+  }
+  return nullptr;
+}
+
+void PanelService::checkAllDestroyed() {
+  for (const auto& panel : panels_) {
+    if (!panel->destroyed) {
+      fault("panel \"" + panel->title + "\" was never destroyed (destroyPanel)");
+    }
+  }
+  flushFaults();
+}
+
+bool PanelService::savePng(const PanelState& panel, const std::string& path, std::string* error) {
+  return writePng(path, panel.framebuffer, error);
+}
+
+bool PanelService::saveLastDrawing(const std::string& path, std::string* error) const {
+  const PanelState* panel = lastDrawnPanel();
+  if (panel == nullptr) {
+    *error = "no panel was drawn";
+    return false;
+  }
+  return savePng(*panel, path, error);
+}
+
+PanelState* PanelService::find(PanelHandle handle, const char* operation) {
+  for (const auto& panel : panels_) {
+    if (handleOf(*panel) != handle) continue;
+    if (panel->destroyed) {
+      fault(std::string(operation) + ": panel " + std::to_string(panel->number) +
+            " used after it was destroyed");
+      return nullptr;
+    }
+    return panel.get();
+  }
+  fault(std::string(operation) + ": not a panel handle");
+  return nullptr;
+}
+
+bool PanelService::mayDraw(const PanelState* panel, const char* operation) {
+  if (panel == nullptr) return false;
+  if (!panel->drawing) {
+    fault(std::string(operation) + ": panel " + std::to_string(panel->number) +
+          " drawn outside its draw callback");
+    return false;
+  }
+  return true;
+}
+
+void PanelService::record(PanelCall call) {
+  if (callSink_) callSink_(call);
+  calls_.push_back(std::move(call));
+  flushFaults();
+}
+
+void PanelService::fault(std::string message) { pendingFaults_.push_back(std::move(message)); }
+
+void PanelService::flushFaults() {
+  for (std::string& message : pendingFaults_) {
+    if (faultSink_) faultSink_(message);
+    faults_.push_back(std::move(message));
+  }
+  pendingFaults_.clear();
+}
+
+void PanelService::draw(PanelState& panel) {
+  // Every drawing starts from the bare panel, at the size the host reports.
+  panel.framebuffer.reset(reportedWidth(panel), reportedHeight(panel), settings_.background);
+  ++panel.drawCount;
+  record({"drawCallback", panel.number, {panel.drawCount}, {}, 0});
+  if (panel.drawFunc == nullptr) return;
+  panel.drawing = true;
+  panel.drawFunc(handleOf(panel), panel.userData, 0);
+  panel.drawing = false;
+}
+
+}  // namespace modhost
