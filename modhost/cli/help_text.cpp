@@ -11,6 +11,7 @@ Usage:
   modhost info OBJECT [--json]
   modhost list MODULE [--json]
   modhost run MODULE SERVER [OBJECT] [options]
+  modhost validate MODULE [OBJECT] [options]
   modhost COMMAND --help
   modhost --help
 
@@ -19,6 +20,8 @@ Commands:
          surfaces, parts, vertex maps and selection sets
   list   a module's servers with their class, names and selection kind
   run    activate one server once on an object and report the outcome
+  validate  run the validator's checks on a module; ends with SUCCESS or
+         FAILURE (see `modhost validate --help` for its exit codes)
 
 Indices of points and polygons are 0-based positions in the foreground
 layer, in file order. With --json each command prints one JSON object on

@@ -1,6 +1,7 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
+#include "validate/validate_command.h"
 
 namespace modhost::cli {
 
@@ -22,8 +23,9 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
     if (command == "info") return infoCommand(rest, io);
     if (command == "list") return listCommand(rest, io);
     if (command == "run") return runCommand(rest, io);
+    if (command == "validate") return validate::runValidate(rest, io.out, io.err);
     throw usageError("unknown command \"" + command +
-                     "\"; the commands are info, list and run (see `modhost --help`)");
+                     "\"; the commands are info, list, run and validate (see `modhost --help`)");
   } catch (const CliError& error) {
     io.err << "modhost: " << error.what() << '\n';
     return error.code();
