@@ -1,5 +1,7 @@
 #include "cli/module_input.h"
 
+#include <filesystem>
+
 #include "cli/cli_error.h"
 
 namespace modhost::cli {
@@ -23,13 +25,17 @@ bool hasDirectoryPart(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<LoadedModule> loadModule(const std::string& path) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored))
+    throw loadError(path +
+                    ": no such module file; give the path of a Modeler plug-in module "
+                    "such as " +
+                    kExampleModulePath);
   std::string error;
   // A bare file name means the file here, not one on the library search path.
   std::string file = hasDirectoryPart(path) ? path : "./" + path;
   std::unique_ptr<LoadedModule> module = LoadedModule::load(file, error);
-  if (!module)
-    throw loadError(error + "; give the path of a Modeler plug-in module such as " +
-                    kExampleModulePath);
+  if (!module) throw loadError(error);
   return module;
 }
 

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/help_text.h"
 #include "cli/index_list.h"
+#include "cli/key_list.h"
 #include "cli/menu_answers.h"
 #include "cli/module_input.h"
 #include "cli/object_input.h"
@@ -19,7 +20,9 @@ namespace {
 
 std::size_t chooseLayer(const Object& object, const RunOptions& options) {
   if (object.layers.empty())
-    throw loadError(*options.objectPath + ": the object has no layer to work on");
+    throw loadError(*options.objectPath +
+                    ": the object has no layer to work on; give an object with at least one "
+                    "layer of points");
   if (!options.layerNumber) return 0;
   if (auto index = object.layerByNumber(*options.layerNumber)) return *index;
   std::string numbers;
@@ -46,6 +49,19 @@ void applySelection(Layer& layer, const RunOptions& options) {
   }
 }
 
+// The drawing of the panel drawn last, as a PNG file.
+void savePanelImage(Host& host, const std::string& path) {
+  const PanelState* panel = host.panels().lastDrawnPanel();
+  if (panel == nullptr)
+    throw usageError("--png " + path +
+                     ": the server drew no panel, so there is no image to write; use --png with "
+                     "a server that opens a panel, such as KZ-R_AboutQuorlex");
+  std::string error;
+  if (!PanelService::savePng(*panel, path, &error))
+    throw usageError("--png " + path + ": " + error +
+                     "; give a file in a directory that exists and is writable");
+}
+
 }  // namespace
 
 int runCommand(const std::vector<std::string>& args, Streams& io) {
@@ -56,10 +72,12 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   }
   RunOptions options = readRunOptions(line);
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
-  for (const char* panelOption : {"keys", "png"})
-    if (line.has(panelOption))
-      throw usageError(std::string("--") + panelOption +
-                       " is not available yet: this host does not draw panels");
+  std::vector<int> keys;
+  if (options.keys) {
+    KeyListResult list = parseKeyList(*options.keys);
+    if (list.error) throw usageError("--keys: " + *list.error);
+    keys = std::move(list.keys);
+  }
 
   std::unique_ptr<LoadedModule> module = loadModule(options.modulePath);
   const ServerInfo& server = findServer(*module, options.serverName);
@@ -80,6 +98,7 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
 
   Host host(object);
   host.settings().foregroundLayer = layerIndex;
+  host.panels().setKeys(keys);
   MenuAnswers answers(options.menuChoices, io.inIsTerminal, io.in, io.err);
   host.settings().menuPrompt = [&answers](const MenuShown& menu) { return answers.answer(menu); };
   ActivationRequest request;
@@ -100,9 +119,15 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
     io.err << "modhost: warning: " << answers.unused()
            << " --menu-choice answer(s) left over: the server deployed fewer menus\n";
 
+  if (host.panels().keysLeft() > 0)
+    io.err << "modhost: warning: " << host.panels().keysLeft()
+           << " --keys key(s) left over: no open panel took them\n";
+
   if (host.panels().lastDrawnPanel() != nullptr && !kPanelTextAvailable)
     io.err << "modhost: note: " << kNoPanelTextMessage << '\n';
   outcome.after = selectionOf(host.foregroundLayer());
+  if (options.png) savePanelImage(host, *options.png);
+  outcome.png = options.png;
   if (options.json)
     printRunJson(io.out, outcome);
   else

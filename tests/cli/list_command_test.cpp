@@ -78,8 +78,20 @@ TEST(ListCommand, AFileThatIsNoModuleIsALoadError) {
     EXPECT_EQ(run.exitCode, 3) << path;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("modhost: " + path + ": ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("Modeler plug-in module"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(path.find("missing") != std::string::npos ? "no such module file"
+                                                                     : "not a loadable module"),
+              std::string::npos)
+        << run.err;
   }
+}
+
+TEST(ListCommand, ALibraryWithoutADescriptorIsALoadError) {
+  const std::string library = "/lib/x86_64-linux-gnu/libm.so.6";
+  ProcessResult run = runModhost({"list", library});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.err, "modhost: " + library +
+                         ": the module exports no _mod_descrip descriptor; is it a Modeler "
+                         "plug-in module?\n");
 }
 
 TEST(Help, EveryCommandDocumentsItself) {
@@ -116,7 +128,7 @@ TEST(Help, NoCommandOrAnUnknownOneIsAUsageError) {
   ProcessResult unknown = runModhost({"lsit", modulePath()});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.err,
-            "modhost: unknown command \"lsit\"; the commands are info, list and run (see "
+            "modhost: unknown command \"lsit\"; the commands are info, list, run and validate (see "
             "`modhost --help`)\n");
   for (const std::vector<std::string>& args : {std::vector<std::string>{"list"},
                                                {"list", "a", "b"},

@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 
@@ -37,6 +39,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedTest, testing::ValuesIn(lwo_bytes::malf
                              name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
+
+TEST(MalformedFiles, TheErrorLineNamesFileChunkOffsetAndFault) {
+  const MalformedCase malformed = lwo_bytes::malformedCases().at(0);
+  std::filesystem::path path =
+      std::filesystem::path(testing::TempDir()) / ("lwo2 " + malformed.name + ".lwo");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(malformed.bytes.data()),
+              std::streamsize(malformed.bytes.size()));
+  }
+  modhost::lwo2::ReadResult result = modhost::lwo2::readObjectFile(path.string());
+  std::filesystem::remove(path);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(modhost::lwo2::describeError(path.string(), *result.error),
+            path.string() + ": " + malformed.chunk + " chunk at offset " +
+                std::to_string(malformed.offset) + ": " + result.error->message);
+  EXPECT_NE(result.error->message.find(malformed.message), std::string::npos);
+}
 
 // Every prefix of a well-formed file either reads or fails cleanly.
 TEST(TruncatedFiles, EveryPrefixOfAFixtureReadsOrFailsCleanly) {

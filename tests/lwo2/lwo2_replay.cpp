@@ -1,6 +1,7 @@
-// Replays files through the LWO2 reader: each must read or fail cleanly,
-// and what it reads must satisfy the object's invariants. Arguments are
-// files or directories (searched recursively).
+// Replays files through the LWO2 reader as the fuzzer runs its inputs
+// (fuzz_input.h): each must read or fail cleanly, and what it reads must
+// satisfy the object's invariants. Arguments are files or directories
+// (searched recursively).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lwo2/lwo2_reader.h"
-#include "object_invariants.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -23,13 +23,12 @@ void replay(const std::filesystem::path& path, Tally& tally) {
   std::ifstream stream(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
                                   std::istreambuf_iterator<char>());
-  modhost::lwo2::ReadResult result = modhost::lwo2::readObjectBytes(bytes);
-  std::string broken = lwo_bytes::brokenInvariant(result);
-  if (!broken.empty()) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), broken.c_str());
+  lwo_bytes::FuzzOutcome outcome = lwo_bytes::readFuzzInput(bytes);
+  if (!outcome.broken.empty()) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), outcome.broken.c_str());
     ++tally.broken;
   }
-  ++(result.object ? tally.read : tally.refused);
+  ++(outcome.read ? tally.read : tally.refused);
 }
 
 }  // namespace

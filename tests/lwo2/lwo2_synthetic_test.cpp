@@ -13,7 +13,6 @@ namespace {
 using lwo_bytes::readFixture;
 using lwo_bytes::selectionSet;
 using lwo_bytes::tagsOf;
-using modhost::fourCC;
 using modhost::kPart;
 using modhost::kSurf;
 using modhost::Layer;

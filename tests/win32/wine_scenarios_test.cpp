@@ -114,14 +114,23 @@ TEST(WindowsHost, RunsTheAboutPanelWithoutTextAndSaysSo) {
   ProcessResult native = runModhost({"run", modulePath(), "KZ-R_AboutQuorlex", "--json"});
   ASSERT_EQ(native.exitCode, 0) << native.err;
   EXPECT_EQ(native.err, "");
-  // The same outcome: text that measures 0 changes the layout, not the result.
+  // The same outcome but for the panel's size and place: text that measures
+  // 0 makes a smaller panel.
   json outcome = json::parse(windows.output);
-  EXPECT_EQ(outcome, json::parse(native.out));
+  json nativeOutcome = json::parse(native.out);
+  ASSERT_EQ(outcome["panels"].size(), 1u) << outcome.dump(1);
+  ASSERT_EQ(nativeOutcome["panels"].size(), 1u) << nativeOutcome.dump(1);
+  EXPECT_EQ(outcome["panels"][0]["title"], "About Quorlex");
+  EXPECT_EQ(nativeOutcome["panels"][0]["title"], "About Quorlex");
+  EXPECT_LT(outcome["panels"][0]["width"], nativeOutcome["panels"][0]["width"]);
+  outcome.erase("panels");
+  nativeOutcome.erase("panels");
+  EXPECT_EQ(outcome, nativeOutcome);
   EXPECT_EQ(outcome["result"], 0);
   EXPECT_EQ(outcome["faults"], json::array());
 }
 
-TEST(WindowsHost, SaysItHasNoPngSupport) {
+TEST(WindowsHost, SaysWhatThisBuildCannotDo) {
   ProgramRun run = runWindowsHost(
       {"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--png", "about.png", "--json"});
   EXPECT_EQ(run.exitCode, 2);
@@ -130,6 +139,13 @@ TEST(WindowsHost, SaysItHasNoPngSupport) {
                             "built without libpng)\n"),
             std::string::npos)
       << run.errors;
+
+  ProgramRun validate = runWindowsHost({"validate", QUORLEX_WIN32_MODULE});
+  EXPECT_EQ(validate.exitCode, 2);
+  EXPECT_EQ(validate.output, "");
+  EXPECT_NE(validate.errors.find("modhost: this build of modhost has no validator"),
+            std::string::npos)
+      << validate.errors;
 }
 
 // SizeOfImage from the PE optional header, as objdump shows it.
