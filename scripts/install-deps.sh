@@ -46,5 +46,11 @@ if [[ $need_i386 -eq 1 ]]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 echo "install-deps: installing ${missing[*]}"
-${as_root[@]+"${as_root[@]}"} apt-get update -q
-${as_root[@]+"${as_root[@]}"} apt-get install -y -q "${missing[@]}"
+cannot_install() {
+  echo "install-deps: cannot install ${missing[*]}." >&2
+  echo "install-deps: the build and its tests need them all (the Windows checks need" >&2
+  echo "install-deps: mingw-w64, wine and wine32:i386); without them those tests fail." >&2
+  exit 1
+}
+${as_root[@]+"${as_root[@]}"} apt-get update -q || cannot_install
+${as_root[@]+"${as_root[@]}"} apt-get install -y -q "${missing[@]}" || cannot_install

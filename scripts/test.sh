@@ -16,3 +16,15 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer build and tests"
 cmake --preset asan -DQUORLEX_WERROR=ON
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== the validator on the module, at the highest level"
+./build/modhost validate build/pluginServer.so --level 4
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ./build-asan/modhost validate build-asan/pluginServer.so --level 4
+
+# A bounded fuzzing run of the LWO2 reader on top of the corpus replay that
+# ctest does; inputs that crash it are kept in its corpus.
+if [[ -f scripts/fuzz-lwo2.sh ]]; then
+  echo "== LWO2 reader fuzzing, 90 s"
+  bash scripts/fuzz-lwo2.sh 90
+fi

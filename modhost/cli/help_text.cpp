@@ -11,6 +11,7 @@ Usage:
   modhost info OBJECT [--json]
   modhost list MODULE [--json]
   modhost run MODULE SERVER [OBJECT] [options]
+  modhost validate MODULE [OBJECT] [options]
   modhost COMMAND --help
   modhost --help
 
@@ -19,6 +20,8 @@ Commands:
          surfaces, parts, vertex maps and selection sets
   list   a module's servers with their class, names and selection kind
   run    activate one server once on an object and report the outcome
+  validate  run the validator's checks on a module; ends with SUCCESS or
+         FAILURE (see `modhost validate --help` for its exit codes)
 
 Indices of points and polygons are 0-based positions in the foreground
 layer, in file order. With --json each command prints one JSON object on
@@ -97,8 +100,12 @@ Options:
                          server's class expects: 4 for "MeshDataEdit", 3 for
                          "CommandSequence"
   --no-local             activate with a null local record
-  --keys LIST            keys for an open panel (not available yet)
-  --png FILE             write an open panel's image (not available yet)
+  --keys LIST            the keys pressed in an open panel, in order: key
+                         codes (13, 0x1B), single characters, or enter,
+                         escape, space, tab, backspace, comma-separated.
+                         When they run out the panel is closed.
+  --png FILE             write the drawing of the panel drawn last as a PNG
+                         image (an error when the server draws no panel)
   --trace                print every host call, one line each, on standard
                          error
   --json                 print one JSON object:
@@ -111,6 +118,7 @@ Options:
                                      "choice": N}],   (-1: no choice)
                           "panels": [{"title": ..., "x": N, "y": N,
                                       "width": N, "height": N}],
+                          "png": FILE,                (with --png only)
                           "edits": [{"error": N}],    (one per edit ended)
                           "faults": [...]}            (empty: no fault)
   --help                 show this text

@@ -3,6 +3,7 @@
 // next. Strings must be UTF-8; control characters are escaped.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -25,9 +26,12 @@ class JsonWriter {
   JsonWriter& value(std::string_view text);
   JsonWriter& value(const char* text) { return value(std::string_view(text)); }
   JsonWriter& value(std::int64_t number);
-  JsonWriter& value(int number) { return value(std::int64_t(number)); }
-  JsonWriter& value(std::size_t number) { return value(std::int64_t(number)); }
-  JsonWriter& value(std::uint32_t number) { return value(std::int64_t(number)); }
+  // Any other integer: int, std::size_t, std::uint32_t (one type in a 32-bit
+  // build, two in a 64-bit one). The exact overloads win for bool and int64.
+  template <std::integral T>
+  JsonWriter& value(T number) {
+    return value(std::int64_t(number));
+  }
   JsonWriter& value(bool flag);
   JsonWriter& null();
 

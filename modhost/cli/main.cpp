@@ -1,12 +1,11 @@
-#include <unistd.h>
-
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/terminal.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  modhost::cli::Streams io{std::cout, std::cerr, std::cin, isatty(STDIN_FILENO) == 1};
+  modhost::cli::Streams io{std::cout, std::cerr, std::cin, modhost::cli::standardInputIsTerminal()};
   int code = modhost::cli::runModhost(args, io);
   std::cout.flush();
   return code;

@@ -1,6 +1,9 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
+#ifndef _WIN32
+#include "validate/validate_command.h"
+#endif
 
 namespace modhost::cli {
 
@@ -22,8 +25,17 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
     if (command == "info") return infoCommand(rest, io);
     if (command == "list") return listCommand(rest, io);
     if (command == "run") return runCommand(rest, io);
+    if (command == "validate") {
+#ifdef _WIN32
+      throw usageError(
+          "this build of modhost has no validator (its checks run in POSIX child processes); "
+          "validate the module with the native modhost");
+#else
+      return validate::runValidate(rest, io.out, io.err);
+#endif
+    }
     throw usageError("unknown command \"" + command +
-                     "\"; the commands are info, list and run (see `modhost --help`)");
+                     "\"; the commands are info, list, run and validate (see `modhost --help`)");
   } catch (const CliError& error) {
     io.err << "modhost: " << error.what() << '\n';
     return error.code();

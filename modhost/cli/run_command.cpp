@@ -6,11 +6,13 @@
 #include "cli/commands.h"
 #include "cli/help_text.h"
 #include "cli/index_list.h"
+#include "cli/key_list.h"
 #include "cli/menu_answers.h"
 #include "cli/module_input.h"
 #include "cli/object_input.h"
 #include "cli/run_options.h"
 #include "cli/run_outcome.h"
+#include "panel/panel_features.h"
 
 namespace modhost::cli {
 
@@ -47,6 +49,19 @@ void applySelection(Layer& layer, const RunOptions& options) {
   }
 }
 
+// The drawing of the panel drawn last, as a PNG file.
+void savePanelImage(Host& host, const std::string& path) {
+  const PanelState* panel = host.panels().lastDrawnPanel();
+  if (panel == nullptr)
+    throw usageError("--png " + path +
+                     ": the server drew no panel, so there is no image to write; use --png with "
+                     "a server that opens a panel, such as KZ-R_AboutQuorlex");
+  std::string error;
+  if (!PanelService::savePng(*panel, path, &error))
+    throw usageError("--png " + path + ": " + error +
+                     "; give a file in a directory that exists and is writable");
+}
+
 }  // namespace
 
 int runCommand(const std::vector<std::string>& args, Streams& io) {
@@ -56,10 +71,13 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
     return kExitOk;
   }
   RunOptions options = readRunOptions(line);
-  for (const char* panelOption : {"keys", "png"})
-    if (line.has(panelOption))
-      throw usageError(std::string("--") + panelOption +
-                       " is not available yet: this host does not draw panels");
+  if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
+  std::vector<int> keys;
+  if (options.keys) {
+    KeyListResult list = parseKeyList(*options.keys);
+    if (list.error) throw usageError("--keys: " + *list.error);
+    keys = std::move(list.keys);
+  }
 
   std::unique_ptr<LoadedModule> module = loadModule(options.modulePath);
   const ServerInfo& server = findServer(*module, options.serverName);
@@ -80,6 +98,7 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
 
   Host host(object);
   host.settings().foregroundLayer = layerIndex;
+  host.panels().setKeys(keys);
   MenuAnswers answers(options.menuChoices, io.inIsTerminal, io.in, io.err);
   host.settings().menuPrompt = [&answers](const MenuShown& menu) { return answers.answer(menu); };
   ActivationRequest request;
@@ -100,7 +119,15 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
     io.err << "modhost: warning: " << answers.unused()
            << " --menu-choice answer(s) left over: the server deployed fewer menus\n";
 
+  if (host.panels().keysLeft() > 0)
+    io.err << "modhost: warning: " << host.panels().keysLeft()
+           << " --keys key(s) left over: no open panel took them\n";
+
+  if (host.panels().lastDrawnPanel() != nullptr && !kPanelTextAvailable)
+    io.err << "modhost: note: " << kNoPanelTextMessage << '\n';
   outcome.after = selectionOf(host.foregroundLayer());
+  if (options.png) savePanelImage(host, *options.png);
+  outcome.png = options.png;
   if (options.json)
     printRunJson(io.out, outcome);
   else

@@ -28,6 +28,7 @@ struct RunOutcome {
   SelectionIndices before;
   SelectionIndices after;
   Activation activation;
+  std::optional<std::string> png;  // where the panel's image is written
 };
 
 SelectionIndices selectionOf(const Layer& layer);

@@ -89,6 +89,7 @@ void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
   for (const PanelShown& panel : activation.panels)
     out << "Panel:    " << quotedForDisplay(panel.title) << " at " << panel.x << ',' << panel.y
         << ", " << panel.width << 'x' << panel.height << '\n';
+  if (outcome.png) out << "Image:    " << *outcome.png << '\n';
   out << "Edits:    ";
   if (activation.editErrors.empty()) {
     out << "none\n";
@@ -141,6 +142,7 @@ void printRunJson(std::ostream& out, const RunOutcome& outcome) {
     json.endObject();
   }
   json.endArray();
+  if (outcome.png) json.member("png", displayUtf8(*outcome.png));
   json.key("edits").beginArray();
   for (int error : activation.editErrors) json.beginObject().member("error", error).endObject();
   json.endArray();

@@ -41,12 +41,24 @@ HostCall describe(const PanelCall& call) {
   return out;
 }
 
+// Notes a panel as it stands when it opens, for the activation's outcome.
+void notePanelOpened(HostState& state, int number) {
+  for (const auto& panel : state.panels.panels()) {
+    if (panel->number != number) continue;
+    const PanelSettings& settings = state.panels.settings();
+    state.panelsOpened.push_back({panel->title, panel->x, panel->y,
+                                  panel->width + settings.extraWidth,
+                                  panel->height + settings.extraHeight});
+  }
+}
+
 }  // namespace
 
 void setUpPanels(HostState& state) {
   installTraps(*state.panels.drawOpsRecord());
   installTraps(*state.panels.record());
   state.panels.setCallSink([&state](const PanelCall& call) {
+    if (call.operation == "openPanel" && call.result != 0) notePanelOpened(state, call.panel);
     if (!state.calls.enabled()) return;
     HostCall host = describe(call);
     state.calls.add(std::move(host.op), std::move(host.args), std::move(host.result));

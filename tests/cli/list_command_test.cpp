@@ -128,7 +128,7 @@ TEST(Help, NoCommandOrAnUnknownOneIsAUsageError) {
   ProcessResult unknown = runModhost({"lsit", modulePath()});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.err,
-            "modhost: unknown command \"lsit\"; the commands are info, list and run (see "
+            "modhost: unknown command \"lsit\"; the commands are info, list, run and validate (see "
             "`modhost --help`)\n");
   for (const std::vector<std::string>& args : {std::vector<std::string>{"list"},
                                                {"list", "a", "b"},

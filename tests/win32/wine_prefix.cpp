@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace quorlex::test {
@@ -17,22 +19,38 @@ std::string quoted(const std::string& text) {
   return result + "'";
 }
 
+std::string withoutCarriageReturns(const std::string& text) {
+  std::string result;
+  for (char c : text)
+    if (c != '\r') result += c;
+  return result;
+}
+
 }  // namespace
 
 WinePrefix::WinePrefix(std::string wine) : wine_(std::move(wine)) {
   std::string pattern = (std::filesystem::temp_directory_path() / "quorlex-wine-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
   path_ = pattern;
+  // A wineserver that stays between the runs: by default it exits 3 seconds
+  // after the last program, and a program that starts as it goes fails with
+  // "wine client error: recvmsg: Connection reset by peer". It still exits
+  // on its own a while after the last run, should this process die first.
+  const std::string server = wineserver();
+  if (std::filesystem::exists(server))
+    std::system((environment() + " " + quoted(server) + " -p60 2>/dev/null").c_str());
 }
 
 WinePrefix::~WinePrefix() {
-  // The prefix's wineserver lingers after the last program; stop it first.
-  const std::string wineserver =
-      (std::filesystem::path(wine_).parent_path() / "wineserver").string();
-  if (std::filesystem::exists(wineserver))
-    std::system((environment() + " " + quoted(wineserver) + " -k 2>/dev/null").c_str());
+  const std::string server = wineserver();
+  if (std::filesystem::exists(server))
+    std::system((environment() + " " + quoted(server) + " -k 2>/dev/null").c_str());
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+std::string WinePrefix::wineserver() const {
+  return (std::filesystem::path(wine_).parent_path() / "wineserver").string();
 }
 
 std::string WinePrefix::environment() const {
@@ -44,17 +62,21 @@ ProgramRun WinePrefix::run(const std::string& program,
                            const std::vector<std::string>& arguments) const {
   std::string command = environment() + " " + quoted(wine_) + " " + quoted(program);
   for (const std::string& argument : arguments) command += " " + quoted(argument);
-  command += " </dev/null";
+  const std::string errorFile = path_ + "/stderr.txt";
+  command += " </dev/null 2>" + quoted(errorFile);
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
   ProgramRun result;
   char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (buffer[i] != '\r') result.output += buffer[i];
-  }
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+    result.output.append(buffer, n);
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.output = withoutCarriageReturns(result.output);
+  std::ifstream errors(errorFile, std::ios::binary);
+  std::ostringstream text;
+  text << errors.rdbuf();
+  result.errors = withoutCarriageReturns(text.str());
   return result;
 }
 

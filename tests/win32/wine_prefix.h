@@ -12,6 +12,7 @@ namespace quorlex::test {
 struct ProgramRun {
   int exitCode = -1;
   std::string output;  // standard output, with the console's CR LF as LF
+  std::string errors;  // standard error, the same way
 };
 
 class WinePrefix {
@@ -28,6 +29,7 @@ class WinePrefix {
 
  private:
   std::string environment() const;
+  std::string wineserver() const;
 
   std::string wine_;
   std::string path_;

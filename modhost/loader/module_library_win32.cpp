@@ -1,0 +1,88 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <utility>
+
+#include "loader/module_library.h"
+
+namespace modhost {
+
+namespace {
+
+// The system's text for the last error, without its trailing line break.
+std::string lastErrorText() {
+  const DWORD code = GetLastError();
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length > 0 ? std::string(text, length) : std::string();
+  if (text != nullptr) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.'))
+    message.pop_back();
+  // Some texts leave a place for the file name: "Bad EXE format for %1".
+  for (std::size_t at; (at = message.find("%1")) != std::string::npos;)
+    message.replace(at, 2, "the file");
+  if (message.empty()) message = "unknown loader error";
+  return message + " (error " + std::to_string(code) + ")";
+}
+
+// A module handle is the address its image is mapped at; the PE optional
+// header gives the size of the whole image.
+std::uintptr_t imageSize(HMODULE module) {
+  const auto* base = reinterpret_cast<const unsigned char*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  if (dos->e_magic != IMAGE_DOS_SIGNATURE) return 0;
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  if (nt->Signature != IMAGE_NT_SIGNATURE) return 0;
+  return nt->OptionalHeader.SizeOfImage;
+}
+
+}  // namespace
+
+ModuleLibrary::~ModuleLibrary() { close(); }
+
+ModuleLibrary::ModuleLibrary(ModuleLibrary&& other) noexcept { *this = std::move(other); }
+
+ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, nullptr);
+    error_ = std::move(other.error_);
+    imageStart_ = other.imageStart_;
+    imageEnd_ = other.imageEnd_;
+  }
+  return *this;
+}
+
+bool ModuleLibrary::open(const std::string& path) {
+  close();
+  // A file that is no module must give an error, not a dialog box.
+  const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (module == nullptr) error_ = lastErrorText();
+  SetErrorMode(previousMode);
+  if (module == nullptr) return false;
+  handle_ = module;
+  error_.clear();
+  imageStart_ = reinterpret_cast<std::uintptr_t>(module);
+  const std::uintptr_t size = imageSize(module);
+  imageEnd_ = size != 0 ? imageStart_ + size : 0;
+  if (size == 0) imageStart_ = 0;
+  return true;
+}
+
+void* ModuleLibrary::symbol(const char* name) const {
+  if (handle_ == nullptr) return nullptr;
+  // A data export (the descriptor) comes back as a function address.
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+void ModuleLibrary::close() {
+  if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
+  handle_ = nullptr;
+  imageStart_ = imageEnd_ = 0;
+}
+
+}  // namespace modhost

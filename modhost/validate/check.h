@@ -1,0 +1,48 @@
+// One check of the validator: a stable id, a one-line description, a level
+// of strictness, the checks it builds on, and the function that runs it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace modhost::validate {
+
+class CheckContext;
+
+enum class CheckStatus { kPassed, kFailed, kSkipped, kCrashed };
+
+struct CheckOutcome {
+  CheckStatus status = CheckStatus::kPassed;
+  // Failed: what was expected and what happened. Skipped: the unmet
+  // precondition. Crashed: how the check's process ended. Passed: a note, or "".
+  std::string message;
+
+  static CheckOutcome passed(std::string note = "") {
+    return {CheckStatus::kPassed, std::move(note)};
+  }
+  static CheckOutcome skipped(std::string why) { return {CheckStatus::kSkipped, std::move(why)}; }
+  static CheckOutcome failed(const std::string& expected, const std::string& happened) {
+    return {CheckStatus::kFailed, "expected " + expected + "; happened: " + happened};
+  }
+  bool ok() const { return status == CheckStatus::kPassed; }
+};
+
+using CheckFunc = CheckOutcome (*)(CheckContext& context);
+
+struct Check {
+  const char* id;           // kebab-case, stable across releases
+  const char* description;  // one line
+  int level;                // 1 (basic) to kMaxLevel (strictest)
+  CheckFunc run;
+  // Checks that must pass first, when they run in the same validation;
+  // otherwise this one is skipped, as its findings would only repeat theirs.
+  std::vector<const char*> requires_ = {};
+  // Needs the allocator shim in its process.
+  bool needsAllocatorShim = false;
+};
+
+inline constexpr int kMaxLevel = 4;
+
+const char* statusName(CheckStatus status);  // "passed", "failed", ...
+
+}  // namespace modhost::validate

@@ -1,0 +1,129 @@
+#include "validate/check_context.h"
+
+#include <random>
+#include <sstream>
+
+#include "host/host_state.h"
+
+namespace modhost::validate {
+
+namespace {
+
+std::vector<Scenario> makeScenarios(const Object& object, std::uint32_t seed) {
+  std::vector<Scenario> scenarios;
+  scenarios.push_back({"the object as given", object});
+  std::mt19937 random(seed);
+  for (int variant = 1; variant <= 2; ++variant) {
+    Scenario scenario{
+        "random selection " + std::to_string(variant) + " (seed " + std::to_string(seed) + ")",
+        object};
+    for (Layer& layer : scenario.object.layers) {
+      for (Point& point : layer.points) point.selected = random() % 2 == 0;
+      for (Polygon& polygon : layer.polygons) polygon.selected = random() % 2 == 0;
+    }
+    scenarios.push_back(std::move(scenario));
+  }
+  Scenario none{"nothing selected", object};
+  for (Layer& layer : none.object.layers) {
+    for (Point& point : layer.points) point.selected = false;
+    for (Polygon& polygon : layer.polygons) polygon.selected = false;
+  }
+  scenarios.push_back(std::move(none));
+  return scenarios;
+}
+
+}  // namespace
+
+std::size_t ServerRun::count(const std::string& op) const {
+  std::size_t n = 0;
+  for (const HostCall& call : calls) n += call.op == op ? 1 : 0;
+  return n;
+}
+
+bool ServerRun::scanFailed() const {
+  for (const HostCall& call : calls)
+    if ((call.op == "scanPoints" || call.op == "scanPolygons") && call.result != "0") return true;
+  return false;
+}
+
+std::size_t ServerRun::hostCalls() const {
+  std::size_t n = 0;
+  for (const HostCall& call : calls) n += call.op != "activate" && call.op != "return" ? 1 : 0;
+  return n;
+}
+
+std::string ServerRun::callSummary(std::size_t limit) const {
+  std::ostringstream text;
+  std::size_t shown = 0;
+  for (const HostCall& call : calls) {
+    if (call.op == "activate" || call.op == "return") continue;
+    if (shown == limit) {
+      text << ", ...";
+      break;
+    }
+    text << (shown++ == 0 ? "" : ", ") << call.toString();
+  }
+  return shown == 0 ? "no host call" : text.str();
+}
+
+std::string ServerRun::faultSummary() const {
+  if (activation.faults.empty()) return "none";
+  std::string text;
+  for (const std::string& fault : activation.faults) text += (text.empty() ? "" : "; ") + fault;
+  return text;
+}
+
+CheckContext::CheckContext(std::string modulePath, Object object, std::uint32_t seed)
+    : modulePath_(std::move(modulePath)),
+      object_(std::move(object)),
+      seed_(seed),
+      scenarios_(makeScenarios(object_, seed)) {}
+
+CheckContext::~CheckContext() = default;
+
+const LoadedModule* CheckContext::module(std::string& error) {
+  if (!module_ && !loadTried_) {
+    loadTried_ = true;
+    module_ = LoadedModule::load(modulePath_, loadError_);
+  }
+  error = loadError_;
+  return module_.get();
+}
+
+void CheckContext::unloadModule() {
+  module_.reset();
+  loadTried_ = false;
+  loadError_.clear();
+}
+
+ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
+                            const Configure& configure, const ActivationRequest& request) {
+  ++runs_;
+  if (listener_) {
+    std::string activity = where(server, scenario);
+    if (request.version) activity += ", version " + std::to_string(*request.version);
+    if (request.local == LocalRecord::kNull) activity += ", null local record";
+    if (!fault_.empty()) activity += ", with " + fault_;
+    if (activity != lastActivity_) listener_(activity);
+    lastActivity_ = std::move(activity);
+  }
+  ServerRun outcome;
+  outcome.before = scenario.object;
+  Object object = scenario.object;
+  Host host(object);
+  host.settings().menuPrompt = [](const MenuShown& menu) { return int(menu.items.size()) - 1; };
+  if (configure) configure(host.settings());
+  outcome.foregroundLayer = host.settings().foregroundLayer;
+  outcome.activation = host.activate(server, request);
+  outcome.calls = host.calls().calls();
+  outcome.scanElements = host.state().scanElements;
+  outcome.selectCalls = host.state().selectCalls;
+  outcome.after = std::move(object);
+  return outcome;
+}
+
+std::string where(const ServerInfo& server, const Scenario& scenario) {
+  return server.name + " on " + scenario.name;
+}
+
+}  // namespace modhost::validate

@@ -1,0 +1,168 @@
+#include "validate/child_process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace modhost::validate {
+
+namespace {
+
+long long nowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000ll + now.tv_nsec / 1000000;
+}
+
+[[noreturn]] void execChild(const ChildRequest& request, int reportFd) {
+  if (dup2(reportFd, kChildReportFd) < 0) _exit(126);
+  // The child's standard output goes to standard error, so that whatever a
+  // module prints cannot mix with the report.
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  if (!request.preload.empty()) setenv("LD_PRELOAD", request.preload.c_str(), 1);
+  std::vector<char*> argv;
+  static char program[] = "modhost";
+  argv.push_back(program);
+  for (const std::string& arg : request.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv("/proc/self/exe", argv.data());
+  _exit(127);
+}
+
+// The report: lines "@activity" as the check goes, then "=", the status
+// and the message.
+constexpr const char* kOutcomeMark = "=\n";
+
+bool parseOutcome(const std::string& text, CheckOutcome& outcome) {
+  std::size_t mark = text.rfind(std::string("\n") + kOutcomeMark);
+  std::size_t start = mark == std::string::npos ? 0 : mark + 1;
+  if (text.compare(start, 2, kOutcomeMark) != 0) return false;
+  std::string rest = text.substr(start + 2);
+  std::size_t line = rest.find('\n');
+  std::string status = rest.substr(0, line);
+  std::string message = line == std::string::npos ? "" : rest.substr(line + 1);
+  for (CheckStatus s : {CheckStatus::kPassed, CheckStatus::kFailed, CheckStatus::kSkipped})
+    if (status == statusName(s)) {
+      outcome = {s, message};
+      return true;
+    }
+  return false;
+}
+
+// The last activity the child announced, as a clause for the message.
+std::string lastActivity(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    std::size_t start = text.rfind('\n', end - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    if (text.compare(start, 1, "@") == 0 && end > start + 1)
+      return ", while running " + text.substr(start + 1, end - start - 1);
+    if (start == 0) break;
+    end = start - 1;
+  }
+  return "";
+}
+
+void writeAll(int fd, const std::string& text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t wrote = write(fd, data, left);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    data += wrote;
+    left -= std::size_t(wrote);
+  }
+}
+
+std::string howItEnded(int status) {
+  if (WIFSIGNALED(status)) {
+    int signal = WTERMSIG(status);
+    return "the check's process was killed by signal " + std::to_string(signal) + " (" +
+           strsignal(signal) + ")";
+  }
+  if (WIFEXITED(status))
+    return "the check's process exited with code " + std::to_string(WEXITSTATUS(status)) +
+           " before reporting";
+  return "the check's process ended before reporting";
+}
+
+}  // namespace
+
+CheckOutcome runCheckInChild(const ChildRequest& request) {
+  int fds[2];
+  if (pipe(fds) != 0) return {CheckStatus::kCrashed, "cannot make a pipe for the check's process"};
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {CheckStatus::kCrashed, "cannot start the check's process"};
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    execChild(request, fds[1]);
+  }
+  close(fds[1]);
+  std::string report;
+  bool timedOut = false;
+  const long long deadline = nowMs() + request.timeoutSeconds * 1000ll;
+  for (;;) {
+    long long left = deadline - nowMs();
+    if (left <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd poller{fds[0], POLLIN, 0};
+    int ready = poll(&poller, 1, int(left > 1000000 ? 1000000 : left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    char buffer[4096];
+    ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // the child closed its end: it has reported or ended
+    report.append(buffer, std::size_t(got));
+  }
+  close(fds[0]);
+  int status = 0;
+  if (!timedOut) {
+    // It has closed its end; give it the rest of the time to exit.
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (nowMs() >= deadline) {
+        timedOut = true;
+        break;
+      }
+      usleep(2000);
+    }
+  }
+  if (timedOut) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return {CheckStatus::kCrashed, "the check's process gave no result within " +
+                                       std::to_string(request.timeoutSeconds) +
+                                       " s and was stopped (a hang?)" + lastActivity(report)};
+  }
+  CheckOutcome outcome;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && parseOutcome(report, outcome))
+    return outcome;
+  return {CheckStatus::kCrashed, howItEnded(status) + lastActivity(report)};
+}
+
+void reportProgress(int fd, const std::string& activity) {
+  std::string line = activity;
+  for (char& c : line)
+    if (c == '\n') c = ' ';
+  writeAll(fd, "@" + line + "\n");
+}
+
+void reportToParent(int fd, const CheckOutcome& outcome) {
+  writeAll(fd, std::string(kOutcomeMark) + statusName(outcome.status) + "\n" + outcome.message);
+  close(fd);
+}
+
+}  // namespace modhost::validate

@@ -1,0 +1,28 @@
+// Compares two objects: everything but the selection (positions, polygons,
+// tags, vertex maps, layers), or the selection alone. Each returns "" when
+// they agree, else the first difference in words.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/call_log.h"
+#include "object/object.h"
+
+namespace modhost::validate {
+
+std::string geometryDifference(const Object& before, const Object& after);
+std::string selectionDifference(const Object& expected, const Object& actual);
+
+// `before` with the effect of the command strings that the host ran for the
+// module (the calls of "evaluate" that returned 0): the only selection
+// change a failed command may leave.
+Object withCommandStrings(const Object& before, const std::vector<HostCall>& calls,
+                          std::size_t foregroundLayer);
+
+// Per element of every layer, whether `actual` holds the state of `initial`
+// or of `full`: a command run short by a failure may have done part of its
+// work, but nothing that the whole command would not do.
+std::string outsideOf(const Object& initial, const Object& full, const Object& actual);
+
+}  // namespace modhost::validate

@@ -1,0 +1,193 @@
+#include "validate/validate_command.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "lwo2/lwo2_reader.h"
+#include "validate/allocator_shim.h"
+#include "validate/builtin_object.h"
+#include "validate/check_context.h"
+#include "validate/checks.h"
+#include "validate/child_process.h"
+#include "validate/validate_options.h"
+#include "validate/validate_report.h"
+
+namespace modhost::validate {
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitObject = 3;
+
+std::string shellWord(const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789_-./=,:+@%") == std::string::npos)
+    return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The arguments that name what is validated, for the child and for the
+// reproducing command.
+std::vector<std::string> subjectArgs(const ValidateOptions& options) {
+  std::vector<std::string> args{options.modulePath};
+  if (options.objectPath) args.push_back(*options.objectPath);
+  args.push_back("--seed");
+  args.push_back(std::to_string(options.seed));
+  return args;
+}
+
+// This program, as the reproducing command names it.
+std::string programPath() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, std::size_t(length)) : "modhost";
+}
+
+std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
+  std::string command;
+  std::string shim = allocatorShimPath();
+  if (check.needsAllocatorShim && !shim.empty()) command = "LD_PRELOAD=" + shellWord(shim) + " ";
+  command += shellWord(programPath()) + " validate";
+  for (const std::string& arg : subjectArgs(options)) command += " " + shellWord(arg);
+  return command + " --only " + check.id + " --in-process";
+}
+
+bool loadObject(const ValidateOptions& options, Object& object, std::ostream& err) {
+  if (!options.objectPath) {
+    object = builtinObject();
+    return true;
+  }
+  lwo2::ReadResult read = lwo2::readObjectFile(*options.objectPath);
+  if (!read.object) {
+    err << "modhost validate: "
+        << (read.error ? lwo2::describeError(*options.objectPath, *read.error)
+                       : *options.objectPath + ": the object could not be read")
+        << '\n';
+    return false;
+  }
+  object = std::move(*read.object);
+  if (object.layers.empty()) object.layers.emplace_back();
+  return true;
+}
+
+CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object) {
+  try {
+    CheckContext context(options.modulePath, object, options.seed);
+    if (options.reportFd >= 0)
+      context.onActivation(
+          [fd = options.reportFd](const std::string& activity) { reportProgress(fd, activity); });
+    CheckOutcome outcome = check.run(context);
+    if (outcome.ok() && outcome.message.empty() && context.runs() > 0)
+      outcome.message = std::to_string(context.runs()) + " activations";
+    return outcome;
+  } catch (const std::exception& error) {
+    return {CheckStatus::kCrashed,
+            std::string("the check stopped on an exception: ") + error.what()};
+  }
+}
+
+// The child's whole work: one check, its module unloaded before it reports.
+[[noreturn]] void runChild(const Check& check, const ValidateOptions& options,
+                           const Object& object) {
+  CheckOutcome outcome = runHere(check, options, object);
+  reportToParent(options.reportFd, outcome);
+  std::cout.flush();
+  std::cerr.flush();
+  _exit(0);
+}
+
+std::vector<const Check*> selectChecks(const ValidateOptions& options) {
+  std::vector<const Check*> selected;
+  for (const Check& check : allChecks()) {
+    bool wanted = options.only.empty() ? check.level <= options.level : false;
+    for (const std::string& id : options.only) wanted = wanted || id == check.id;
+    if (wanted) selected.push_back(&check);
+  }
+  return selected;
+}
+
+// A check whose groundwork failed in this run is skipped.
+std::string unmetRequirement(const Check& check, const std::map<std::string, CheckStatus>& done) {
+  for (const char* id : check.requires_) {
+    auto found = done.find(id);
+    if (found != done.end() && found->second != CheckStatus::kPassed)
+      return std::string("it builds on ") + id + ", which " +
+             (found->second == CheckStatus::kSkipped ? "was skipped" : statusName(found->second));
+  }
+  return "";
+}
+
+}  // namespace
+
+int runValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ValidateOptions options;
+  if (std::string error = parseValidateOptions(args, options); !error.empty()) {
+    err << "modhost validate: " << error << '\n';
+    return kExitUsage;
+  }
+  if (options.help) {
+    out << kValidateHelp;
+    return 0;
+  }
+  if (options.listChecks) {
+    printCheckList(out);
+    return 0;
+  }
+  Object object;
+  if (!loadObject(options, object, err)) return kExitObject;
+  if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object);
+
+  ValidationReport report;
+  report.module = options.modulePath;
+  report.object = options.objectPath ? *options.objectPath : "the built-in cube";
+  report.level = options.level;
+  report.seed = options.seed;
+  if (!options.json) printHeader(out, report);
+  std::map<std::string, CheckStatus> done;
+  for (const Check* check : selectChecks(options)) {
+    CheckResult result{check, {}, reproduceCommand(options, *check)};
+    if (std::string unmet = unmetRequirement(*check, done); !unmet.empty()) {
+      result.outcome = CheckOutcome::skipped(unmet);
+    } else if (options.inProcess) {
+      result.outcome = runHere(*check, options, object);
+    } else {
+      ChildRequest request;
+      request.args = {"validate"};
+      for (const std::string& arg : subjectArgs(options)) request.args.push_back(arg);
+      request.args.insert(request.args.end(), {"--child-check", check->id, "--report-fd",
+                                               std::to_string(kChildReportFd)});
+      if (check->needsAllocatorShim && access(allocatorShimPath().c_str(), R_OK) == 0)
+        request.preload = allocatorShimPath();
+      request.timeoutSeconds = options.timeoutSeconds;
+      result.outcome = runCheckInChild(request);
+    }
+    done[check->id] = result.outcome.status;
+    if (!options.json) {
+      printCheckResult(out, result);
+      out.flush();
+    }
+    report.results.push_back(std::move(result));
+  }
+  if (options.json) {
+    printJson(out, report);
+    err << (report.success() ? "SUCCESS" : "FAILURE") << '\n';
+  } else {
+    printSummary(out, report);
+  }
+  return report.success() ? 0 : kExitFailure;
+}
+
+}  // namespace modhost::validate
+
+int runValidateCommand(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  return modhost::validate::runValidate(args, std::cout, std::cerr);
+}

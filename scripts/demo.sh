@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The main job: build the module and modhost, then show each command at work
+# on the shipped example object, and render the About panel to about.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" >/dev/null
+
+module=build/pluginServer.so
+object=examples/tower.lwo
+run() {
+  echo
+  echo "\$ modhost run $*"
+  build/modhost run "$module" "$@"
+}
+
+echo "\$ modhost list $module"
+build/modhost list "$module"
+echo
+echo "\$ modhost info $object"
+build/modhost info "$object"
+
+run KZ-R_SelectEveryOtherPoly_Odd "$object" --select-polygons 0-11
+run KZ-R_SelectEveryOtherPoly_Even "$object"
+run KZ-R_SelectPolygonsOfPoints "$object" --select-polygons 13
+run KZ-R_SelectPointsOfPolygons "$object" --select-points 0
+run KZ-R_SelectWithSurface "$object" --select-polygons 0
+run KZ-R_SelectWithPart "$object" --select-polygons 0
+run KZ-R_SelectWithSelectionSet "$object" --select-points 1 --menu-choice Front
+run KZ-R_SelectWithSelectionSet "$object" --select-points 1 --menu-choice "< All Sets >"
+run KZ-R_AboutQuorlex --keys enter --png build/about.png
+
+echo
+echo "The About panel is in build/about.png."

@@ -1,0 +1,92 @@
+// The comparisons that the validator's checks rest on: a difference of any
+// kind is found and named, and the allowances (command strings, partial
+// work) allow no more than they say.
+#include "validate/object_compare.h"
+
+#include <gtest/gtest.h>
+
+#include "object/object_builder.h"
+#include "validate/builtin_object.h"
+
+namespace {
+
+using modhost::Object;
+using modhost::validate::builtinObject;
+using modhost::validate::geometryDifference;
+using modhost::validate::outsideOf;
+using modhost::validate::selectionDifference;
+using modhost::validate::withCommandStrings;
+
+TEST(GeometryDifference, FindsEveryKindOfChange) {
+  const Object base = builtinObject();
+  EXPECT_EQ(geometryDifference(base, base), "");
+  struct Case {
+    const char* expected;
+    void (*change)(Object&);
+  };
+  const Case cases[] = {
+      {"layer 0: point 3 moved", [](Object& o) { o.layers[0].points[3].position[1] += 1e-6f; }},
+      {"layer 0: polygon 2 changed", [](Object& o) { o.layers[0].polygons[2].points[0] = 7; }},
+      {"layer 0: polygon 2 changed",
+       [](Object& o) { o.layers[0].polygons[2].type = modhost::kPart; }},
+      {"layer 0: 7 polygons became 6", [](Object& o) { o.layers[0].polygons.pop_back(); }},
+      {"layer 0: 9 points became 10", [](Object& o) { o.layers[0].points.push_back({}); }},
+      {"layer 0: the SURF tags changed",
+       [](Object& o) { o.layers[0].tagColumn(modhost::kSurf).set(0, "Blue"); }},
+      {"layer 0: the values of vertex map \"Top\" changed",
+       [](Object& o) {
+         o.mapValues(o.layers[0], *o.findVertexMap(modhost::kPick, "Top")).set(0, 9, nullptr, 0);
+       }},
+      {"vertex maps were declared or removed",
+       [](Object& o) { o.declareVertexMap(modhost::kPick, "New", 0); }},
+      {"layer 0: its number, name, flags, parent or pivot changed",
+       [](Object& o) { o.layers[0].pivot[2] = 1; }},
+  };
+  for (const Case& c : cases) {
+    Object changed = base;
+    c.change(changed);
+    EXPECT_EQ(geometryDifference(base, changed), c.expected);
+  }
+  // Selection flags are not geometry.
+  Object selected = base;
+  selected.layers[0].points[5].selected = true;
+  selected.layers[0].polygons[0].selected = true;
+  EXPECT_EQ(geometryDifference(base, selected), "");
+  EXPECT_EQ(selectionDifference(base, selected), "layer 0: point 5 became selected");
+}
+
+modhost::HostCall evaluate(const char* command, const char* result) {
+  return {"evaluate", {std::string("\"") + command + "\""}, result};
+}
+
+TEST(WithCommandStrings, ClearsOnlyWhatTheHostRan) {
+  const Object base = builtinObject();
+  Object points = withCommandStrings(base, {evaluate("SEL_POINT CLEAR", "0")}, 0);
+  EXPECT_EQ(points.layers[0].selectedPoints(), 0u);
+  EXPECT_EQ(points.layers[0].selectedPolygons(), base.layers[0].selectedPolygons());
+  Object polygons = withCommandStrings(base, {evaluate("SEL_POLYGON CLEAR", "0")}, 0);
+  EXPECT_EQ(polygons.layers[0].selectedPolygons(), 0u);
+  EXPECT_EQ(polygons.layers[0].selectedPoints(), base.layers[0].selectedPoints());
+  // A command string the host refused changed nothing.
+  Object refused = withCommandStrings(base, {evaluate("SEL_POINT CLEAR", "1")}, 0);
+  EXPECT_EQ(selectionDifference(base, refused), "");
+}
+
+TEST(OutsideOf, AllowsEachElementEitherStateOnly) {
+  const Object initial = builtinObject();
+  Object full = initial;
+  for (auto& polygon : full.layers[0].polygons) polygon.selected = true;
+  full.layers[0].points[0].selected = false;
+  // Part of the work: polygon 0 selected, the rest as it was.
+  Object part = initial;
+  part.layers[0].polygons[0].selected = true;
+  EXPECT_EQ(outsideOf(initial, full, part), "");
+  EXPECT_EQ(outsideOf(initial, full, full), "");
+  // Point 1 is selected neither at the start nor by a complete run.
+  Object wrong = part;
+  wrong.layers[0].points[1].selected = true;
+  EXPECT_EQ(outsideOf(initial, full, wrong),
+            "layer 0: point 1 is selected, which neither the object nor a complete run has");
+}
+
+}  // namespace

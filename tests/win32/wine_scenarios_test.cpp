@@ -1,0 +1,185 @@
+// modhost.exe, the Windows build of modhost, under Wine on the Windows
+// module: the shared scenario table, and the same server list and tags as
+// the native host shows for the native module.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "modhost_process.h"
+#include "scenario_table.h"
+#include "wine_prefix.h"
+
+namespace quorlex::test {
+namespace {
+
+using nlohmann::json;
+
+// One prefix for the whole program: making one takes several seconds.
+std::unique_ptr<WinePrefix>& wine() {
+  static std::unique_ptr<WinePrefix> prefix;
+  return prefix;
+}
+
+class WineEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { wine() = std::make_unique<WinePrefix>(QUORLEX_WINE); }
+  void TearDown() override { wine().reset(); }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WineEnvironment);
+
+ProgramRun runWindowsHost(const std::vector<std::string>& args) {
+  return wine()->run(QUORLEX_WIN32_MODHOST, args);
+}
+
+class WindowsScenario : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(WindowsScenario, GivesTheExpectedOutcome) {
+  const Scenario& scenario = GetParam();
+  ProgramRun run = runWindowsHost(runArguments(scenario, QUORLEX_WIN32_MODULE, QUORLEX_SOURCE_DIR));
+  expectOutcome(scenario, run.exitCode, run.output, run.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowsScenario,
+                         ::testing::ValuesIn(loadScenarios(QUORLEX_SCENARIO_TABLE)), scenarioName);
+
+// The whole listing apart from the module's path, which differs.
+json listingWithoutPath(const std::string& output) {
+  json listing = json::parse(output);
+  listing.erase("module");
+  return listing;
+}
+
+std::string withoutFirstLine(const std::string& text) {
+  std::size_t end = text.find('\n');
+  return end == std::string::npos ? "" : text.substr(end + 1);
+}
+
+TEST(WindowsHost, ListsTheSameServersAndTagsAsTheNativeHost) {
+  ProgramRun windows = runWindowsHost({"list", QUORLEX_WIN32_MODULE, "--json"});
+  ASSERT_EQ(windows.exitCode, 0) << windows.errors;
+  ProcessResult native = runModhost({"list", modulePath(), "--json"});
+  ASSERT_EQ(native.exitCode, 0) << native.err;
+  json listing = listingWithoutPath(windows.output);
+  EXPECT_EQ(listing, listingWithoutPath(native.out)) << listing.dump(1);
+  EXPECT_EQ(listing["servers"].size(), 8u) << "a whole table, not an empty one";
+  EXPECT_EQ(json::parse(windows.output)["module"], QUORLEX_WIN32_MODULE);
+
+  // The plain table too, from its "Start-up:" line on.
+  ProgramRun windowsPlain = runWindowsHost({"list", QUORLEX_WIN32_MODULE});
+  ProcessResult nativePlain = runModhost({"list", modulePath()});
+  EXPECT_EQ(windowsPlain.exitCode, 0);
+  EXPECT_EQ(withoutFirstLine(windowsPlain.output), withoutFirstLine(nativePlain.out));
+}
+
+TEST(WindowsHost, RefusesFilesThatAreNoModuleWithTheLoadersReason) {
+  const std::string object = std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo";
+  ProgramRun notAModule = runWindowsHost({"list", object});
+  EXPECT_EQ(notAModule.exitCode, 3);
+  EXPECT_EQ(notAModule.output, "");
+  EXPECT_NE(notAModule.errors.find("modhost: " + object + ": not a loadable module ("),
+            std::string::npos)
+      << notAModule.errors;
+
+  const std::string absent = std::string(QUORLEX_WIN32_MODULE) + ".missing";
+  ProgramRun missing = runWindowsHost({"list", absent});
+  EXPECT_EQ(missing.exitCode, 3);
+  EXPECT_EQ(missing.output, "");
+  EXPECT_NE(missing.errors.find("modhost: " + absent + ": "), std::string::npos) << missing.errors;
+  // The example module path in the message is the Windows one.
+  EXPECT_NE(missing.errors.find("such as pluginServer.p"), std::string::npos) << missing.errors;
+}
+
+TEST(WindowsHost, StopsAtAnUnansweredMenuWhenInputIsNoConsole) {
+  // Standard input is /dev/null, a character device to Wine as NUL is to
+  // Windows: modhost must not take it for a console to prompt on.
+  ProgramRun run = runWindowsHost({"run", QUORLEX_WIN32_MODULE, "KZ-R_SelectWithSelectionSet",
+                                   std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo",
+                                   "--select-points", "1", "--json"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find("standard input is not a terminal"), std::string::npos) << run.errors;
+}
+
+TEST(WindowsHost, RunsTheAboutPanelWithoutTextAndSaysSo) {
+  ProgramRun windows = runWindowsHost({"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--json"});
+  ASSERT_EQ(windows.exitCode, 0) << windows.errors;
+  EXPECT_NE(windows.errors.find("modhost: note: this build of modhost draws no panel text (it was "
+                                "built without FreeType)\n"),
+            std::string::npos)
+      << windows.errors;
+  ProcessResult native = runModhost({"run", modulePath(), "KZ-R_AboutQuorlex", "--json"});
+  ASSERT_EQ(native.exitCode, 0) << native.err;
+  EXPECT_EQ(native.err, "");
+  // The same outcome but for the panel's size and place: text that measures
+  // 0 makes a smaller panel.
+  json outcome = json::parse(windows.output);
+  json nativeOutcome = json::parse(native.out);
+  ASSERT_EQ(outcome["panels"].size(), 1u) << outcome.dump(1);
+  ASSERT_EQ(nativeOutcome["panels"].size(), 1u) << nativeOutcome.dump(1);
+  EXPECT_EQ(outcome["panels"][0]["title"], "About Quorlex");
+  EXPECT_EQ(nativeOutcome["panels"][0]["title"], "About Quorlex");
+  EXPECT_LT(outcome["panels"][0]["width"], nativeOutcome["panels"][0]["width"]);
+  outcome.erase("panels");
+  nativeOutcome.erase("panels");
+  EXPECT_EQ(outcome, nativeOutcome);
+  EXPECT_EQ(outcome["result"], 0);
+  EXPECT_EQ(outcome["faults"], json::array());
+}
+
+TEST(WindowsHost, SaysWhatThisBuildCannotDo) {
+  ProgramRun run = runWindowsHost(
+      {"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--png", "about.png", "--json"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find("modhost: --png: this build of modhost has no PNG support (it was "
+                            "built without libpng)\n"),
+            std::string::npos)
+      << run.errors;
+
+  ProgramRun validate = runWindowsHost({"validate", QUORLEX_WIN32_MODULE});
+  EXPECT_EQ(validate.exitCode, 2);
+  EXPECT_EQ(validate.output, "");
+  EXPECT_NE(validate.errors.find("modhost: this build of modhost has no validator"),
+            std::string::npos)
+      << validate.errors;
+}
+
+// SizeOfImage from the PE optional header, as objdump shows it.
+std::uintmax_t sizeOfImage(const std::string& module) {
+  std::string command = std::string(QUORLEX_MINGW_OBJDUMP) + " -p '" + module + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return 0;
+  std::uintmax_t size = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr)
+    if (std::sscanf(line, "SizeOfImage %" SCNxMAX, &size) == 1) break;
+  pclose(pipe);
+  return size;
+}
+
+TEST(WindowsHost, LoaderFindsTheWholeImageOfTheModule) {
+  ProgramRun run = wine()->run(QUORLEX_WIN32_MODULE_LIBRARY, {QUORLEX_WIN32_MODULE});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::uintmax_t start = 0, end = 0, descriptor = 0;
+  ASSERT_EQ(std::sscanf(run.output.c_str(), "image %" SCNxMAX " %" SCNxMAX " descriptor %" SCNxMAX,
+                        &start, &end, &descriptor),
+            3)
+      << run.output;
+  EXPECT_NE(start, 0u);
+  EXPECT_EQ(end - start, sizeOfImage(QUORLEX_WIN32_MODULE)) << run.output;
+  EXPECT_GT(descriptor, start) << run.output;
+  EXPECT_LT(descriptor, end) << run.output;
+
+  ProgramRun missing =
+      wine()->run(QUORLEX_WIN32_MODULE_LIBRARY, {std::string(QUORLEX_WIN32_MODULE) + ".missing"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.output, "");
+  EXPECT_NE(missing.errors.find("(error 126)"), std::string::npos) << missing.errors;
+}
+
+}  // namespace
+}  // namespace quorlex::test
