@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+echo "== source formatting"
+bash scripts/check-format.sh
+
 echo "== default build and tests"
 cmake --preset default -DQUORLEX_WERROR=ON
 cmake --build --preset default -j "$jobs"

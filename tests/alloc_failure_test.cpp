@@ -66,8 +66,8 @@ TEST(PointerListAllocation, DuplicateStringReturnsNull) {
 }
 
 // Fails the n-th allocation the module makes during one activation.
-modhost::Activation runFailing(ModuleRun& run, const char* server, std::uint64_t n,
-                               bool persistent, std::uint64_t* made = nullptr) {
+modhost::Activation runFailing(ModuleRun& run, const char* server, std::uint64_t n, bool persistent,
+                               std::uint64_t* made = nullptr) {
   const modhost::ModuleLibrary& library = moduleUnderTest().library();
   FailingAllocations failing(n, persistent, library.imageStart(), library.imageEnd());
   modhost::Activation outcome = run.run(server);
@@ -84,7 +84,8 @@ modhost::Object twelveSurfaces() {
   b.point(1, 0, 0);
   b.point(1, 1, 0);
   for (int copy = 0; copy < 2; ++copy)
-    for (int i = 0; i < 12; ++i) b.polygon({0, 1, 2}).surface("S" + std::to_string(i)).select(copy == 0);
+    for (int i = 0; i < 12; ++i)
+      b.polygon({0, 1, 2}).surface("S" + std::to_string(i)).select(copy == 0);
   return b.build();
 }
 

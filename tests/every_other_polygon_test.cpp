@@ -34,27 +34,26 @@ TEST_P(EveryOtherPolygon, KeepsEveryOtherProcessedPolygon) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EveryOtherPolygon,
-    ::testing::Values(
-        EveryOtherCase{"EmptyMeshOdd", 0, {}, kOdd, {}, {}},
-        EveryOtherCase{"OneSelectedOdd", 3, {1}, kOdd, {}, {1}},
-        EveryOtherCase{"OneSelectedEven", 3, {1}, kEven, {1}, {1}},
-        EveryOtherCase{"TwoSelectedOdd", 4, {0, 1}, kOdd, {1}, {0, 1}},
-        EveryOtherCase{"TwoSelectedEven", 4, {0, 1}, kEven, {0}, {0, 1}},
-        EveryOtherCase{"NoneSelectedOdd", 5, {}, kOdd, {1, 3}, {0, 1, 2, 3, 4}},
-        EveryOtherCase{"NoneSelectedEven", 5, {}, kEven, {0, 2, 4}, {0, 1, 2, 3, 4}},
-        // P1 unselected between selected ones: it gets no call and does not
-        // advance the positions.
-        EveryOtherCase{"MixedOdd", 4, {0, 2, 3}, kOdd, {2}, {0, 2, 3}},
-        EveryOtherCase{"MixedEven", 4, {0, 2, 3}, kEven, {0, 3}, {0, 2, 3}}),
+    ::testing::Values(EveryOtherCase{"EmptyMeshOdd", 0, {}, kOdd, {}, {}},
+                      EveryOtherCase{"OneSelectedOdd", 3, {1}, kOdd, {}, {1}},
+                      EveryOtherCase{"OneSelectedEven", 3, {1}, kEven, {1}, {1}},
+                      EveryOtherCase{"TwoSelectedOdd", 4, {0, 1}, kOdd, {1}, {0, 1}},
+                      EveryOtherCase{"TwoSelectedEven", 4, {0, 1}, kEven, {0}, {0, 1}},
+                      EveryOtherCase{"NoneSelectedOdd", 5, {}, kOdd, {1, 3}, {0, 1, 2, 3, 4}},
+                      EveryOtherCase{"NoneSelectedEven", 5, {}, kEven, {0, 2, 4}, {0, 1, 2, 3, 4}},
+                      // P1 unselected between selected ones: it gets no call and does not
+                      // advance the positions.
+                      EveryOtherCase{"MixedOdd", 4, {0, 2, 3}, kOdd, {2}, {0, 2, 3}},
+                      EveryOtherCase{"MixedEven", 4, {0, 2, 3}, kEven, {0, 3}, {0, 2, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EveryOtherPolygonCalls, CountsThenScansThenEndsOnce) {
   ModuleRun run(quadStrip(3, {0, 2}));
   run.run(kOdd);
   const modhost::CallLog& calls = run.calls();
-  EXPECT_EQ(calls.ops(), (std::vector<std::string>{"activate", "beginEdit", "countPolygons",
-                                                   "scanPolygons", "selectPolygon",
-                                                   "selectPolygon", "done", "return"}));
+  EXPECT_EQ(calls.ops(),
+            (std::vector<std::string>{"activate", "beginEdit", "countPolygons", "scanPolygons",
+                                      "selectPolygon", "selectPolygon", "done", "return"}));
   EXPECT_EQ(calls[1].args, (std::vector<std::string>{"0", "0", "0x8002"}));
   EXPECT_EQ(calls[2].args, (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(calls[2].result, "2");
@@ -72,7 +71,7 @@ TEST(EveryOtherPolygonRuns, SecondRunStartsAfresh) {
     Indices expected;
   };
   const Sequence sequences[] = {
-      {{1}, {kOdd, kOdd}, {1, 3}},         // nothing left, so all polygons
+      {{1}, {kOdd, kOdd}, {1, 3}},  // nothing left, so all polygons
       {{0, 1, 2, 3}, {kOdd}, {1, 3}},
       {{0, 1, 2, 3}, {kOdd, kOdd}, {3}},
       {{0, 1, 2, 3}, {kOdd, kEven}, {1}},

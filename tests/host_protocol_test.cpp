@@ -137,7 +137,8 @@ TEST(HostEdits, DoneWithAnErrorDiscardsTheChanges) {
   for (int error : {0, 1}) {
     ModuleRun run(quadStrip(2));
     modhost::ServerInfo server{
-        "CommandSequence", "selectAll",
+        "CommandSequence",
+        "selectAll",
         error == 0 ? quorlex::ActivateFunc([](int, quorlex::GlobalLookup, void* local, void*) {
           MeshEdit* edit = begin(local);
           edit->scanPoints(
@@ -165,21 +166,22 @@ TEST(HostEdits, DoneWithAnErrorDiscardsTheChanges) {
 
 TEST(HostEdits, InfoShowsTheSelectionAsTheEditBegan) {
   ModuleRun run(quadStrip(1, {0}));
-  modhost::ServerInfo server{
-      "CommandSequence", "deselectThenLook", [](int, quorlex::GlobalLookup, void* local, void*) {
-        MeshEdit* edit = begin(local);
-        int result = edit->scanPolygons(
-            edit->state,
-            [](void* data, const quorlex::PolygonInfo* polygon) {
-              auto* e = static_cast<MeshEdit*>(data);
-              e->selectPolygon(e->state, polygon->id, 0);
-              return int(e->countPolygons(e->state, 1, 1) == 1 ? 0 : 99);
-            },
-            edit, 1);
-        edit->done(edit->state, result, 0);
-        return 0;
-      },
-      {}};
+  modhost::ServerInfo server{"CommandSequence",
+                             "deselectThenLook",
+                             [](int, quorlex::GlobalLookup, void* local, void*) {
+                               MeshEdit* edit = begin(local);
+                               int result = edit->scanPolygons(
+                                   edit->state,
+                                   [](void* data, const quorlex::PolygonInfo* polygon) {
+                                     auto* e = static_cast<MeshEdit*>(data);
+                                     e->selectPolygon(e->state, polygon->id, 0);
+                                     return int(e->countPolygons(e->state, 1, 1) == 1 ? 0 : 99);
+                                   },
+                                   edit, 1);
+                               edit->done(edit->state, result, 0);
+                               return 0;
+                             },
+                             {}};
   modhost::Activation outcome = run.host().activate(server);
   EXPECT_EQ(outcome.editErrors, std::vector<int>{0});
   EXPECT_TRUE(run.selectedPolygons().empty());
@@ -190,7 +192,9 @@ TEST(HostEvaluate, KnowsTwoCommandsAndRefusesDuringAnEdit) {
   run.layer().points[0].selected = true;
   static int results[4];
   modhost::ServerInfo server{
-      "CommandSequence", "evaluate", [](int, quorlex::GlobalLookup, void* local, void*) {
+      "CommandSequence",
+      "evaluate",
+      [](int, quorlex::GlobalLookup, void* local, void*) {
         auto* context = static_cast<ModelerCommandContext*>(local);
         results[0] = context->evaluate(context->hostData, "SEL_POINT DELETE");
         MeshEdit* edit = begin(local);
@@ -218,7 +222,9 @@ TEST(HostVertexMaps, SameHandleForTheSameMapAndOneFloatWritten) {
   static float written[2];
   static int has[2];
   modhost::ServerInfo server{
-      "CommandSequence", "maps", [](int, quorlex::GlobalLookup, void* local, void*) {
+      "CommandSequence",
+      "maps",
+      [](int, quorlex::GlobalLookup, void* local, void*) {
         MeshEdit* edit = begin(local);
         handles[0] = edit->selectVertexMap(edit->state, nullptr, quorlex::kSelectionSetMap, "NegZ");
         handles[1] = edit->selectVertexMap(edit->state, nullptr, quorlex::kSelectionSetMap, "NegZ");

@@ -34,25 +34,39 @@ struct RawServer {
 };
 
 const std::vector<RawServer> kExpectedTable = {
-    {"CommandSequence", "KZ-R_AboutQuorlex",
+    {"CommandSequence",
+     "KZ-R_AboutQuorlex",
      {{0x409, "KZ-R  Abourt Quorlex"}, {0x10409, "About Quorlex"}}},
-    {"MeshDataEdit", "KZ-R_SelectEveryOtherPoly_Odd",
-     {{0x409, "KZ-R  Select Every Other Polygon (Odd)"}, {0x10409, "Select/Poly (Odd)"},
+    {"MeshDataEdit",
+     "KZ-R_SelectEveryOtherPoly_Odd",
+     {{0x409, "KZ-R  Select Every Other Polygon (Odd)"},
+      {0x10409, "Select/Poly (Odd)"},
       {0x50000, "pol"}}},
-    {"MeshDataEdit", "KZ-R_SelectEveryOtherPoly_Even",
-     {{0x409, "KZ-R  Select Every Other Polygon (Even)"}, {0x10409, "Select/Poly (Even)"},
+    {"MeshDataEdit",
+     "KZ-R_SelectEveryOtherPoly_Even",
+     {{0x409, "KZ-R  Select Every Other Polygon (Even)"},
+      {0x10409, "Select/Poly (Even)"},
       {0x50000, "pol"}}},
-    {"CommandSequence", "KZ-R_SelectPolygonsOfPoints",
-     {{0x409, "KZ-R  Select Points of Polygon"}, {0x10409, "Select Points/Poly"}, {0x50000, "spol"}}},
-    {"CommandSequence", "KZ-R_SelectPointsOfPolygons",
-     {{0x409, "KZ-R  Select Polygons of Points"}, {0x10409, "Select Poly/Points"},
+    {"CommandSequence",
+     "KZ-R_SelectPolygonsOfPoints",
+     {{0x409, "KZ-R  Select Points of Polygon"},
+      {0x10409, "Select Points/Poly"},
+      {0x50000, "spol"}}},
+    {"CommandSequence",
+     "KZ-R_SelectPointsOfPolygons",
+     {{0x409, "KZ-R  Select Polygons of Points"},
+      {0x10409, "Select Poly/Points"},
       {0x50000, "spnt"}}},
-    {"CommandSequence", "KZ-R_SelectWithSurface",
+    {"CommandSequence",
+     "KZ-R_SelectWithSurface",
      {{0x409, "KZ-R  Select With Same Surface"}, {0x10409, "Sel With Surf"}, {0x50000, "spol"}}},
-    {"CommandSequence", "KZ-R_SelectWithPart",
+    {"CommandSequence",
+     "KZ-R_SelectWithPart",
      {{0x409, "KZ-R  Select With Same Part"}, {0x10409, "Sel With Part"}, {0x50000, "spol"}}},
-    {"CommandSequence", "KZ-R_SelectWithSelectionSet",
-     {{0x409, "KZ-R  Select With Same Selection Set"}, {0x10409, "Sel With Sel Set"},
+    {"CommandSequence",
+     "KZ-R_SelectWithSelectionSet",
+     {{0x409, "KZ-R  Select With Same Selection Set"},
+      {0x10409, "Sel With Sel Set"},
       {0x50000, "spnt"}}},
 };
 
@@ -83,8 +97,8 @@ TEST(ModuleFace, DescriptorAndTableByRawWords) {
       for (std::size_t w = 1; w < 4; ++w) EXPECT_EQ(wordPtr(row, w), nullptr);
       break;
     }
-    RawServer server{static_cast<const char*>(wordPtr(row, 0)),
-                     static_cast<const char*>(wordPtr(row, 1)), {}};
+    RawServer server{
+        static_cast<const char*>(wordPtr(row, 0)), static_cast<const char*>(wordPtr(row, 1)), {}};
     EXPECT_NE(wordPtr(row, 2), nullptr);
     const char* tags = static_cast<const char*>(wordPtr(row, 3));
     for (std::size_t t = 0;; ++t) {
@@ -109,7 +123,8 @@ TEST(ModuleFace, DescriptorAndTableByRawWords) {
 TEST(ModuleFace, LoaderSeesTheSameTable) {
   const auto& servers = moduleUnderTest().servers();
   ASSERT_EQ(servers.size(), kExpectedTable.size());
-  for (std::size_t i = 0; i < servers.size(); ++i) EXPECT_EQ(servers[i].name, kExpectedTable[i].name);
+  for (std::size_t i = 0; i < servers.size(); ++i)
+    EXPECT_EQ(servers[i].name, kExpectedTable[i].name);
   EXPECT_EQ(moduleUnderTest().startupResult(), 4u);
 }
 
@@ -121,7 +136,8 @@ TEST(ModuleFace, ExportsOnlyTheDescriptor) {
   char line[512];
   while (std::fgets(line, sizeof line, pipe) != nullptr) {
     std::string text(line);
-    symbols.push_back(text.substr(text.rfind(' ') + 1, text.find_last_not_of("\n") - text.rfind(' ')));
+    symbols.push_back(
+        text.substr(text.rfind(' ') + 1, text.find_last_not_of("\n") - text.rfind(' ')));
   }
   ASSERT_EQ(pclose(pipe), 0) << command;
   EXPECT_EQ(symbols, std::vector<std::string>{"_mod_descrip"});

@@ -15,7 +15,7 @@ std::vector<std::string> callsInside(ModuleRun& run) {
 
 struct ServerCase {
   const char* server;
-  int version;     // the class's version
+  int version;  // the class's version
   bool readsLocal;
 };
 

@@ -82,8 +82,8 @@ TEST(SelectionConversionCalls, PointInfoAskedUntilFirstSelectedPoint) {
   };
   // Polygon 0 is 0,1,3,2; polygon 1 is 2,3,5,4.
   const InfoCase cases[] = {
-      {{0}, {0, 2, 3, 5, 4}},           // polygon 0 at once; polygon 1 asks all
-      {{2}, {0, 1, 3, 2, 2}},           // polygon 0's last point, polygon 1's first
+      {{0}, {0, 2, 3, 5, 4}},  // polygon 0 at once; polygon 1 asks all
+      {{2}, {0, 1, 3, 2, 2}},  // polygon 0's last point, polygon 1's first
       {{}, {0, 1, 3, 2, 2, 3, 5, 4}},
   };
   for (const InfoCase& c : cases) {

@@ -113,9 +113,9 @@ TEST(RawRecords, MeshDataEditServerUsesTheDocumentedWords) {
   buildRecords();
   int result = serverNamed(kOdd).activate(4, nullptr, fn(&beginEdit), nullptr);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(rawCalls, (std::vector<std::string>{"begin 0 0 32770", "count 1 1", "scanPolygons 1",
-                                                "selectPolygon 513 0", "selectPolygon 517 1",
-                                                "done 0 0"}));
+  EXPECT_EQ(rawCalls,
+            (std::vector<std::string>{"begin 0 0 32770", "count 1 1", "scanPolygons 1",
+                                      "selectPolygon 513 0", "selectPolygon 517 1", "done 0 0"}));
 }
 
 TEST(RawRecords, CommandSequenceServerUsesTheDocumentedWords) {
@@ -125,7 +125,8 @@ TEST(RawRecords, CommandSequenceServerUsesTheDocumentedWords) {
   std::vector<std::string> expected = {"evaluate SEL_POINT CLEAR", "begin 0 0 32770",
                                        "scanPolygons 1"};
   for (int polygon = 0; polygon < 2; ++polygon)
-    for (int point : {256, 260, 264, 268}) expected.push_back("selectPoint " + std::to_string(point) + " 1");
+    for (int point : {256, 260, 264, 268})
+      expected.push_back("selectPoint " + std::to_string(point) + " 1");
   expected.push_back("done 0 0");
   EXPECT_EQ(rawCalls, expected);
 }

@@ -53,19 +53,21 @@ const Items kNegZTopAll{"NegZ", "Top", "< All Sets >"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SameSelectionSet,
-    ::testing::Values(
-        MenuCase{"NoSelectedPoint", {}, {}, {}, {}},
-        MenuCase{"SelectedPointInNoSet", {3}, {}, {}, {3}},
-        MenuCase{"OneSetNoMenu", {7}, {}, {}, {4, 5, 6, 7}},
-        MenuCase{"ChooseSecondItem", {1, 4}, {1}, kNegZTopAll, {1, 4, 5, 6, 7}},
-        MenuCase{"ChooseFirstItem", {1, 4}, {0}, kNegZTopAll, {0, 1, 4, 5}},
-        MenuCase{"ChooseAllSets", {1, 4}, {2}, kNegZTopAll, {0, 1, 4, 5, 6, 7}},
-        MenuCase{"MenuClosed", {1, 4}, {-1}, kNegZTopAll, {1, 4}},
-        MenuCase{"AnswerPastTheMenu", {1, 4}, {3}, kNegZTopAll, {1, 4}},
-        MenuCase{"AnswerBelowMinusOne", {1, 4}, {-2}, kNegZTopAll, {1, 4}},
-        // Sets met through several points are listed once, in discovery order.
-        MenuCase{"SetsListedOnce", {4, 5}, {2}, Items{"Top", "NegZ", "< All Sets >"},
-                 {0, 1, 4, 5, 6, 7}}),
+    ::testing::Values(MenuCase{"NoSelectedPoint", {}, {}, {}, {}},
+                      MenuCase{"SelectedPointInNoSet", {3}, {}, {}, {3}},
+                      MenuCase{"OneSetNoMenu", {7}, {}, {}, {4, 5, 6, 7}},
+                      MenuCase{"ChooseSecondItem", {1, 4}, {1}, kNegZTopAll, {1, 4, 5, 6, 7}},
+                      MenuCase{"ChooseFirstItem", {1, 4}, {0}, kNegZTopAll, {0, 1, 4, 5}},
+                      MenuCase{"ChooseAllSets", {1, 4}, {2}, kNegZTopAll, {0, 1, 4, 5, 6, 7}},
+                      MenuCase{"MenuClosed", {1, 4}, {-1}, kNegZTopAll, {1, 4}},
+                      MenuCase{"AnswerPastTheMenu", {1, 4}, {3}, kNegZTopAll, {1, 4}},
+                      MenuCase{"AnswerBelowMinusOne", {1, 4}, {-2}, kNegZTopAll, {1, 4}},
+                      // Sets met through several points are listed once, in discovery order.
+                      MenuCase{"SetsListedOnce",
+                               {4, 5},
+                               {2},
+                               Items{"Top", "NegZ", "< All Sets >"},
+                               {0, 1, 4, 5, 6, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SameSelectionSetCalls, MenuIsBuiltAndTornDownInOrder) {
@@ -133,8 +135,8 @@ TEST(SameSelectionSetErrors, MissingGlobalsNeverCrash) {
     Indices expected;
   };
   const MissingCase cases[] = {
-      {"Scene Objects 4", {1, 4}},       // no sets at all
-      {"ContextMenuServices", {1, 4}},   // as a menu closed without a choice
+      {"Scene Objects 4", {1, 4}},      // no sets at all
+      {"ContextMenuServices", {1, 4}},  // as a menu closed without a choice
       {"LWPanelServices", {1, 4}},
   };
   for (const MissingCase& c : cases) {

@@ -14,7 +14,7 @@ struct HostCall {
   std::vector<std::string> args;  // ids shown as "point 3" / "polygon 5"
   std::string result;             // "" for operations without a result
 
-  std::string toString() const;   // "selectPolygon(polygon 5, 1) -> 0"
+  std::string toString() const;  // "selectPolygon(polygon 5, 1) -> 0"
 };
 
 class CallLog {

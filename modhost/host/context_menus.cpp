@@ -41,8 +41,8 @@ quorlex::MenuHandle createMenu(const quorlex::MenuDesc* desc, void* userData) {
 int deployMenu(quorlex::MenuHandle handle, quorlex::PanelHandle panel, int item) {
   HostState* host = HostState::active;
   if (host == nullptr) return -1;
-  std::size_t call = host->calls.add("deployMenu", {"menu", panel ? "panel" : "null",
-                                                    std::to_string(item)});
+  std::size_t call =
+      host->calls.add("deployMenu", {"menu", panel ? "panel" : "null", std::to_string(item)});
   MenuState* menu = liveMenu(*host, handle, "deployMenu");
   if (menu == nullptr) return -1;
   MenuShown shown;

@@ -56,8 +56,8 @@ using MenuAnswerFunc = std::function<int(const MenuShown&)>;
 struct HostSettings {
   std::size_t foregroundLayer = 0;  // index into Object::layers
   FaultPlan faults;
-  std::deque<int> menuChoices;      // scripted menu answers, used in order
-  MenuAnswerFunc menuPrompt;        // asked when no scripted answer is left
+  std::deque<int> menuChoices;  // scripted menu answers, used in order
+  MenuAnswerFunc menuPrompt;    // asked when no scripted answer is left
   // Answer when neither a scripted answer nor a prompt is there.
   int defaultMenuChoice = -1;
 };

@@ -27,8 +27,7 @@ std::string num(long long value) { return std::to_string(value); }
   for (const auto& edit : host->edits) {
     if (edit.get() != state) continue;
     if (edit->open) return edit.get();
-    host->fault(std::string(op) + " called on edit " + num(long(edit->number)) +
-                " after its done");
+    host->fault(std::string(op) + " called on edit " + num(long(edit->number)) + " after its done");
     return nullptr;
   }
   host->fault(std::string(op) + " called with a state that is no edit of this host");
@@ -181,9 +180,8 @@ const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) 
   return &edit->pointInfo;
 }
 
-quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state,
-                                         quorlex::VertexMapHandle handle, std::uint32_t type,
-                                         const char* name) {
+quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::VertexMapHandle handle,
+                                         std::uint32_t type, const char* name) {
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
   std::size_t call = host->calls.record("selectVertexMap", [&] {

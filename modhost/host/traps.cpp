@@ -25,14 +25,22 @@ enum class Record : int {
 
 const char* recordName(Record record) {
   switch (record) {
-    case Record::kMeshEdit: return "MeshEdit";
-    case Record::kCommandContext: return "ModelerCommandContext";
-    case Record::kSceneObjects: return "\"Scene Objects 4\"";
-    case Record::kContextMenus: return "\"ContextMenuServices\"";
-    case Record::kPanelServices: return "\"LWPanelServices\"";
-    case Record::kDrawOps: return "PanelDrawOps";
-    case Record::kPolygonInfo: return "PolygonInfo";
-    case Record::kPointInfo: return "PointInfo";
+    case Record::kMeshEdit:
+      return "MeshEdit";
+    case Record::kCommandContext:
+      return "ModelerCommandContext";
+    case Record::kSceneObjects:
+      return "\"Scene Objects 4\"";
+    case Record::kContextMenus:
+      return "\"ContextMenuServices\"";
+    case Record::kPanelServices:
+      return "\"LWPanelServices\"";
+    case Record::kDrawOps:
+      return "PanelDrawOps";
+    case Record::kPolygonInfo:
+      return "PolygonInfo";
+    case Record::kPointInfo:
+      return "PointInfo";
   }
   return "record";
 }
@@ -70,9 +78,7 @@ void fill(T& record) {
 }  // namespace
 
 void installTraps(quorlex::MeshEdit& record) { fill<Record::kMeshEdit>(record); }
-void installTraps(quorlex::ModelerCommandContext& record) {
-  fill<Record::kCommandContext>(record);
-}
+void installTraps(quorlex::ModelerCommandContext& record) { fill<Record::kCommandContext>(record); }
 void installTraps(quorlex::SceneObjects& record) { fill<Record::kSceneObjects>(record); }
 void installTraps(quorlex::ContextMenuServices& record) { fill<Record::kContextMenus>(record); }
 void installTraps(quorlex::PanelServices& record) { fill<Record::kPanelServices>(record); }

@@ -43,8 +43,8 @@ std::unique_ptr<LoadedModule> LoadedModule::load(const std::string& path, std::s
     error = path + ": not a loadable module (" + module->library_.error() + ")";
     return nullptr;
   }
-  auto* descriptor =
-      static_cast<const quorlex::ModDescriptor*>(module->library_.symbol(quorlex::kDescriptorSymbol));
+  auto* descriptor = static_cast<const quorlex::ModDescriptor*>(
+      module->library_.symbol(quorlex::kDescriptorSymbol));
   if (descriptor == nullptr) {
     error = path + ": the module exports no " + quorlex::kDescriptorSymbol +
             " descriptor; is it a Modeler plug-in module?";

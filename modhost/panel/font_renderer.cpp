@@ -101,8 +101,8 @@ FontRenderer::~FontRenderer() = default;
 int FontRenderer::measure(const char* text) const {
   FT_Pos advance = 0;
   for (const char* c = text; *c != '\0'; ++c) {
-    const Glyph& glyph = glyphOf(library_->face, library_->measured,
-                                 static_cast<unsigned char>(*c), kLoadFlags);
+    const Glyph& glyph =
+        glyphOf(library_->face, library_->measured, static_cast<unsigned char>(*c), kLoadFlags);
     if (glyph.present) advance += glyph.advance;
   }
   return static_cast<int>(roundedPixels(advance));
@@ -112,8 +112,8 @@ void FontRenderer::draw(Framebuffer& target, const char* text, int x, int top, R
   FT_Pos pen = static_cast<FT_Pos>(x) * 64;
   int baseline = top + ascender_;
   for (const char* c = text; *c != '\0'; ++c) {
-    const Glyph& glyph = glyphOf(library_->face, library_->rendered,
-                                 static_cast<unsigned char>(*c), kLoadFlags | FT_LOAD_RENDER);
+    const Glyph& glyph = glyphOf(library_->face, library_->rendered, static_cast<unsigned char>(*c),
+                                 kLoadFlags | FT_LOAD_RENDER);
     if (!glyph.present) continue;
     int left = static_cast<int>(roundedPixels(pen)) + glyph.left;
     int glyphTop = baseline - glyph.top;

@@ -28,8 +28,7 @@ using EditState = void*;
 constexpr std::uint32_t fourCharCode(const char (&text)[5]) {
   return (std::uint32_t(std::uint8_t(text[0])) << 24) |
          (std::uint32_t(std::uint8_t(text[1])) << 16) |
-         (std::uint32_t(std::uint8_t(text[2])) << 8) |
-         std::uint32_t(std::uint8_t(text[3]));
+         (std::uint32_t(std::uint8_t(text[2])) << 8) | std::uint32_t(std::uint8_t(text[3]));
 }
 
 inline constexpr std::uint32_t kSurfaceTag = fourCharCode("SURF");
@@ -62,12 +61,12 @@ using EditBeginFunc = MeshEdit* (*)(int, int, int mode);
 
 // Per-element records passed to scan callbacks and returned by getPointInfo.
 struct PolygonInfo {
-  PolygonId id;                                 // word 0
-  HostWord reserved1;                           // word 1
-  HostWord reserved2;                           // word 2
-  HOST_WORD_ALIGNED std::uint32_t flags;        // word 3: bit 0 = selected
-  HOST_WORD_ALIGNED std::int32_t pointCount;    // word 4
-  const PointId* points;                        // word 5: pointCount ids
+  PolygonId id;                               // word 0
+  HostWord reserved1;                         // word 1
+  HostWord reserved2;                         // word 2
+  HOST_WORD_ALIGNED std::uint32_t flags;      // word 3: bit 0 = selected
+  HOST_WORD_ALIGNED std::int32_t pointCount;  // word 4
+  const PointId* points;                      // word 5: pointCount ids
 };
 CHECK_HOST_WORD(PolygonInfo, id, 0);
 CHECK_HOST_WORD(PolygonInfo, flags, 3);
@@ -75,10 +74,10 @@ CHECK_HOST_WORD(PolygonInfo, pointCount, 4);
 CHECK_HOST_WORD(PolygonInfo, points, 5);
 
 struct PointInfo {
-  PointId id;                                   // word 0
-  HostWord reserved1;                           // word 1
-  HostWord reserved2;                           // word 2
-  HOST_WORD_ALIGNED std::uint32_t flags;        // word 3: bit 0 = selected
+  PointId id;                             // word 0
+  HostWord reserved1;                     // word 1
+  HostWord reserved2;                     // word 2
+  HOST_WORD_ALIGNED std::uint32_t flags;  // word 3: bit 0 = selected
 };
 CHECK_HOST_WORD(PointInfo, id, 0);
 CHECK_HOST_WORD(PointInfo, flags, 3);
@@ -104,8 +103,7 @@ struct MeshEdit {
   // before returning. Returns 0 when complete, or the first nonzero callback
   // result (or a host error).
   int (*scanPoints)(EditState, PointScanFunc callback, void* userData, int layer);
-  int (*scanPolygons)(EditState, PolygonScanFunc callback, void* userData,
-                      int layer);
+  int (*scanPolygons)(EditState, PolygonScanFunc callback, void* userData, int layer);
   // word 7: the info of a point, valid until the next host call; never null
   // for a point of a scanned polygon.
   const PointInfo* (*getPointInfo)(EditState, PointId point);
@@ -113,8 +111,8 @@ struct MeshEdit {
   // word 27: makes a vertex map current, either by handle (handle, 0, null)
   // or by type and name (null, type, name). Returns the map's handle: the
   // same handle for the same map within one edit.
-  VertexMapHandle (*selectVertexMap)(EditState, VertexMapHandle handle,
-                                     std::uint32_t type, const char* name);
+  VertexMapHandle (*selectVertexMap)(EditState, VertexMapHandle handle, std::uint32_t type,
+                                     const char* name);
   // word 28: nonzero when the point has a value in the current map; the
   // value (room for one float is given) is written to `value`.
   int (*getVertexMapValue)(EditState, PointId point, float* value);

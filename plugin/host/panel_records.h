@@ -14,13 +14,13 @@ using PanelHandle = void*;
 
 // Attribute codes of getPanelAttribute / setPanelAttribute.
 enum PanelAttribute : int {
-  kPanelX = 0,           // int32* : x on the display
-  kPanelY = 1,           // int32* : y on the display
-  kPanelWidth = 2,       // int32* : width in pixels
-  kPanelHeight = 3,      // int32* : height in pixels
-  kPanelDrawFunc = 7,    // PanelDrawFunc
-  kPanelUserData = 12,   // void*, passed back to both callbacks
-  kPanelKeyFunc = 13,    // PanelKeyFunc
+  kPanelX = 0,          // int32* : x on the display
+  kPanelY = 1,          // int32* : y on the display
+  kPanelWidth = 2,      // int32* : width in pixels
+  kPanelHeight = 3,     // int32* : height in pixels
+  kPanelDrawFunc = 7,   // PanelDrawFunc
+  kPanelUserData = 12,  // void*, passed back to both callbacks
+  kPanelKeyFunc = 13,   // PanelKeyFunc
 };
 
 // Flags of openPanel and the mode of handlePanelEvents used by the module.
@@ -56,13 +56,13 @@ struct PanelDrawOps {
   void (*putPixelRGB)(PanelHandle, int red, int green, int blue, int x, int y);  // word 1
   HostWord reserved2;
   HostWord reserved3;
-  void (*fillRectRGB)(PanelHandle, int red, int green, int blue, int x, int y,
-                      int width, int height);                                      // word 4
+  void (*fillRectRGB)(PanelHandle, int red, int green, int blue, int x, int y, int width,
+                      int height);  // word 4
   HostWord reserved5;
-  int (*measureText)(PanelHandle, const char* text);                               // word 6
+  int (*measureText)(PanelHandle, const char* text);  // word 6
   // word 7: y is the top of the text's line.
   void (*printText)(PanelHandle, const char* text, int colour, int x, int y);
-  const DisplayInfo* (*getDisplayInfo)();                                          // word 8
+  const DisplayInfo* (*getDisplayInfo)();  // word 8
 };
 CHECK_HOST_WORD(PanelDrawOps, putPixelRGB, 1);
 CHECK_HOST_WORD(PanelDrawOps, fillRectRGB, 4);
@@ -75,19 +75,19 @@ struct PanelServices {
   // word 0: a new, closed panel titled `title`, or null. The host owns the
   // title copy; `self` is this record.
   PanelHandle (*createPanel)(const char* title, PanelServices* self);
-  void (*destroyPanel)(PanelHandle);                   // word 1: MUST be called once per panel
-  int (*openPanel)(PanelHandle, int flags);            // word 2
+  void (*destroyPanel)(PanelHandle);         // word 1: MUST be called once per panel
+  int (*openPanel)(PanelHandle, int flags);  // word 2
   // word 3: runs the panel's callbacks; returns once the panel is closed.
   int (*handlePanelEvents)(PanelHandle, int mode);
   HostWord reserved4;
-  void (*closePanel)(PanelHandle);                     // word 5
+  void (*closePanel)(PanelHandle);                                     // word 5
   void (*getPanelAttribute)(PanelHandle, int attribute, void* value);  // word 6
   // word 7: codes 0 to 3 pass a pointer to an int32; 7, 12 and 13 the
   // function or pointer itself.
   void (*setPanelAttribute)(PanelHandle, int attribute, void* value);
   HostWord reserved8;
   HostWord reserved9;
-  PanelDrawOps* drawOps;                               // word 10: data member
+  PanelDrawOps* drawOps;  // word 10: data member
 };
 CHECK_HOST_WORD(PanelServices, createPanel, 0);
 CHECK_HOST_WORD(PanelServices, destroyPanel, 1);

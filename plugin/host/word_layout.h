@@ -26,11 +26,11 @@ constexpr std::size_t wordOffset(std::size_t word) { return word * kWordSize; }
 #define HOST_WORD_ALIGNED alignas(void*)
 
 // Compile-time check that `member` of `Record` is word `word`.
-#define CHECK_HOST_WORD(Record, member, word)                                  \
-  static_assert(offsetof(Record, member) == ::quorlex::wordOffset(word),       \
+#define CHECK_HOST_WORD(Record, member, word)                            \
+  static_assert(offsetof(Record, member) == ::quorlex::wordOffset(word), \
                 #Record "::" #member " must be word " #word)
 
 // Compile-time check that `Record` is exactly `words` words long.
-#define CHECK_HOST_RECORD_WORDS(Record, words)                                 \
-  static_assert(sizeof(Record) == ::quorlex::wordOffset(words),                \
+#define CHECK_HOST_RECORD_WORDS(Record, words)                  \
+  static_assert(sizeof(Record) == ::quorlex::wordOffset(words), \
                 #Record " must be " #words " words long")

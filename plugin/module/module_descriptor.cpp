@@ -25,12 +25,10 @@ __declspec(dllexport)
 #else
 __attribute__((visibility("default")))
 #endif
-extern const quorlex::ModDescriptor _mod_descrip;
+    extern const quorlex::ModDescriptor _mod_descrip;
 
 const quorlex::ModDescriptor _mod_descrip = {
-    quorlex::kModuleSyncCode,      quorlex::kDescriptorVersion,
-    quorlex::kPlatformCode,        quorlex::startModule,
-    quorlex::shutDownModule,       quorlex::serverTable,
+    quorlex::kModuleSyncCode, quorlex::kDescriptorVersion, quorlex::kPlatformCode,
+    quorlex::startModule,     quorlex::shutDownModule,     quorlex::serverTable,
 };
-
 }

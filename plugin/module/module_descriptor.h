@@ -19,9 +19,9 @@ inline constexpr std::uintptr_t kStartupResult = 4;
 
 // Results of an activation.
 enum ActivateResult : int {
-  kActivateOk = 0,            // the command ran
-  kActivateBadVersion = 1,    // the class's version was not offered
-  kActivateNoLocal = 3,       // no local record, or no mesh edit
+  kActivateOk = 0,          // the command ran
+  kActivateBadVersion = 1,  // the class's version was not offered
+  kActivateNoLocal = 3,     // no local record, or no mesh edit
 };
 
 // Versions the two server classes accept.
@@ -33,8 +33,7 @@ inline constexpr const char* kCommandSequenceClass = "CommandSequence";
 // Called by the host to run a server. `local` is an EditBeginFunc for
 // "MeshDataEdit" servers and a ModelerCommandContext* for "CommandSequence"
 // servers. Nothing escapes it: the result is the only report.
-using ActivateFunc = int (*)(int version, GlobalLookup global, void* local,
-                             void* serverData);
+using ActivateFunc = int (*)(int version, GlobalLookup global, void* local, void* serverData);
 
 // Tag codes. The low 16 bits of the text codes are the language (0x409).
 enum ServerTagCode : std::uint32_t {
@@ -46,8 +45,8 @@ enum ServerTagCode : std::uint32_t {
 
 // One tag; a list ends with {null, 0}.
 struct ServerTag {
-  const char* tagText;                        // word 0
-  HOST_WORD_ALIGNED std::uint32_t tagCode;    // word 1
+  const char* tagText;                      // word 0
+  HOST_WORD_ALIGNED std::uint32_t tagCode;  // word 1
 };
 CHECK_HOST_WORD(ServerTag, tagText, 0);
 CHECK_HOST_WORD(ServerTag, tagCode, 1);

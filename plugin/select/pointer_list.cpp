@@ -28,8 +28,7 @@ void PointerList::takeFreshArray() {
 }
 
 bool PointerList::append(void* item) {
-  if (count_ == capacity_ &&
-      setCapacity(capacity_ + std::uint32_t(growBy_)) == kGrowFailed) {
+  if (count_ == capacity_ && setCapacity(capacity_ + std::uint32_t(growBy_)) == kGrowFailed) {
     return false;
   }
   items_[count_++] = item;
@@ -56,8 +55,7 @@ std::uint32_t PointerList::find(const void* item) const {
 
 std::uint32_t PointerList::findString(const char* text) const {
   std::uint32_t index = 0;
-  while (index < count_ && std::strcmp(static_cast<const char*>(items_[index]), text) != 0)
-    ++index;
+  while (index < count_ && std::strcmp(static_cast<const char*>(items_[index]), text) != 0) ++index;
   return index;
 }
 

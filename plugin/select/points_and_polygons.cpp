@@ -29,8 +29,7 @@ int polygonsOfPointsCallback(void* userData, const PolygonInfo* polygon) {
 
 // Clears the selection to be built with `clearCommand`, then scans all
 // polygons once with `callback`.
-int convertSelection(int version, void* local, const char* clearCommand,
-                     PolygonScanFunc callback) {
+int convertSelection(int version, void* local, const char* clearCommand, PolygonScanFunc callback) {
   if (version != kCommandSequenceVersion) return kActivateBadVersion;
   if (local == nullptr) return kActivateNoLocal;
   const ModelerCommandContext* context = static_cast<const ModelerCommandContext*>(local);

@@ -122,8 +122,7 @@ int activateSelectWithSelectionSet(int version, GlobalLookup global, void* local
   if (local == nullptr) return kActivateNoLocal;
   const ModelerCommandContext* context = static_cast<const ModelerCommandContext*>(local);
   sceneObjects = static_cast<const SceneObjects*>(lookUp(global, kSceneObjectsName));
-  selectionSetCount =
-      sceneObjects != nullptr ? sceneObjects->countVertexMaps(kSelectionSetMap) : 0;
+  selectionSetCount = sceneObjects != nullptr ? sceneObjects->countVertexMaps(kSelectionSetMap) : 0;
   MeshEdit* edit = context->beginEdit(kEditBeginArg0, kEditBeginArg1, kEditBeginMode);
   if (edit == nullptr) return kActivateNoLocal;
   selectionSetMaps.clear();

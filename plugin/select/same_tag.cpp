@@ -43,8 +43,7 @@ struct SameTag {
     if (edit == nullptr) return kActivateNoLocal;
     names.clearAndFree();
     int result = edit->scanPolygons(edit->state, collectTags, edit, kForegroundLayer);
-    if (result == 0)
-      result = edit->scanPolygons(edit->state, selectByTags, edit, kForegroundLayer);
+    if (result == 0) result = edit->scanPolygons(edit->state, selectByTags, edit, kForegroundLayer);
     edit->done(edit->state, result, 0);
     names.clearAndFree();
     return kActivateOk;

@@ -9,14 +9,10 @@ int activateSelectEveryOtherPolyOdd(int version, GlobalLookup global, void* loca
                                     void* serverData);
 int activateSelectEveryOtherPolyEven(int version, GlobalLookup global, void* local,
                                      void* serverData);
-int activateSelectPolygonsOfPoints(int version, GlobalLookup global, void* local,
-                                   void* serverData);
-int activateSelectPointsOfPolygons(int version, GlobalLookup global, void* local,
-                                   void* serverData);
-int activateSelectWithSurface(int version, GlobalLookup global, void* local,
-                              void* serverData);
+int activateSelectPolygonsOfPoints(int version, GlobalLookup global, void* local, void* serverData);
+int activateSelectPointsOfPolygons(int version, GlobalLookup global, void* local, void* serverData);
+int activateSelectWithSurface(int version, GlobalLookup global, void* local, void* serverData);
 int activateSelectWithPart(int version, GlobalLookup global, void* local, void* serverData);
-int activateSelectWithSelectionSet(int version, GlobalLookup global, void* local,
-                                   void* serverData);
+int activateSelectWithSelectionSet(int version, GlobalLookup global, void* local, void* serverData);
 
 }  // namespace quorlex

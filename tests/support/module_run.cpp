@@ -65,7 +65,8 @@ modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> select
     builder.point(float(i), 0, 0);
     builder.point(float(i), 1, 0);
   }
-  for (std::uint32_t i = 0; i < count; ++i) builder.polygon({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
+  for (std::uint32_t i = 0; i < count; ++i)
+    builder.polygon({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
   modhost::Object object = builder.build();
   for (std::uint32_t polygon : selected) object.layers[0].polygons.at(polygon).selected = true;
   return object;

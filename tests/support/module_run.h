@@ -22,7 +22,8 @@ class ModuleRun {
  public:
   explicit ModuleRun(modhost::Object object);
 
-  modhost::Activation run(const std::string& server, const modhost::ActivationRequest& request = {});
+  modhost::Activation run(const std::string& server,
+                          const modhost::ActivationRequest& request = {});
 
   modhost::Host& host() { return *host_; }
   modhost::HostSettings& settings() { return host_->settings(); }
