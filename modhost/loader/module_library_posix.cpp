@@ -1,8 +1,6 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <utility>
-
 #include "loader/module_library.h"
 
 namespace modhost {
@@ -34,21 +32,6 @@ int findImage(dl_phdr_info* info, std::size_t, void* data) {
 }
 
 }  // namespace
-
-ModuleLibrary::~ModuleLibrary() { close(); }
-
-ModuleLibrary::ModuleLibrary(ModuleLibrary&& other) noexcept { *this = std::move(other); }
-
-ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, nullptr);
-    error_ = std::move(other.error_);
-    imageStart_ = other.imageStart_;
-    imageEnd_ = other.imageEnd_;
-  }
-  return *this;
-}
 
 bool ModuleLibrary::open(const std::string& path) {
   close();

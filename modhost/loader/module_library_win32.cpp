@@ -1,8 +1,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <utility>
-
 #include "loader/module_library.h"
 
 namespace modhost {
@@ -40,21 +38,6 @@ std::uintptr_t imageSize(HMODULE module) {
 }
 
 }  // namespace
-
-ModuleLibrary::~ModuleLibrary() { close(); }
-
-ModuleLibrary::ModuleLibrary(ModuleLibrary&& other) noexcept { *this = std::move(other); }
-
-ModuleLibrary& ModuleLibrary::operator=(ModuleLibrary&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, nullptr);
-    error_ = std::move(other.error_);
-    imageStart_ = other.imageStart_;
-    imageEnd_ = other.imageEnd_;
-  }
-  return *this;
-}
 
 bool ModuleLibrary::open(const std::string& path) {
   close();
