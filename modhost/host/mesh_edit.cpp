@@ -110,6 +110,26 @@ int scanEnd(HostState& host, std::size_t delivered, std::size_t size, int result
   return result;
 }
 
+// Delivers the elements of one scan: `fill` writes element i into `info`
+// before each callback. Stops at the first nonzero callback result or where
+// the injected scan fault says.
+template <typename Info, typename Callback, typename Fill>
+int deliver(HostState& host, std::size_t call, Info& info, std::size_t size, Callback callback,
+            void* userData, Fill fill) {
+  const std::size_t budget = scanBudget(host, size);
+  int result = 0;
+  std::size_t i = 0;
+  while (i < budget) {
+    fill(info, i);
+    ++i;
+    result = callback(userData, &info);
+    if (result != 0) break;
+  }
+  result = scanEnd(host, i, size, result);
+  host.calls.setResultWith(call, [&] { return num(result); });
+  return result;
+}
+
 int scanPoints(quorlex::EditState state, quorlex::PointScanFunc callback, void* userData,
                int layer) {
   HostState* host = HostState::active;
@@ -117,22 +137,12 @@ int scanPoints(quorlex::EditState state, quorlex::PointScanFunc callback, void* 
   std::size_t call = host->calls.record("scanPoints", [&] { return Args{num(layer)}; });
   EditSession* edit = openSession(state, "scanPoints");
   if (edit == nullptr || !checkLayer(layer, "scanPoints")) return kHostError;
-  PointInfo& info = edit->pointInfo;
   const Point* points = edit->layer->points.data();
-  const std::size_t size = edit->layer->points.size();
-  const std::size_t budget = scanBudget(*host, size);
-  int result = 0;
-  std::size_t i = 0;
-  while (i < budget) {
-    info.id = Ids::point(i);
-    info.flags = points[i].selected ? quorlex::kSelectedFlag : 0;
-    ++i;
-    result = callback(userData, &info);
-    if (result != 0) break;
-  }
-  result = scanEnd(*host, i, size, result);
-  host->calls.setResultWith(call, [&] { return num(result); });
-  return result;
+  return deliver(*host, call, edit->pointInfo, edit->layer->points.size(), callback, userData,
+                 [points](PointInfo& info, std::size_t i) {
+                   info.id = Ids::point(i);
+                   info.flags = points[i].selected ? quorlex::kSelectedFlag : 0;
+                 });
 }
 
 int scanPolygons(quorlex::EditState state, quorlex::PolygonScanFunc callback, void* userData,
@@ -142,26 +152,16 @@ int scanPolygons(quorlex::EditState state, quorlex::PolygonScanFunc callback, vo
   std::size_t call = host->calls.record("scanPolygons", [&] { return Args{num(layer)}; });
   EditSession* edit = openSession(state, "scanPolygons");
   if (edit == nullptr || !checkLayer(layer, "scanPolygons")) return kHostError;
-  PolygonInfo& info = edit->polygonInfo;
   const Polygon* polygons = edit->layer->polygons.data();
-  const std::size_t size = edit->layer->polygons.size();
   const quorlex::PointId* pointIds = edit->ids->pointIds.data();
   const std::size_t* firstPoint = edit->ids->firstPoint.data();
-  const std::size_t budget = scanBudget(*host, size);
-  int result = 0;
-  std::size_t i = 0;
-  while (i < budget) {
-    info.id = Ids::polygon(i);
-    info.flags = polygons[i].selected ? quorlex::kSelectedFlag : 0;
-    info.pointCount = std::int32_t(polygons[i].points.size());
-    info.points = pointIds + firstPoint[i];
-    ++i;
-    result = callback(userData, &info);
-    if (result != 0) break;
-  }
-  result = scanEnd(*host, i, size, result);
-  host->calls.setResultWith(call, [&] { return num(result); });
-  return result;
+  return deliver(*host, call, edit->polygonInfo, edit->layer->polygons.size(), callback, userData,
+                 [=](PolygonInfo& info, std::size_t i) {
+                   info.id = Ids::polygon(i);
+                   info.flags = polygons[i].selected ? quorlex::kSelectedFlag : 0;
+                   info.pointCount = std::int32_t(polygons[i].points.size());
+                   info.points = pointIds + firstPoint[i];
+                 });
 }
 
 const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) {
