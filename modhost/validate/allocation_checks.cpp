@@ -114,12 +114,9 @@ CheckOutcome allocationSweep(CheckContext& context) {
   std::string why;
   const AllocatorShim* shim = AllocatorShim::find(why);
   if (shim == nullptr) return CheckOutcome::skipped(why);
-  std::string error;
-  const LoadedModule* module = context.module(error);
-  if (module == nullptr) return CheckOutcome::skipped("the module does not load: " + error);
+  const LoadedModule* module = context.moduleWithImage(why);
+  if (module == nullptr) return CheckOutcome::skipped(why);
   const ModuleLibrary& library = module->library();
-  if (library.imageStart() == library.imageEnd())
-    return CheckOutcome::skipped("the module's image cannot be located");
   Sweep sweep{context, *shim, library.imageStart(), library.imageEnd()};
   return forEachServer(context, [&](const ServerInfo& server) -> std::optional<CheckOutcome> {
     for (const Scenario& scenario : context.scenarios())

@@ -90,6 +90,20 @@ const LoadedModule* CheckContext::module(std::string& error) {
   return module_.get();
 }
 
+const LoadedModule* CheckContext::moduleWithImage(std::string& why) {
+  std::string error;
+  const LoadedModule* loaded = module(error);
+  if (loaded == nullptr) {
+    why = "the module does not load: " + error;
+    return nullptr;
+  }
+  if (loaded->library().imageStart() == loaded->library().imageEnd()) {
+    why = "the module's image cannot be located";
+    return nullptr;
+  }
+  return loaded;
+}
+
 void CheckContext::unloadModule() {
   module_.reset();
   loadTried_ = false;

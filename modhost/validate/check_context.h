@@ -59,6 +59,10 @@ class CheckContext {
   // The module, loaded on first use; null with `error` set when it does
   // not load.
   const LoadedModule* module(std::string& error);
+  // The module when it loads and its image in memory can be located (what
+  // the allocator shim needs to count its allocations); otherwise null with
+  // `why` saying which of the two failed.
+  const LoadedModule* moduleWithImage(std::string& why);
   // Shuts the module down and unloads it; module() loads it again.
   void unloadModule();
 

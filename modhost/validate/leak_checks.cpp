@@ -22,12 +22,10 @@ void runAll(CheckContext& context, const LoadedModule& module) {
 }
 
 CheckOutcome countedLeaks(CheckContext& context, const AllocatorShim& shim) {
-  std::string error;
-  const LoadedModule* module = context.module(error);
-  if (module == nullptr) return CheckOutcome::skipped("the module does not load: " + error);
+  std::string why;
+  const LoadedModule* module = context.moduleWithImage(why);
+  if (module == nullptr) return CheckOutcome::skipped(why);
   const ModuleLibrary& library = module->library();
-  if (library.imageStart() == library.imageEnd())
-    return CheckOutcome::skipped("the module's image cannot be located");
   const std::int64_t atStart = shim.liveBlocks();
   ArmedShim armed(shim, library.imageStart(), library.imageEnd(), 0, false);
   // The first runs may leave blocks that the module keeps on purpose
