@@ -1,7 +1,7 @@
 #include "floor_servers.h"
 
-#include "host/mesh_records.h"
-#include "module/module_descriptor.h"
+#include "quorlex/mesh_records.h"
+#include "quorlex/module_descriptor.h"
 
 namespace quorlex_bench {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "host/mesh_records.h"
-#include "host/scene_records.h"
+#include "quorlex/mesh_records.h"
+#include "quorlex/scene_records.h"
 #include "support/module_run.h"
 
 namespace quorlex_test {

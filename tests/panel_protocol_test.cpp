@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/panel_records.h"
+#include "quorlex/panel_records.h"
 #include "support/module_run.h"
 
 namespace quorlex_test {

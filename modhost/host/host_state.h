@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/mesh_records.h"
-#include "host/panel_records.h"
-#include "host/scene_records.h"
 #include "host/vertex_map_index.h"
 #include "panel/panel_service.h"
+#include "quorlex/mesh_records.h"
+#include "quorlex/panel_records.h"
+#include "quorlex/scene_records.h"
 
 namespace modhost {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "loader/module_library.h"
-#include "module/module_descriptor.h"
+#include "quorlex/module_descriptor.h"
 
 namespace modhost {
 

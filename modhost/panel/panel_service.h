@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "host/panel_records.h"
 #include "panel/font_renderer.h"
 #include "panel/framebuffer.h"
 #include "panel/panel_call.h"
 #include "panel/panel_settings.h"
+#include "quorlex/panel_records.h"
 
 namespace modhost {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "about/logo_image.h"
-#include "host/panel_records.h"
+#include "quorlex/panel_records.h"
 
 namespace quorlex {
 

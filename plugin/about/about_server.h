@@ -1,7 +1,7 @@
 // Activation of the About server.
 #pragma once
 
-#include "module/module_descriptor.h"
+#include "quorlex/module_descriptor.h"
 
 namespace quorlex {
 

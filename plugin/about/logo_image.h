@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/panel_records.h"
+#include "quorlex/panel_records.h"
 
 namespace quorlex {
 

@@ -1,5 +1,5 @@
 // The one exported symbol, _mod_descrip, and start-up and shut-down.
-#include "module/module_descriptor.h"
+#include "quorlex/module_descriptor.h"
 
 #include "module/server_table.h"
 

@@ -1,7 +1,7 @@
 // The module's server table, ended by an all-null entry.
 #pragma once
 
-#include "module/module_descriptor.h"
+#include "quorlex/module_descriptor.h"
 
 namespace quorlex {
 

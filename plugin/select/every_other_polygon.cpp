@@ -2,7 +2,7 @@
 // or of all polygons when none is selected, every other one stays selected.
 #include <cstdint>
 
-#include "host/mesh_records.h"
+#include "quorlex/mesh_records.h"
 #include "select/selection_servers.h"
 
 namespace quorlex {

@@ -1,6 +1,6 @@
 // Points of Polygons and Polygons of Points: replace one kind of selection
 // by the elements of the other kind that belong to it.
-#include "host/mesh_records.h"
+#include "quorlex/mesh_records.h"
 #include "select/selection_servers.h"
 
 namespace quorlex {

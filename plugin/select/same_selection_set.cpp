@@ -3,9 +3,9 @@
 // lie in several sets, a pop-up menu picks one of them or all.
 #include <cstdlib>
 
-#include "host/mesh_records.h"
-#include "host/panel_records.h"
-#include "host/scene_records.h"
+#include "quorlex/mesh_records.h"
+#include "quorlex/panel_records.h"
+#include "quorlex/scene_records.h"
 #include "select/pointer_list.h"
 #include "select/selection_lists.h"
 #include "select/selection_servers.h"

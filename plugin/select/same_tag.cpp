@@ -2,7 +2,7 @@
 // of one type equals that of some selected polygon.
 #include <cstdlib>
 
-#include "host/mesh_records.h"
+#include "quorlex/mesh_records.h"
 #include "select/pointer_list.h"
 #include "select/selection_lists.h"
 #include "select/selection_servers.h"

@@ -1,7 +1,7 @@
 // Activation functions of the seven selection servers.
 #pragma once
 
-#include "module/module_descriptor.h"
+#include "quorlex/module_descriptor.h"
 
 namespace quorlex {
 

@@ -1,6 +1,6 @@
 // A module whose one server breaks the edit protocol: it begins a mesh edit
 // and returns without ending it. For the exit code of a module fault.
-#include "module/module_descriptor.h"
+#include "quorlex/module_descriptor.h"
 
 namespace {
 

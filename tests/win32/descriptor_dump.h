@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "module/module_descriptor.h"
+#include "quorlex/module_descriptor.h"
 
 namespace quorlex::test {
 

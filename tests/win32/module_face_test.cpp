@@ -7,8 +7,8 @@
 #include <cctype>
 #include <string>
 
-#include "module/module_descriptor.h"
 #include "pe_tables.h"
+#include "quorlex/module_descriptor.h"
 
 namespace quorlex::test {
 namespace {

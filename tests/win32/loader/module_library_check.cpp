@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "loader/module_library.h"
-#include "module/module_descriptor.h"
+#include "quorlex/module_descriptor.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "host/word_layout.h"
+#include "quorlex/word_layout.h"
 
 namespace quorlex {
 

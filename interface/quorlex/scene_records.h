@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "host/panel_records.h"
-#include "host/word_layout.h"
+#include "quorlex/panel_records.h"
+#include "quorlex/word_layout.h"
 
 namespace quorlex {
 

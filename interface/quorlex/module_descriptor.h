@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "host/mesh_records.h"
-#include "host/word_layout.h"
+#include "quorlex/mesh_records.h"
+#include "quorlex/word_layout.h"
 
 namespace quorlex {
 

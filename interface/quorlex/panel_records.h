@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/word_layout.h"
+#include "quorlex/word_layout.h"
 
 namespace quorlex {
 
