@@ -126,7 +126,7 @@ TEST(ModuleAllocation, SelectionSetListsStayMatched) {
     for (int i = 0; i <= 12; ++i) b.point(float(i), 0, 0);
     for (std::uint32_t s = 0; s < 12; ++s) b.selectionSet("Set" + std::to_string(s), {0, s + 1});
     modhost::Object object = b.build();
-    object.layers[0].points[0].selected = true;
+    object.layers[0].setPointSelected(0, true);
     return object;
   };
   std::uint64_t made = 0;

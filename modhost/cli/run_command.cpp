@@ -35,17 +35,16 @@ std::size_t chooseLayer(const Object& object, const RunOptions& options) {
 
 void applySelection(Layer& layer, const RunOptions& options) {
   if (options.selectPoints) {
-    IndexListResult list = parseIndexList(*options.selectPoints, layer.points.size(), "point");
+    IndexListResult list = parseIndexList(*options.selectPoints, layer.pointCount(), "point");
     if (list.error) throw usageError("--select-points: " + *list.error);
-    for (Point& point : layer.points) point.selected = false;
-    for (std::size_t index : list.indices) layer.points[index].selected = true;
+    layer.selectAllPoints(false);
+    for (std::size_t index : list.indices) layer.setPointSelected(index, true);
   }
   if (options.selectPolygons) {
-    IndexListResult list =
-        parseIndexList(*options.selectPolygons, layer.polygons.size(), "polygon");
+    IndexListResult list = parseIndexList(*options.selectPolygons, layer.polygonCount(), "polygon");
     if (list.error) throw usageError("--select-polygons: " + *list.error);
-    for (Polygon& polygon : layer.polygons) polygon.selected = false;
-    for (std::size_t index : list.indices) layer.polygons[index].selected = true;
+    layer.selectAllPolygons(false);
+    for (std::size_t index : list.indices) layer.setPolygonSelected(index, true);
   }
 }
 
@@ -97,6 +96,8 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   outcome.before = selectionOf(layer);
 
   Host host(object);
+  // The log costs far more than the calls it records: kept only for --trace.
+  host.calls().setEnabled(options.trace);
   host.settings().foregroundLayer = layerIndex;
   host.panels().setKeys(keys);
   MenuAnswers answers(options.menuChoices, io.inIsTerminal, io.in, io.err);

@@ -17,21 +17,6 @@ HostState::HostState(Object& target) : object(target) {
 
 Layer& HostState::foreground() { return object.layers.at(settings.foregroundLayer); }
 
-const LayerIds& HostState::idsOf(std::size_t layer) {
-  if (layerIds.size() <= layer) layerIds.resize(layer + 1);
-  if (!layerIds[layer]) {
-    auto ids = std::make_unique<LayerIds>();
-    const Layer& source = object.layers.at(layer);
-    ids->firstPoint.reserve(source.polygons.size());
-    for (const Polygon& polygon : source.polygons) {
-      ids->firstPoint.push_back(ids->pointIds.size());
-      for (std::uint32_t point : polygon.points) ids->pointIds.push_back(Ids::point(point));
-    }
-    layerIds[layer] = std::move(ids);
-  }
-  return *layerIds[layer];
-}
-
 void HostState::fault(std::string message) {
   calls.add("fault", {message});
   faults.push_back(std::move(message));

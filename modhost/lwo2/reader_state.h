@@ -54,7 +54,7 @@ class ReaderState {
 
   // Object-wide declaration of a map; a name seen again must keep its dimension.
   ChunkFault declareMap(FourCC type, std::string_view name, int dimension, std::size_t& map);
-  // The current layer's values of `map`, with a per-point table of its size.
+  // The current layer's values of `map`.
   ChunkFault layerMapValues(std::size_t map, VertexMapValues*& values);
 
   ChunkFault charge(std::size_t bytes);
