@@ -1,9 +1,6 @@
 #include "validate/check_context.h"
 
 #include <random>
-#include <sstream>
-
-#include "host/host_state.h"
 
 namespace modhost::validate {
 
@@ -33,38 +30,6 @@ std::vector<Scenario> makeScenarios(const Object& object, std::uint32_t seed) {
 }
 
 }  // namespace
-
-std::size_t ServerRun::count(const std::string& op) const {
-  std::size_t n = 0;
-  for (const HostCall& call : calls) n += call.op == op ? 1 : 0;
-  return n;
-}
-
-bool ServerRun::scanFailed() const {
-  for (const HostCall& call : calls)
-    if ((call.op == "scanPoints" || call.op == "scanPolygons") && call.result != "0") return true;
-  return false;
-}
-
-std::size_t ServerRun::hostCalls() const {
-  std::size_t n = 0;
-  for (const HostCall& call : calls) n += call.op != "activate" && call.op != "return" ? 1 : 0;
-  return n;
-}
-
-std::string ServerRun::callSummary(std::size_t limit) const {
-  std::ostringstream text;
-  std::size_t shown = 0;
-  for (const HostCall& call : calls) {
-    if (call.op == "activate" || call.op == "return") continue;
-    if (shown == limit) {
-      text << ", ...";
-      break;
-    }
-    text << (shown++ == 0 ? "" : ", ") << call.toString();
-  }
-  return shown == 0 ? "no host call" : text.str();
-}
 
 std::string ServerRun::faultSummary() const {
   if (activation.faults.empty()) return "none";
@@ -125,13 +90,11 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
   outcome.before = scenario.object;
   Object object = scenario.object;
   Host host(object);
+  host.calls().setEnabled(false);
   host.settings().menuPrompt = [](const MenuShown& menu) { return int(menu.items.size()) - 1; };
   if (configure) configure(host.settings());
   outcome.foregroundLayer = host.settings().foregroundLayer;
   outcome.activation = host.activate(server, request);
-  outcome.calls = host.calls().calls();
-  outcome.scanElements = host.state().scanElements;
-  outcome.selectCalls = host.state().selectCalls;
   outcome.after = std::move(object);
   return outcome;
 }

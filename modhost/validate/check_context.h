@@ -22,23 +22,22 @@ struct Scenario {
 };
 
 // One activation and what surrounded it.
+// One activation and what surrounded it. Everything about the module's
+// calls comes from the host's facts; the call log stays off.
 struct ServerRun {
   Activation activation;
   Object before;
   Object after;
-  std::vector<HostCall> calls;
-  std::uint64_t scanElements = 0;  // elements the scans delivered
-  std::uint64_t selectCalls = 0;   // select calls the host counted
   std::size_t foregroundLayer = 0;
 
-  std::size_t count(const std::string& op) const;
+  const HostFacts& facts() const { return activation.facts; }
+  std::uint64_t count(HostOp op) const { return facts().callsOf(op); }
   // True when a scan returned nonzero: the command failed.
-  bool scanFailed() const;
-  bool beganEdit() const { return count("beginEdit") > 0; }
-  // Host calls other than the activation's own entry and return.
-  std::size_t hostCalls() const;
-  // "activate(...), beginEdit(...) -> null, ..." for messages; at most `limit` calls.
-  std::string callSummary(std::size_t limit = 8) const;
+  bool scanFailed() const { return facts().scanFailed(); }
+  bool beganEdit() const { return count(HostOp::kBeginEdit) > 0; }
+  std::uint64_t hostCalls() const { return facts().hostCalls(); }
+  // "3 host calls: globalLookup 1, beginEdit 1, ..." for messages.
+  std::string callSummary() const { return facts().callSummary(); }
   std::string faultSummary() const;  // the faults joined by "; ", or "none"
 };
 

@@ -28,12 +28,7 @@ std::optional<CheckOutcome> sweepScanFaults(CheckContext& context, const ServerI
       settings.faults.scanErrorAfter = k;
       settings.faults.scanError = kInjectedError;
     });
-    bool reached = false;
-    for (const HostCall& call : run.calls)
-      if ((call.op == "scanPoints" || call.op == "scanPolygons") &&
-          call.result == std::to_string(kInjectedError))
-        reached = true;
-    if (!reached) return std::nullopt;
+    if (run.facts().scanFaultsHit == 0) return std::nullopt;
     std::string fault = "the scan failing at element " + std::to_string(k);
     if (auto outcome = step(run, fault)) return outcome;
   }
@@ -48,7 +43,7 @@ std::optional<CheckOutcome> sweepSelectFaults(CheckContext& context, const Serve
       settings.faults.failSelectCall = n;
       settings.faults.selectError = kInjectedError;
     });
-    if (run.selectCalls < n) return std::nullopt;
+    if (run.facts().selectCalls < n) return std::nullopt;
     std::string fault = "select call " + std::to_string(n) + " failing";
     if (auto outcome = step(run, fault)) return outcome;
   }
