@@ -107,8 +107,8 @@ std::string HostFacts::callSummary() const {
   bool first = true;
   for (std::size_t op = 0; op < kHostOpCount; ++op) {
     if (calls[op] == 0) continue;
-    text += (first ? "" : ", ") + std::string(hostOpName(HostOp(op))) + " " +
-            std::to_string(calls[op]);
+    text +=
+        (first ? "" : ", ") + std::string(hostOpName(HostOp(op))) + " " + std::to_string(calls[op]);
     first = false;
   }
   return text;

@@ -72,12 +72,12 @@ struct HostFacts {
   std::uint64_t editsRefused = 0;  // beginEdit calls that yielded no edit
   std::vector<int> editErrors;     // the error given to each done that ended an edit, in order
 
-  std::uint64_t scans = 0;           // scans served
-  std::uint64_t scansFailed = 0;     // of those, scans that returned nonzero
-  std::uint64_t scanElements = 0;    // elements delivered to scan callbacks
-  std::uint64_t scanFaultsHit = 0;   // scans stopped by an injected scan fault
-  std::uint64_t selectCalls = 0;     // select calls on a known element
-  std::uint64_t selectFaultsHit = 0; // select calls failed on purpose
+  std::uint64_t scans = 0;              // scans served
+  std::uint64_t scansFailed = 0;        // of those, scans that returned nonzero
+  std::uint64_t scanElements = 0;       // elements delivered to scan callbacks
+  std::uint64_t scanFaultsHit = 0;      // scans stopped by an injected scan fault
+  std::uint64_t selectCalls = 0;        // select calls on a known element
+  std::uint64_t selectFaultsHit = 0;    // select calls failed on purpose
   std::uint64_t selectionsChanged = 0;  // elements whose state a done with error 0 set
 
   std::vector<std::string> globalsAsked;  // distinct names looked up, the first kMaxNames

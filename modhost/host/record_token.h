@@ -21,9 +21,8 @@ struct RecordToken {
 
   static void* make(TokenKind kind, std::uint64_t activation, std::uint64_t number) {
     std::uintptr_t numberPart = std::uintptr_t(number) & ((std::uintptr_t(1) << kNumberBits) - 1);
-    std::uintptr_t value =
-        ((std::uintptr_t(activation) << kNumberBits | numberPart) << kKindBits) |
-        std::uintptr_t(kind);
+    std::uintptr_t value = ((std::uintptr_t(activation) << kNumberBits | numberPart) << kKindBits) |
+                           std::uintptr_t(kind);
     return reinterpret_cast<void*>(value);
   }
 

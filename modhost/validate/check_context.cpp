@@ -99,6 +99,16 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
   return outcome;
 }
 
+std::string CheckContext::sweepSummary() const {
+  if (sweeps_ == 0) return "";
+  std::string text = std::to_string(sweeps_) + (sweeps_ == 1 ? " fault sweep" : " fault sweeps") +
+                     " tried " + std::to_string(sweepsTried_) + " of " +
+                     std::to_string(sweepsTotal_) + " positions";
+  if (sweepPlan_.exhaustive()) return text + " (exhaustive)";
+  return text + " (at most " + std::to_string(*sweepPlan_.points) + " each, seed " +
+         std::to_string(sweepPlan_.seed) + ")";
+}
+
 std::string where(const ServerInfo& server, const Scenario& scenario) {
   return server.name + " on " + scenario.name;
 }

@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "loader/loaded_module.h"
 #include "object/object.h"
+#include "validate/sweep_points.h"
 
 namespace modhost::validate {
 
@@ -79,8 +80,22 @@ class CheckContext {
   // The fault the next activations run with, for that report ("" for none).
   void setFault(std::string fault) { fault_ = std::move(fault); }
 
+  // How many positions each fault sweep tries, and what the sweeps of this
+  // check have tried of how many there were.
+  const SweepPlan& sweepPlan() const { return sweepPlan_; }
+  void setSweepPlan(const SweepPlan& plan) { sweepPlan_ = plan; }
+  void noteSweep(std::uint64_t tried, std::uint64_t total) {
+    sweepsTried_ += tried;
+    sweepsTotal_ += total;
+    ++sweeps_;
+  }
+  // "fault sweeps tried 256 of 3492 positions", or "" when none ran.
+  std::string sweepSummary() const;
+
  private:
   std::size_t runs_ = 0;
+  SweepPlan sweepPlan_;
+  std::uint64_t sweepsTried_ = 0, sweepsTotal_ = 0, sweeps_ = 0;
   std::function<void(const std::string&)> listener_;
   std::string lastActivity_;
   std::string fault_;
