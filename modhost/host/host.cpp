@@ -131,8 +131,10 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
       local = &state.commandContext;
   }
   state.calls.record("activate", [&] {
-    return std::vector<std::string>{server.name, std::to_string(version),
-                                    local == nullptr ? "null local" : "local"};
+    std::vector<std::string> args{server.name, std::to_string(version),
+                                  local == nullptr ? "null local" : "local"};
+    if (request.nullGlobalLookup) args.push_back("null global lookup");
+    return args;
   });
   HostState* previous = std::exchange(HostState::active, &state);
   HostState::last = &state;
@@ -145,7 +147,8 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
   state.inActivation = true;
   const std::uint64_t panelCallsBefore = state.panels.callsMade();
   Activation outcome;
-  outcome.result = server.activate(version, &lookupGlobal, local, nullptr);
+  quorlex::GlobalLookup global = request.nullGlobalLookup ? nullptr : &lookupGlobal;
+  outcome.result = server.activate(version, global, local, nullptr);
   state.inActivation = false;
   state.facts.calls[std::size_t(HostOp::kPanelCall)] = state.panels.callsMade() - panelCallsBefore;
   state.finishActivation();
