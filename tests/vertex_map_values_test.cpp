@@ -1,10 +1,10 @@
 // A layer's values of one vertex map: entries kept by point, in any order
 // of setting, and look-ups with and without a hint agreeing.
+#include "object/vertex_map_values.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "object/vertex_map_values.h"
 
 namespace {
 
