@@ -55,9 +55,15 @@ ChunkFault ReaderState::tagColumn(FourCC type, std::size_t& column) {
 ChunkFault ReaderState::columnString(std::size_t column, bool indexesTags, std::uint16_t tag,
                                      std::int32_t& string) {
   std::uint32_t key = indexesTags ? firstEqualTag_[tag] : tag;
-  auto [found, added] =
-      lookups_.stringOfTag.emplace((std::uint64_t(column) << 32) | key, std::int32_t(0));
-  if (added) {
+  const std::uint64_t columnKey = (std::uint64_t(column) << 32) | key;
+  // A PTAG gives most polygons in a row the same tag: that needs no look-up.
+  if (lookups_.lastKey == columnKey) {
+    string = lookups_.lastString;
+    return std::nullopt;
+  }
+  auto found = lookups_.stringOfTag.find(columnKey);
+  if (found == lookups_.stringOfTag.end()) {
+    found = lookups_.stringOfTag.emplace(columnKey, std::int32_t(0)).first;
     std::string text = indexesTags ? std::string(tags_[key]) : std::to_string(tag);
     if (auto fault = charge(sizeof(std::string) + text.size())) return fault;
     std::vector<std::string>& strings = layer().tags[column].strings;
@@ -65,6 +71,8 @@ ChunkFault ReaderState::columnString(std::size_t column, bool indexesTags, std::
     strings.push_back(std::move(text));
   }
   string = found->second;
+  lookups_.lastKey = columnKey;
+  lookups_.lastString = string;
   return std::nullopt;
 }
 

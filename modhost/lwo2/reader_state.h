@@ -65,6 +65,8 @@ class ReaderState {
   struct LayerLookups {
     std::unordered_map<FourCC, std::size_t> columnOfType;
     std::unordered_map<std::uint64_t, std::int32_t> stringOfTag;  // (column << 32) | tag key
+    std::uint64_t lastKey = UINT64_MAX;                           // the key found last
+    std::int32_t lastString = 0;
   };
 
   std::vector<std::string_view> tags_;
