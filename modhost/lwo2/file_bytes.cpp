@@ -62,7 +62,7 @@ std::optional<FileBytes> FileBytes::open(const std::string& path, std::string& e
   }
   close(descriptor);
   if (file.mapped_ || file.size_ == 0) return file;
-  // Not mappable (a special file system, say): read it like any other.
+    // Not mappable (a special file system, say): read it like any other.
 #endif
   std::ifstream stream(path, std::ios::binary | std::ios::ate);
   if (!stream) {
