@@ -1,0 +1,41 @@
+#include "cli/run_view.h"
+
+#include "cli/view_output.h"
+
+namespace modhost::cli {
+
+namespace {
+
+// Each side of the pair; together about as wide as a screen.
+constexpr int kSideWidth = 1200;
+constexpr int kSideHeight = 900;
+
+std::string counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string selectionText(const char* when, const SelectionIndices& selection) {
+  return std::string(when) + ": " + counted(selection.points.size(), "point", "points") + ", " +
+         counted(selection.polygons.size(), "polygon", "polygons") + " selected";
+}
+
+}  // namespace
+
+RunView::RunView(const Layer& layer, std::string path)
+    : drawing_(openViewDrawing("--view")), path_(std::move(path)) {
+  before_ = drawing_->fourViews(view::LayerSource(layer), kSideWidth, kSideHeight);
+}
+
+void RunView::finish(const Layer& layer, const RunOutcome& outcome) const {
+  Framebuffer after = drawing_->fourViews(view::LayerSource(layer), kSideWidth, kSideHeight);
+  view::BeforeAfterCaption caption;
+  caption.title = outcome.server;
+  if (outcome.objectPath) caption.title += " on " + *outcome.objectPath;
+  caption.title += ", layer " + std::to_string(outcome.layerNumber);
+  if (!outcome.layerName.empty()) caption.title += " \"" + outcome.layerName + "\"";
+  caption.before = selectionText("Before", outcome.before);
+  caption.after = selectionText("After", outcome.after);
+  writeViewPng(drawing_->beforeAfter(before_, after, caption), path_, "--view");
+}
+
+}  // namespace modhost::cli
