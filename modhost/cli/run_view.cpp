@@ -1,14 +1,11 @@
 #include "cli/run_view.h"
 
 #include "cli/view_output.h"
+#include "view/view_layout.h"
 
 namespace modhost::cli {
 
 namespace {
-
-// Each side of the pair; together about as wide as a screen.
-constexpr int kSideWidth = 1200;
-constexpr int kSideHeight = 900;
 
 std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -23,11 +20,13 @@ std::string selectionText(const char* when, const SelectionIndices& selection) {
 
 RunView::RunView(const Layer& layer, std::string path)
     : drawing_(openViewDrawing("--view")), path_(std::move(path)) {
-  before_ = drawing_->fourViews(view::LayerSource(layer), kSideWidth, kSideHeight);
+  before_ =
+      drawing_->fourViews(view::LayerSource(layer), view::kPairSideWidth, view::kPairSideHeight);
 }
 
 void RunView::finish(const Layer& layer, const RunOutcome& outcome) const {
-  Framebuffer after = drawing_->fourViews(view::LayerSource(layer), kSideWidth, kSideHeight);
+  Framebuffer after =
+      drawing_->fourViews(view::LayerSource(layer), view::kPairSideWidth, view::kPairSideHeight);
   view::BeforeAfterCaption caption;
   caption.title = outcome.server;
   if (outcome.objectPath) caption.title += " on " + *outcome.objectPath;

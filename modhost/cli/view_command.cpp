@@ -26,8 +26,9 @@ int layerNumberOption(const std::string& text) {
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    throw usageError("--layer \"" + text +
-                     "\" is not a whole number; give the layer's number as `modhost info` shows it");
+    throw usageError(
+        "--layer \"" + text +
+        "\" is not a whole number; give the layer's number as `modhost info` shows it");
   return value;
 }
 
@@ -57,8 +58,8 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   writeViewPng(image, *png, "--png");
   io.out << "Wrote the four views of layer " << layer.number << " of " << *objectPath << " ("
          << layer.selectedPoints() << " of " << layer.points.size() << " points and "
-         << layer.selectedPolygons() << " of " << layer.polygons.size()
-         << " polygons selected) to " << *png << '\n';
+         << layer.selectedPolygons() << " of " << layer.polygons.size() << " polygons selected) to "
+         << *png << '\n';
   return kExitOk;
 }
 

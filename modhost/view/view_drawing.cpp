@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "view/view_layout.h"
 #include "view/view_palette.h"
 #include "view/viewport_painter.h"
 
@@ -11,9 +12,6 @@ namespace modhost::view {
 
 namespace {
 
-constexpr int kGap = 4;
-constexpr int kTitleHeight = 24;
-constexpr int kFrameMargin = 18;  // between the framed layer and the viewport's edges
 constexpr int kLabelPixelSize = 15;
 constexpr int kCaptionPixelSize = 20;
 
@@ -41,7 +39,8 @@ void copyInto(Framebuffer& target, const Framebuffer& source, int left, int top)
 }  // namespace
 
 std::unique_ptr<ViewDrawing> ViewDrawing::open(std::string* error) {
-  std::unique_ptr<FontRenderer> labels = FontRenderer::open(kDefaultFontPath, kLabelPixelSize, error);
+  std::unique_ptr<FontRenderer> labels =
+      FontRenderer::open(kDefaultFontPath, kLabelPixelSize, error);
   if (!labels) return nullptr;
   std::unique_ptr<FontRenderer> captions =
       FontRenderer::open(kDefaultFontPath, kCaptionPixelSize, error);
@@ -61,29 +60,21 @@ Framebuffer ViewDrawing::fourViews(const LayerSource& layer, int width, int heig
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   {
     cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, kBackdrop.red / 255.0, kBackdrop.green / 255.0, kBackdrop.blue / 255.0);
+    cairo_set_source_rgb(cr, kBackdrop.red / 255.0, kBackdrop.green / 255.0,
+                         kBackdrop.blue / 255.0);
     cairo_paint(cr);
     cairo_destroy(cr);
   }
-  int cellWidth = (width - 3 * kGap) / 2, cellHeight = (height - 3 * kGap) / 2;
-  Rect viewports[4];
-  for (int i = 0; i < 4; ++i) {
-    Rect& viewport = viewports[i];
-    viewport = {kGap + (i % 2) * (cellWidth + kGap), kGap + (i / 2) * (cellHeight + kGap),
-                cellWidth, cellHeight};
-    Rect body{viewport.x, viewport.y + kTitleHeight, viewport.width,
-              viewport.height - kTitleHeight};
-    Rect framed{body.x + kFrameMargin, body.y + kFrameMargin, body.width - 2 * kFrameMargin,
-                body.height - 2 * kFrameMargin};
-    paintViewport(surface, kViewLayout[i], layer, body, framed);
-  }
+  std::array<ViewportPlace, 4> places = fourViewLayout(width, height);
+  for (const ViewportPlace& place : places)
+    paintViewport(surface, place.kind, layer, place.body, place.framed);
   Framebuffer image = framebufferOf(surface);
   cairo_surface_destroy(surface);
 
-  for (int i = 0; i < 4; ++i) {
-    const Rect& viewport = viewports[i];
+  for (const ViewportPlace& place : places) {
+    const Rect& viewport = place.whole;
     image.fillRect(viewport.x, viewport.y, viewport.width, kTitleHeight, kTitleBar);
-    std::string name(viewName(kViewLayout[i]));
+    std::string name(viewName(place.kind));
     int top = viewport.y + (kTitleHeight - labels_->lineHeight()) / 2;
     labels_->draw(image, name.c_str(), viewport.x + 8, top, kTitleText);
   }
@@ -100,11 +91,11 @@ Framebuffer ViewDrawing::beforeAfter(const Framebuffer& before, const Framebuffe
   int titleTop = 2 * kGap;
   captions_->draw(image, caption.title.c_str(), 2 * kGap, titleTop, kTitleText);
   int headTop = titleTop + line + 4;
-  int afterLeft = 2 * kGap + before.width();
+  PairPlace place = pairLayout(height, before.width(), before.height());
   captions_->draw(image, caption.before.c_str(), 2 * kGap, headTop, kTitleText);
-  captions_->draw(image, caption.after.c_str(), afterLeft + kGap, headTop, kTitleText);
-  copyInto(image, before, kGap, headerHeight);
-  copyInto(image, after, afterLeft, headerHeight);
+  captions_->draw(image, caption.after.c_str(), place.afterX + kGap, headTop, kTitleText);
+  copyInto(image, before, place.beforeX, place.top);
+  copyInto(image, after, place.afterX, place.top);
   return image;
 }
 

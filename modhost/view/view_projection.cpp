@@ -47,10 +47,14 @@ Bounds boundsOf(const LayerSource& layer) {
 
 std::string_view viewName(ViewKind kind) {
   switch (kind) {
-    case ViewKind::kTop: return "Top";
-    case ViewKind::kPerspective: return "Perspective";
-    case ViewKind::kFront: return "Front";
-    case ViewKind::kRight: return "Right";
+    case ViewKind::kTop:
+      return "Top";
+    case ViewKind::kPerspective:
+      return "Perspective";
+    case ViewKind::kFront:
+      return "Front";
+    case ViewKind::kRight:
+      return "Right";
   }
   return "";
 }
@@ -68,9 +72,15 @@ ViewProjection::ViewProjection(ViewKind kind, const LayerSource& layer, Rect are
   if (!(radius > 0)) radius = 1;  // one point, or none: a unit's worth around it
 
   switch (kind) {
-    case ViewKind::kTop: forward_ = {0, -1, 0}, up_ = {0, 0, 1}; break;
-    case ViewKind::kFront: forward_ = {0, 0, 1}, up_ = {0, 1, 0}; break;
-    case ViewKind::kRight: forward_ = {-1, 0, 0}, up_ = {0, 1, 0}; break;
+    case ViewKind::kTop:
+      forward_ = {0, -1, 0}, up_ = {0, 0, 1};
+      break;
+    case ViewKind::kFront:
+      forward_ = {0, 0, 1}, up_ = {0, 1, 0};
+      break;
+    case ViewKind::kRight:
+      forward_ = {-1, 0, 0}, up_ = {0, 1, 0};
+      break;
     case ViewKind::kPerspective: {
       // From the front right, above: heading 45 degrees, pitch 30 degrees.
       constexpr double kHeading = 0.7853981633974483, kPitch = 0.5235987755982988;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "view/coverage_layer.h"
@@ -73,7 +74,7 @@ class ViewportJob {
     cairo_paint(cr_);
     sortPolygons();
     strokeWires();
-    wires_.blendInto(pixelsOf(surface_), kWire, 0.55, 0.92);
+    wires_.blendInto(pixelsOf(surface_), kWire, kDensityGain, kDensityMaxAlpha);
     cairo_surface_mark_dirty(surface_);
     fillSelected();
     drawPoints();
@@ -109,11 +110,13 @@ class ViewportJob {
       }
       float cx = (extent.minX + extent.maxX) / 2, cy = (extent.minY + extent.maxY) / 2;
       if (selected) {
-        selectedSpecks_.splat(cx, cy, 1);
+        // A cross three pixels wide, so that a lone one can be seen.
+        for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+          selectedSpecks_.splat(cx + dx, cy + dy, 1);
       } else {
         // The ink of its edges: about twice the span of its outline.
-        wires_.splat(cx, cy, std::max(0.25f, 2 * (extent.maxX - extent.minX + extent.maxY -
-                                                  extent.minY)));
+        wires_.splat(cx, cy,
+                     std::max(0.25f, 2 * (extent.maxX - extent.minX + extent.maxY - extent.minY)));
       }
     }
   }

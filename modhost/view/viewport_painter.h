@@ -14,6 +14,11 @@ namespace modhost::view {
 // Polygons whose projection spans less than this, in pixels, are drawn as
 // density.
 inline constexpr float kDensityExtent = 2.0f;
+// The opacity of density is 1 - exp(-gain * ink), where ink is the length of
+// the sub-pixel edges in a pixel, up to the cap: a fine mesh shows as a tone
+// that darkens where it is denser, never as a solid block.
+inline constexpr double kDensityGain = 0.3;
+inline constexpr double kDensityMaxAlpha = 0.85;
 // Unselected points are drawn up to this many; beyond it they would only
 // darken the wireframe.
 inline constexpr std::size_t kMostPlainPoints = 20000;
