@@ -42,6 +42,12 @@ void drawDot(const PixelRows& image, Rect clip, ScreenPoint centre, double radiu
     }
 }
 
+// A cross three pixels wide, so that a lone speck can be seen.
+void splatCross(CoverageLayer& layer, ScreenPoint centre) {
+  for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+    layer.splat(centre.x + dx, centre.y + dy, 1);
+}
+
 struct Extent {
   float minX, minY, maxX, maxY;
   float size() const { return std::max(maxX - minX, maxY - minY); }
@@ -110,9 +116,7 @@ class ViewportJob {
       }
       float cx = (extent.minX + extent.maxX) / 2, cy = (extent.minY + extent.maxY) / 2;
       if (selected) {
-        // A cross three pixels wide, so that a lone one can be seen.
-        for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
-          selectedSpecks_.splat(cx + dx, cy + dy, 1);
+        splatCross(selectedSpecks_, {cx, cy});
       } else {
         // The ink of its edges: about twice the span of its outline.
         wires_.splat(cx, cy,
@@ -174,11 +178,21 @@ class ViewportJob {
     if (layer_.pointCount() <= kMostPlainPoints)
       for (std::size_t i = 0; i < layer_.pointCount(); ++i)
         if (!layer_.pointSelected(i)) drawDot(image, viewport_, screen_[i], 1.2, kPoint);
-    for (std::size_t i = 0; i < layer_.pointCount(); ++i)
-      if (layer_.pointSelected(i)) {
-        drawDot(image, viewport_, screen_[i], 3.6, kPointOutline);
-        drawDot(image, viewport_, screen_[i], 2.6, kSelection);
-      }
+    std::size_t selected = 0;
+    for (std::size_t i = 0; i < layer_.pointCount(); ++i) selected += layer_.pointSelected(i);
+    if (selected <= kMostDots) {
+      for (std::size_t i = 0; i < layer_.pointCount(); ++i)
+        if (layer_.pointSelected(i)) {
+          drawDot(image, viewport_, screen_[i], 3.6, kPointOutline);
+          drawDot(image, viewport_, screen_[i], 2.6, kSelection);
+        }
+    } else {
+      // So many that dots would merge: each a small cross, at full strength.
+      CoverageLayer crosses(viewport_);
+      for (std::size_t i = 0; i < layer_.pointCount(); ++i)
+        if (layer_.pointSelected(i)) splatCross(crosses, screen_[i]);
+      crosses.blendInto(image, kSelection, 40, 1);
+    }
     cairo_surface_mark_dirty(surface_);
   }
 

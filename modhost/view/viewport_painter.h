@@ -22,6 +22,8 @@ inline constexpr double kDensityMaxAlpha = 0.85;
 // Unselected points are drawn up to this many; beyond it they would only
 // darken the wireframe.
 inline constexpr std::size_t kMostPlainPoints = 20000;
+// Selected points are dots up to this many, and small crosses beyond it.
+inline constexpr std::size_t kMostDots = 20000;
 
 // `viewport` is the whole view; the layer is framed inside `drawingArea`.
 void paintViewport(cairo_surface_t* surface, ViewKind kind, const LayerSource& layer, Rect viewport,

@@ -63,7 +63,8 @@ std::size_t yellowPixels(const Framebuffer& image) {
   return count;
 }
 
-Layer tilesWith(const std::vector<int>& selectedTiles, const std::vector<int>& selectedPoints = {}) {
+Layer tilesWith(const std::vector<int>& selectedTiles,
+                const std::vector<int>& selectedPoints = {}) {
   Layer layer = tilesObject().layers[0];
   for (int tile : selectedTiles) layer.polygons[tile].selected = true;
   for (int point : selectedPoints) layer.points[point].selected = true;
@@ -100,7 +101,8 @@ TEST(ViewPixels, NothingSelectedMeansNoYellowAnywhere) {
 
 TEST(ViewPixels, SelectedPointsAreYellowDotsWhereTheyLie) {
   Picture picture(tilesWith({}, {5, 10}));
-  for (ViewKind kind : {ViewKind::kTop, ViewKind::kPerspective, ViewKind::kFront, ViewKind::kRight}) {
+  for (ViewKind kind :
+       {ViewKind::kTop, ViewKind::kPerspective, ViewKind::kFront, ViewKind::kRight}) {
     for (int point : {5, 10})
       EXPECT_TRUE(isSelectionYellow(picture.pixel(kind, picture.layer.points[point].position)))
           << "point " << point << " in the " << viewName(kind) << " view";
@@ -114,8 +116,8 @@ TEST(ViewPixels, SelectedPointsAreYellowDotsWhereTheyLie) {
 // to the right and Y up, Right Z to the right and Y up.
 TEST(ViewPixels, EachViewLooksAlongItsAxis) {
   struct Case {
-    int axis;                       // 0 X, 1 Y, 2 Z
-    int side[3], height[3];         // per view (Top, Front, Right): -1 left/down, 0 middle, 1 right/up
+    int axis;                // 0 X, 1 Y, 2 Z
+    int side[3], height[3];  // per view (Top, Front, Right): -1 left/down, 0 middle, 1 right/up
   };
   const Case cases[] = {
       {0, {1, 1, -1}, {-1, -1, -1}},
@@ -193,7 +195,8 @@ TEST(ViewPixels, DenseMeshesShowAsToneAndEverySelectedPolygonStillShows) {
   const Polygon& polygon = picture.layer.polygons[selected];
   std::array<float, 3> centre{};
   for (std::uint32_t point : polygon.points)
-    for (int axis = 0; axis < 3; ++axis) centre[axis] += picture.layer.points[point].position[axis] / 4;
+    for (int axis = 0; axis < 3; ++axis)
+      centre[axis] += picture.layer.points[point].position[axis] / 4;
   for (ViewKind kind : kOrthographic)
     EXPECT_TRUE(isSelectionYellow(picture.pixel(kind, centre))) << viewName(kind);
 }
