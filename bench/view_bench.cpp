@@ -63,11 +63,11 @@ int main(int argc, char** argv) {
       if (polygons == 1000000) {
         bool pass = draw <= kTargetMs;
         missed = missed || !pass;
-        verdict = std::string(pass ? "PASS" : "MISS") + " (<= " + std::to_string(int(kTargetMs)) +
-                  " ms)";
+        verdict =
+            std::string(pass ? "PASS" : "MISS") + " (<= " + std::to_string(int(kTargetMs)) + " ms)";
       }
-      std::printf("%-10zu %-9s %12.1f %12.1f  %s\n", polygons, (std::to_string(percent) + " %").c_str(),
-                  draw, median(writes), verdict.c_str());
+      std::printf("%-10zu %-9s %12.1f %12.1f  %s\n", polygons,
+                  (std::to_string(percent) + " %").c_str(), draw, median(writes), verdict.c_str());
     }
   }
   return missed ? 2 : 0;

@@ -1,5 +1,7 @@
 #include "cli/run_view.h"
 
+#include <filesystem>
+
 #include "cli/view_output.h"
 #include "view/view_layout.h"
 
@@ -29,7 +31,9 @@ void RunView::finish(const Layer& layer, const RunOutcome& outcome) const {
       drawing_->fourViews(view::LayerSource(layer), view::kPairSideWidth, view::kPairSideHeight);
   view::BeforeAfterCaption caption;
   caption.title = outcome.server;
-  if (outcome.objectPath) caption.title += " on " + *outcome.objectPath;
+  // The file's name only, so that the picture is the same wherever it runs.
+  if (outcome.objectPath)
+    caption.title += " on " + std::filesystem::path(*outcome.objectPath).filename().string();
   caption.title += ", layer " + std::to_string(outcome.layerNumber);
   if (!outcome.layerName.empty()) caption.title += " \"" + outcome.layerName + "\"";
   caption.before = selectionText("Before", outcome.before);
