@@ -45,8 +45,8 @@ struct Box {
   bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-Box boxOf(const ViewProjection& projection, const Layer& layer, const std::vector<std::uint32_t>& points,
-          int offsetX, int offsetY) {
+Box boxOf(const ViewProjection& projection, const Layer& layer,
+          const std::vector<std::uint32_t>& points, int offsetX, int offsetY) {
   constexpr int kReach = 5;
   Box box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
   for (std::uint32_t point : points) {
@@ -68,17 +68,18 @@ TEST(RunView, BeforeAndAfterDifferExactlyWhereTheSelectionChanged) {
     std::vector<std::string> options;
   };
   const Case cases[] = {
-      {"KZ-R_SelectWithSurface", {"--select-polygons", "0"}},         // adds tile 2
-      {"KZ-R_SelectEveryOtherPoly_Odd", {}},                          // tiles 1 and 3
-      {"KZ-R_SelectPolygonsOfPoints", {"--select-polygons", "1"}},    // points 4 to 7
-      {"KZ-R_SelectPointsOfPolygons", {"--select-points", "8"}},      // tile 2
+      {"KZ-R_SelectWithSurface", {"--select-polygons", "0"}},       // adds tile 2
+      {"KZ-R_SelectEveryOtherPoly_Odd", {}},                        // tiles 1 and 3
+      {"KZ-R_SelectPolygonsOfPoints", {"--select-polygons", "1"}},  // points 4 to 7
+      {"KZ-R_SelectPointsOfPolygons", {"--select-points", "8"}},    // tile 2
   };
   std::string object = tilesFile();
   Layer layer = quorlex_test::tilesObject().layers[0];
   std::array<ViewportPlace, 4> places = fourViewLayout(kPairSideWidth, kPairSideHeight);
   for (const Case& c : cases) {
     std::string path = scratchDirectory() + "/pair.png";
-    std::vector<std::string> args = {"run", modulePath(), c.server, object, "--view", path, "--json"};
+    std::vector<std::string> args = {"run",    modulePath(), c.server, object,
+                                     "--view", path,         "--json"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     ProcessResult run = runModhost(args);
     ASSERT_EQ(run.exitCode, 0) << c.server << ": " << run.err;
@@ -92,8 +93,8 @@ TEST(RunView, BeforeAndAfterDifferExactlyWhereTheSelectionChanged) {
     for (const ViewportPlace& place : places) {
       ViewProjection projection(place.kind, LayerSource(layer), place.framed);
       for (std::size_t i = 0; i < layer.polygons.size(); ++i) {
-        bool differs = contains(outcome["before"]["polygons"], i) !=
-                       contains(outcome["after"]["polygons"], i);
+        bool differs =
+            contains(outcome["before"]["polygons"], i) != contains(outcome["after"]["polygons"], i);
         if (differs) changed.push_back(boxOf(projection, layer, layer.polygons[i].points, 0, 0));
         if (place.kind != ViewKind::kPerspective)
           (differs ? changedInsides : unchangedInsides)
@@ -181,8 +182,12 @@ TEST(ViewCommand, WrongInputIsRefusedNamingWhatIsWrong) {
   };
   const Case cases[] = {
       {{"view", object}, 2, "view needs --png FILE"},
-      {{"view", object, "--png", dir + "/a.png", "--size", "12x9"}, 2, "--size \"12x9\" is not a size"},
-      {{"view", object, "--png", dir + "/a.png", "--size", "800"}, 2, "--size \"800\" is not a size"},
+      {{"view", object, "--png", dir + "/a.png", "--size", "12x9"},
+       2,
+       "--size \"12x9\" is not a size"},
+      {{"view", object, "--png", dir + "/a.png", "--size", "800"},
+       2,
+       "--size \"800\" is not a size"},
       {{"view", object, "--png", dir + "/a.png", "--select-polygons", "9"}, 2, "--select-polygons"},
       {{"view", object, "--png", dir + "/a.png", "--layer", "7"}, 2, "has no layer of that number"},
       {{"view", object, "--png", dir + "/missing/a.png"}, 2, "--png " + dir + "/missing/a.png"},
@@ -209,9 +214,9 @@ TEST(RunView, TheReadmesPictureIsUpToDate) {
   Framebuffer committed = readPicture(QUORLEX_README_VIEW);
   ASSERT_EQ(committed.width(), fresh.width());
   ASSERT_EQ(committed.height(), fresh.height());
-  EXPECT_TRUE(committed.bytes() == fresh.bytes())
-      << QUORLEX_README_VIEW " is stale; draw it again with `cmake --build --preset default "
-         "--target regenerate_views` and commit it";
+  EXPECT_TRUE(committed.bytes() == fresh.bytes()) << QUORLEX_README_VIEW
+      " is stale; draw it again with `cmake --build --preset default "
+      "--target regenerate_views` and commit it";
 }
 
 }  // namespace
