@@ -45,8 +45,7 @@ Object chunkTypes(std::size_t bytes) {
   // Each polygon: an 8-byte header, its type and one 1-vertex polygon, 16 bytes.
   Object object;
   Layer& layer = pointLayer(object, 3);
-  for (std::size_t i = 0; i < bytes / 16; ++i)
-    layer.addPolygon(idOf(i), {std::uint32_t(i % 3)});
+  for (std::size_t i = 0; i < bytes / 16; ++i) layer.addPolygon(idOf(i), {std::uint32_t(i % 3)});
   return object;
 }
 
