@@ -52,6 +52,11 @@ CHECK_HOST_WORD(ServerTag, tagText, 0);
 CHECK_HOST_WORD(ServerTag, tagCode, 1);
 CHECK_HOST_RECORD_WORDS(ServerTag, 2);
 
+// The end of a tag list. A host MUST NOT read past it.
+constexpr bool isTagListEnd(const ServerTag& tag) {
+  return tag.tagText == nullptr && tag.tagCode == kTagEnd;
+}
+
 // One server; the table ends with an entry whose four fields are null.
 struct ServerEntry {
   const char* serverClass;  // word 0
@@ -64,6 +69,13 @@ CHECK_HOST_WORD(ServerEntry, serverName, 1);
 CHECK_HOST_WORD(ServerEntry, activate, 2);
 CHECK_HOST_WORD(ServerEntry, tags, 3);
 CHECK_HOST_RECORD_WORDS(ServerEntry, 4);
+
+// The end of the server table. Every entry before it MUST have a class, a
+// name and an activation function; a host MUST NOT read past it.
+constexpr bool isServerTableEnd(const ServerEntry& entry) {
+  return entry.serverClass == nullptr && entry.serverName == nullptr && entry.activate == nullptr &&
+         entry.tags == nullptr;
+}
 
 // Exported as _mod_descrip. Six words (six 32-bit words in the 32-bit build).
 struct ModDescriptor {

@@ -34,8 +34,10 @@ inline constexpr int kTextYellow = 4146;
 // Called whenever the panel is drawn, and only from inside handlePanelEvents.
 using PanelDrawFunc = void (*)(PanelHandle panel, void* userData, int drawMode);
 // Called for each key pressed in the panel; the low 16 bits of `key` hold
-// the key code (13 is Enter).
+// the key code (kKeyCodeMask), the bits above are the host's.
 using PanelKeyFunc = void (*)(PanelHandle panel, void* userData, int key);
+inline constexpr int kKeyCodeMask = 0xFFFF;
+inline constexpr int kEnterKey = 13;
 
 // Read at once and not kept. A record of 32-bit integers.
 struct DisplayInfo {

@@ -10,6 +10,8 @@
 #include "loader/loaded_module.h"
 #include "object/object.h"
 #include "object/object_builder.h"
+#include "quorlex/mesh_records.h"
+#include "quorlex/module_descriptor.h"
 
 namespace quorlex_test {
 
@@ -38,6 +40,13 @@ class ModuleRun {
   std::unique_ptr<modhost::Object> object_;
   std::unique_ptr<modhost::Host> host_;
 };
+
+// A "CommandSequence" server written by a test, to drive the host with
+// behaviour that the real module does not have.
+modhost::ServerInfo commandServer(const char* name, quorlex::ActivateFunc activate);
+// Begins the mesh edit of a "CommandSequence" activation the way the module
+// does (quorlex::kEditBeginArg0, kEditBeginArg1, kEditBeginMode).
+quorlex::MeshEdit* beginCommandEdit(void* local);
 
 // A row of `count` quads over 2 * (count + 1) points; the listed polygons
 // selected.
