@@ -1,8 +1,10 @@
-// The module's face towards a Modeler host: the exported descriptor, the
-// server table and the tag lists. Shared by the module and every host.
+// The module's descriptor, server table and tag lists: what a host reads
+// first, and the activation function through which it runs each server.
 //
 // A host MUST check `syncCode` before it reads anything else, call `startup`
 // before it activates a server and `shutdown` before it unloads the module.
+// The descriptor, the table, the tag lists and their strings are the
+// module's, constant and valid for as long as the module is loaded.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +14,12 @@
 
 namespace quorlex {
 
+// The first three words of the descriptor, which identify it to the host.
+// The module sets them and never reads them.
 inline constexpr std::uint32_t kModuleSyncCode = 0x04121994;
 inline constexpr std::uint32_t kDescriptorVersion = 3;
 inline constexpr std::uint32_t kPlatformCode = 0x300;
+// What `startup` returns, on every call.
 inline constexpr std::uintptr_t kStartupResult = 4;
 
 // Results of an activation.
@@ -35,7 +40,8 @@ inline constexpr const char* kCommandSequenceClass = "CommandSequence";
 // servers. Nothing escapes it: the result is the only report.
 using ActivateFunc = int (*)(int version, GlobalLookup global, void* local, void* serverData);
 
-// Tag codes. The low 16 bits of the text codes are the language (0x409).
+// Tag codes. The low 16 bits of the text codes are the language (0x409,
+// English); the selection kind's text is "pol", "spol" or "spnt".
 enum ServerTagCode : std::uint32_t {
   kTagEnd = 0,
   kTagUserName = 0x409,
@@ -59,10 +65,10 @@ constexpr bool isTagListEnd(const ServerTag& tag) {
 
 // One server; the table ends with an entry whose four fields are null.
 struct ServerEntry {
-  const char* serverClass;  // word 0
-  const char* serverName;   // word 1
+  const char* serverClass;  // word 0: kMeshDataEditClass or kCommandSequenceClass
+  const char* serverName;   // word 1: distinct within the table; commands call it by this
   ActivateFunc activate;    // word 2
-  const ServerTag* tags;    // word 3
+  const ServerTag* tags;    // word 3: the server's tag list
 };
 CHECK_HOST_WORD(ServerEntry, serverClass, 0);
 CHECK_HOST_WORD(ServerEntry, serverName, 1);
@@ -82,9 +88,9 @@ struct ModDescriptor {
   HOST_WORD_ALIGNED std::uint32_t syncCode;           // word 0
   HOST_WORD_ALIGNED std::uint32_t descriptorVersion;  // word 1
   HOST_WORD_ALIGNED std::uint32_t platformCode;       // word 2
-  std::uintptr_t (*startup)();                        // word 3
+  std::uintptr_t (*startup)();                        // word 3: returns kStartupResult
   void (*shutdown)();                                 // word 4
-  const ServerEntry* servers;                         // word 5
+  const ServerEntry* servers;                         // word 5: the server table
 };
 CHECK_HOST_WORD(ModDescriptor, syncCode, 0);
 CHECK_HOST_WORD(ModDescriptor, descriptorVersion, 1);

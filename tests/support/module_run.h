@@ -12,6 +12,7 @@
 #include "object/object_builder.h"
 #include "quorlex/mesh_records.h"
 #include "quorlex/module_descriptor.h"
+#include "quorlex/server_names.h"
 
 namespace quorlex_test {
 
@@ -55,13 +56,14 @@ modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> select
 // sets "Top" {4,5,6,7}, "NegZ" {0,1,4,5}, "Diagonal" {0,2,6}.
 modhost::ObjectBuilder cubeBuilder();
 
-inline const char* const kOdd = "KZ-R_SelectEveryOtherPoly_Odd";
-inline const char* const kEven = "KZ-R_SelectEveryOtherPoly_Even";
-inline const char* const kPointsOfPolygons = "KZ-R_SelectPolygonsOfPoints";
-inline const char* const kPolygonsOfPoints = "KZ-R_SelectPointsOfPolygons";
-inline const char* const kWithSurface = "KZ-R_SelectWithSurface";
-inline const char* const kWithPart = "KZ-R_SelectWithPart";
-inline const char* const kWithSelectionSet = "KZ-R_SelectWithSelectionSet";
-inline const char* const kAbout = "KZ-R_AboutQuorlex";
+// The servers under test, named for what they do.
+inline constexpr const char* kOdd = quorlex::kEveryOtherPolyOddServer;
+inline constexpr const char* kEven = quorlex::kEveryOtherPolyEvenServer;
+inline constexpr const char* kPointsOfPolygons = quorlex::kPolygonsOfPointsServer;
+inline constexpr const char* kPolygonsOfPoints = quorlex::kPointsOfPolygonsServer;
+inline constexpr const char* kWithSurface = quorlex::kWithSurfaceServer;
+inline constexpr const char* kWithPart = quorlex::kWithPartServer;
+inline constexpr const char* kWithSelectionSet = quorlex::kWithSelectionSetServer;
+inline constexpr const char* kAbout = quorlex::kAboutServer;
 
 }  // namespace quorlex_test
