@@ -18,9 +18,14 @@ inline constexpr const char* kWithSelectionSetServer = "KZ-R_SelectWithSelection
 
 // All eight, in the order of the server table.
 inline constexpr const char* const kServerNames[] = {
-    kAboutServer,           kEveryOtherPolyOddServer, kEveryOtherPolyEvenServer,
-    kPolygonsOfPointsServer, kPointsOfPolygonsServer,  kWithSurfaceServer,
-    kWithPartServer,        kWithSelectionSetServer,
+    kAboutServer,
+    kEveryOtherPolyOddServer,
+    kEveryOtherPolyEvenServer,
+    kPolygonsOfPointsServer,
+    kPointsOfPolygonsServer,
+    kWithSurfaceServer,
+    kWithPartServer,
+    kWithSelectionSetServer,
 };
 
 }  // namespace quorlex
