@@ -185,7 +185,7 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
   std::size_t call = host->calls.record("selectVertexMap", [&] {
-    return Args{describeMap(handle), fourCCText(type), describeString(name)};
+    return Args{describeMap(handle), describeCode(type), describeString(name)};
   });
   EditSession* edit = openSession(state, "selectVertexMap");
   if (edit == nullptr) return nullptr;
@@ -243,7 +243,7 @@ const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
   std::size_t call = host->calls.record("getPolygonTag", [&] {
-    return Args{describePolygon(polygon), fourCCText(type)};
+    return Args{describePolygon(polygon), describeCode(type)};
   });
   EditSession* edit = openSession(state, "getPolygonTag");
   if (edit == nullptr) return nullptr;

@@ -10,8 +10,8 @@ int countVertexMaps(std::uint32_t type) {
   HostState* host = HostState::active;
   if (host == nullptr) return 0;
   int count = host->vertexMapIndex.count(host->object, type);
-  std::size_t call = host->calls.record("countVertexMaps",
-                                        [&] { return std::vector<std::string>{fourCCText(type)}; });
+  std::size_t call = host->calls.record(
+      "countVertexMaps", [&] { return std::vector<std::string>{describeCode(type)}; });
   host->calls.setResultWith(call, [&] { return std::to_string(count); });
   return count;
 }
@@ -20,7 +20,7 @@ const char* vertexMapName(std::uint32_t type, int index) {
   HostState* host = HostState::active;
   if (host == nullptr) return nullptr;
   std::size_t call = host->calls.record("vertexMapName", [&] {
-    return std::vector<std::string>{fourCCText(type), std::to_string(index)};
+    return std::vector<std::string>{describeCode(type), std::to_string(index)};
   });
   if (auto map = host->vertexMapIndex.nth(host->object, type, index)) {
     const std::string& name = host->object.vertexMaps[*map].name;
@@ -28,7 +28,7 @@ const char* vertexMapName(std::uint32_t type, int index) {
     return name.c_str();
   }
   int seen = host->vertexMapIndex.count(host->object, type);
-  host->fault("vertexMapName asked for " + fourCCText(type) + " map " + std::to_string(index) +
+  host->fault("vertexMapName asked for " + describeCode(type) + " map " + std::to_string(index) +
               ", but there are only " + std::to_string(seen));
   host->calls.setResultWith(call, [] { return std::string("null"); });
   return nullptr;

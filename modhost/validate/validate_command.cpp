@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "cli/help_text.h"
 #include "lwo2/lwo2_reader.h"
 #include "validate/allocator_shim.h"
 #include "validate/builtin_object.h"
@@ -133,7 +134,7 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     return kExitUsage;
   }
   if (options.help) {
-    out << kValidateHelp;
+    out << cli::commandHelp(cli::commandDoc("validate"));
     return 0;
   }
   if (options.listChecks) {
