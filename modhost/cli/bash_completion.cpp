@@ -8,12 +8,18 @@ namespace {
 
 const char* kindWord(Completion kind) {
   switch (kind) {
-    case Completion::kNothing: return "none";
-    case Completion::kFile: return "file";
-    case Completion::kModule: return "module";
-    case Completion::kObject: return "object";
-    case Completion::kServer: return "server";
-    case Completion::kCheck: return "check";
+    case Completion::kNothing:
+      return "none";
+    case Completion::kFile:
+      return "file";
+    case Completion::kModule:
+      return "module";
+    case Completion::kObject:
+      return "object";
+    case Completion::kServer:
+      return "server";
+    case Completion::kCheck:
+      return "check";
   }
   return "none";
 }

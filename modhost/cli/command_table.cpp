@@ -154,8 +154,7 @@ on the terminal; when standard input is not a terminal it stops with an error
 CommandDoc validateCommandDoc() {
   CommandDoc doc;
   doc.name = "validate";
-  doc.summary =
-      "run the validator's checks on a module; ends with SUCCESS or FAILURE";
+  doc.summary = "run the validator's checks on a module; ends with SUCCESS or FAILURE";
   doc.arguments = {{"MODULE", Completion::kModule}, {"OBJECT", Completion::kObject, true}};
   doc.description =
       R"(Runs a registry of checks on a Modeler plug-in module: its face (descriptor,
@@ -201,8 +200,9 @@ layer, in file order. With --json each command prints one JSON object on
 standard output. Errors go to standard error, one line each beginning
 "modhost: ", naming what is wrong and how to put it right.)";
   doc.exitCodes = {
-      {0, "the command ran; for run, the activation returned without a fault of the module, "
-          "whatever its result"},
+      {0,
+       "the command ran; for run, the activation returned without a fault of the module, "
+       "whatever its result"},
       {1, "the module faulted (a protocol fault or a trap); for validate, FAILURE"},
       kUsage,
       {3, "the object or the module cannot be loaded"}};

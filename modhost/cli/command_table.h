@@ -27,8 +27,8 @@ struct OptionDoc {
   std::string value;  // the value's placeholder, "LIST"; empty for a flag
   std::string help;
   bool repeatable = false;
-  bool hidden = false;   // internal: parsed, but neither shown nor completed
-  std::string aliasOf;   // an old spelling: its value goes to this option
+  bool hidden = false;  // internal: parsed, but neither shown nor completed
+  std::string aliasOf;  // an old spelling: its value goes to this option
   Completion completes = Completion::kNothing;
   std::string shortName;  // "-V"; most options have none
 
@@ -70,9 +70,9 @@ struct CommandDoc {
 };
 
 struct ProgramDoc {
-  std::string name;         // "modhost"
-  std::string summary;      // for the manual's NAME line
-  std::string description;  // what modhost --help begins with
+  std::string name;                // "modhost"
+  std::string summary;             // for the manual's NAME line
+  std::string description;         // what modhost --help begins with
   std::vector<OptionDoc> options;  // of modhost itself: --help, --version
   std::string notes;               // after the list of commands
   std::vector<ExitCodeDoc> exitCodes;

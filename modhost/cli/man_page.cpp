@@ -82,8 +82,7 @@ std::string manPage() {
   const ProgramDoc& program = programDoc();
   std::string out;
   out += ".\\\" The manual of modhost, made from its command table; edit that instead.\n";
-  out += ".TH MODHOST 1 \"\" \"modhost " + std::string(kProgramVersion) +
-         "\" \"User Commands\"\n";
+  out += ".TH MODHOST 1 \"\" \"modhost " + std::string(kProgramVersion) + "\" \"User Commands\"\n";
   out += ".SH NAME\nmodhost \\- " + escaped(program.summary) + "\n";
   out += ".SH SYNOPSIS\n";
   for (const CommandDoc& command : program.commands) out += synopsisLine(command) + ".br\n";

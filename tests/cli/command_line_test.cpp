@@ -23,15 +23,15 @@ TEST(CommandLine, VersionPrintsNameAndVersion) {
 }
 
 TEST(CommandLine, TheOldServerVersionSpellingStillWorksWithANotice) {
-  ProcessResult old = runModhost({"run", modulePath(), "KZ-R_SelectWithSurface", examplePath(),
-                                  "--version", "4", "--json"});
+  ProcessResult old = runModhost(
+      {"run", modulePath(), "KZ-R_SelectWithSurface", examplePath(), "--version", "4", "--json"});
   EXPECT_EQ(old.exitCode, 0) << old.err;
   EXPECT_EQ(json::parse(old.out)["version"], 4);
   EXPECT_EQ(json::parse(old.out)["result"], 1);  // a version its class does not take
   EXPECT_NE(old.err.find("modhost: note: --version is now --server-version"), std::string::npos)
       << old.err;
-  ProcessResult both = runModhost({"run", modulePath(), "KZ-R_SelectWithSurface", "--version",
-                                   "4", "--server-version", "3"});
+  ProcessResult both = runModhost(
+      {"run", modulePath(), "KZ-R_SelectWithSurface", "--version", "4", "--server-version", "3"});
   EXPECT_EQ(both.exitCode, 2);
   EXPECT_NE(both.err.find("--server-version is given twice"), std::string::npos) << both.err;
 }
@@ -87,8 +87,8 @@ TEST(CommandLine, EditDistanceCountsSwapsAsOneAndIgnoresCase) {
     std::size_t distance;
   };
   const Case cases[] = {
-      {"list", "list", 0}, {"lsit", "list", 1},  {"LIST", "list", 0}, {"", "run", 3},
-      {"rn", "run", 1},    {"info", "run", 4},   {"ca", "abc", 3},    {"--jsno", "--json", 1},
+      {"list", "list", 0}, {"lsit", "list", 1}, {"LIST", "list", 0}, {"", "run", 3},
+      {"rn", "run", 1},    {"info", "run", 4},  {"ca", "abc", 3},    {"--jsno", "--json", 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(modhost::cli::editDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
@@ -105,12 +105,11 @@ TEST(CommandLine, TheTraceIsPlainTextWithCodesEscaped) {
   EXPECT_EQ(odd.exitCode, 0) << odd.err;
   EXPECT_NE(odd.err.find("countVertexMaps(\\x00\\x00\\x00\\x01) -> 0\n"), std::string::npos)
       << odd.err;
-  EXPECT_NE(odd.err.find("countVertexMaps(P\\\\\\x0A\\xE9) -> 0\n"), std::string::npos)
-      << odd.err;
+  EXPECT_NE(odd.err.find("countVertexMaps(P\\\\\\x0A\\xE9) -> 0\n"), std::string::npos) << odd.err;
   expectPlainText(odd.err);
-  ProcessResult sets = runModhost({"run", modulePath(), "KZ-R_SelectWithSelectionSet",
-                                   examplePath(), "--select-points", "1", "--menu-choice", "Front",
-                                   "--trace"});
+  ProcessResult sets =
+      runModhost({"run", modulePath(), "KZ-R_SelectWithSelectionSet", examplePath(),
+                  "--select-points", "1", "--menu-choice", "Front", "--trace"});
   EXPECT_EQ(sets.exitCode, 0) << sets.err;
   EXPECT_NE(sets.err.find("countVertexMaps(PICK) -> 5\n"), std::string::npos) << sets.err;
   expectPlainText(sets.err);
