@@ -30,6 +30,10 @@ quorlex::MenuHandle createMenu(const quorlex::MenuDesc* desc, void* userData) {
     host->calls.setResult(call, "null");
     return nullptr;
   }
+  if (host->settings.faults.noMenu) {
+    host->calls.setResult(call, "null");
+    return nullptr;
+  }
   auto menu = std::make_unique<MenuState>();
   menu->desc = *desc;
   menu->userData = userData;

@@ -86,8 +86,10 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
       local = &state.commandContext;
   }
   state.calls.record("activate", [&] {
-    return std::vector<std::string>{server.name, std::to_string(version),
-                                    local == nullptr ? "null local" : "local"};
+    std::vector<std::string> args{server.name, std::to_string(version),
+                                  local == nullptr ? "null local" : "local"};
+    if (request.nullGlobalLookup) args.push_back("null global lookup");
+    return args;
   });
   HostState* previous = std::exchange(HostState::active, &state);
   PanelService::Current panelsInUse(state.panels);
@@ -95,7 +97,8 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
   state.panels.setRecording(state.calls.enabled());
   state.inActivation = true;
   Activation outcome;
-  outcome.result = server.activate(version, &lookupGlobal, local, nullptr);
+  quorlex::GlobalLookup global = request.nullGlobalLookup ? nullptr : &lookupGlobal;
+  outcome.result = server.activate(version, global, local, nullptr);
   state.inActivation = false;
   state.finishActivation();
   HostState::active = previous;

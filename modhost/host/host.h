@@ -35,6 +35,7 @@ struct FaultPlan {
   int selectError = 1;
   // Global lookups of these names yield null.
   std::set<std::string> missingGlobals;
+  bool noMenu = false;  // createMenu yields no menu
 };
 
 // A pop-up menu as the module deployed it.
@@ -71,6 +72,7 @@ enum class LocalRecord {
 struct ActivationRequest {
   std::optional<int> version;  // default: the server class's version
   LocalRecord local = LocalRecord::kForClass;
+  bool nullGlobalLookup = false;  // the activation is given no GlobalLookup
 };
 
 struct Activation {
