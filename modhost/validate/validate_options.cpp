@@ -49,6 +49,11 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
     };
     std::string text;
     long long n = 0;
+    // The command table is the one list of the options (--help is made
+    // from it), so an option missing there is unknown here too.
+    if (arg.rfind("--", 0) == 0 && arg != "--help" &&
+        cli::commandDoc("validate").option(arg.substr(2)) == nullptr)
+      return unknownOption(arg);
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--list") {
@@ -65,6 +70,12 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
       if (!value(text) || !number(text, n) || n < 0 || n > 0xFFFFFFFFll)
         return "--seed takes a number from 0 to 4294967295";
       options.seed = std::uint32_t(n);
+    } else if (arg == "--sweep") {
+      if (!value(text) || !number(text, n) || n < 1 || n > (1ll << 40))
+        return "--sweep takes a number of positions per fault sweep, at least 1";
+      options.sweepPoints = std::uint64_t(n);
+    } else if (arg == "--exhaustive") {
+      options.sweepPoints.reset();
     } else if (arg == "--timeout") {
       if (!value(text) || !number(text, n) || n < 1 || n > 86400)
         return "--timeout takes a number of seconds from 1 to 86400";
