@@ -112,6 +112,10 @@ unselected)"),
              "write the drawing of the panel drawn last as a PNG image (an error when the server "
              "draws no panel)")
           .completing(Completion::kFile),
+      valued("view", "FILE",
+             "write the selection before and after the run as a PNG: the four views of each "
+             "side by side, under the server and the counts")
+          .completing(Completion::kFile),
       flag("trace",
            R"(print every host call on standard error, one line each, as
 OPERATION(ARGUMENTS) -> RESULT. Ids read point 3, polygon 5, map 2 or edit 1;
@@ -136,6 +140,7 @@ for UTF-8 text in strings) is written \xNN, so the trace is plain text:
    "panels": [{"title": ..., "x": N, "y": N,
                "width": N, "height": N}],
    "png": FILE,                (with --png only)
+   "view": FILE,               (with --view only)
    "edits": [{"error": N}],    (one per edit ended)
    "faults": [...]}            (empty: no fault))"),
   };
@@ -187,6 +192,39 @@ how many of how many each check tried.)";
   return doc;
 }
 
+CommandDoc viewCommandDoc() {
+  CommandDoc doc;
+  doc.name = "view";
+  doc.summary = "draw a layer's selection in the four views of Modeler as a PNG";
+  doc.arguments = {{"OBJECT", Completion::kObject}};
+  doc.required = "--png FILE";
+  doc.description =
+      R"(Reads the LWO2 object, sets the selection of the layer and draws the layer
+as Modeler lays out its viewports: Top, Perspective, Front and Right in a
+2 x 2 grid, each framing the whole layer. Polygons are drawn as wireframe in
+greys; the selected polygons are filled and outlined in yellow and the
+selected points are yellow dots, so that yellow means selected. Polygons
+smaller than a pixel or two are drawn as density, and a selected one always
+shows.)";
+  doc.options = {
+      valued("png", "FILE", "the PNG file to write (required)").completing(Completion::kFile),
+      valued("size", "WxH", "the picture's size in pixels; default 1600x1200"),
+      valued("layer", "N",
+             "the layer, by its number in the file (as `modhost info` shows it); default: the "
+             "first"),
+      valued("select-points", "LIST", "the points to show selected"),
+      valued("select-polygons", "LIST",
+             R"(the polygons to show selected
+
+LIST: 0-based indices and ranges such as 0,3,7-9, or all; without the option
+the file's own selection is shown (none, for LWO2))"),
+  };
+  doc.exitCodes = {{0, "written"},
+                   {2, "usage error (also when FILE cannot be written)"},
+                   {3, "the object cannot be read"}};
+  return doc;
+}
+
 ProgramDoc makeProgramDoc() {
   ProgramDoc doc;
   doc.name = "modhost";
@@ -209,7 +247,8 @@ standard output. Errors go to standard error, one line each beginning
       {1, "the module faulted (a protocol fault or a trap); for validate, FAILURE"},
       kUsage,
       {3, "the object or the module cannot be loaded"}};
-  doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc()};
+  doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc(),
+                  viewCommandDoc()};
   doc.environment = {
       {"MODHOST_FAILMALLOC",
        "the allocator shim that the validator preloads for its allocation checks; by default "
@@ -271,6 +310,7 @@ std::string CommandDoc::synopsis() const {
   std::string text = "modhost " + name;
   for (const ArgumentDoc& argument : arguments)
     text += argument.optional ? " [" + argument.name + "]" : " " + argument.name;
+  if (!required.empty()) text += " " + required;
   if (!options.empty()) text += " [options]";
   return text;
 }

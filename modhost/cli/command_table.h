@@ -60,6 +60,7 @@ struct CommandDoc {
   std::string name;     // "run"
   std::string summary;  // one line for the list of commands
   std::vector<ArgumentDoc> arguments;
+  std::string required;  // options the command needs, for the synopsis: "--png FILE"
   std::string description;
   std::vector<OptionDoc> options;  // --help is added to every command
   std::string notes;               // shown after the options

@@ -57,6 +57,7 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
     if (command == "info") return infoCommand(rest, io);
     if (command == "list") return listCommand(rest, io);
     if (command == "run") return runCommand(rest, io);
+    if (command == "view") return viewCommand(rest, io);
     if (command == "validate") {
 #ifdef _WIN32
       throw usageError(

@@ -37,6 +37,7 @@ RunOptions readRunOptions(const CommandLine& line) {
   options.noLocal = line.has("no-local");
   options.keys = line.value("keys");
   options.png = line.value("png");
+  options.view = line.value("view");
   options.trace = line.has("trace");
   options.json = line.has("json");
   if (options.layerNumber && !options.objectPath)

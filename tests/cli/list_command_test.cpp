@@ -133,7 +133,7 @@ TEST(Help, NoCommandOrAnUnknownOneIsAUsageError) {
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_EQ(unknown.err,
             "modhost: unknown command \"lsit\" (did you mean \"list\"?); the commands are info, "
-            "list, run and validate (see `modhost --help`)\n");
+            "list, run, validate and view (see `modhost --help`)\n");
   for (const std::vector<std::string>& args : {std::vector<std::string>{"list"},
                                                {"list", "a", "b"},
                                                {"list", modulePath(), "--jsn"},
