@@ -68,7 +68,11 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   outcome.layerName = layer.name;
   outcome.before = selectionOf(layer);
   std::optional<RunView> view;
-  if (options.view) view.emplace(layer, *options.view);
+  if (options.view) {
+    std::vector<std::string> inputs = {options.modulePath};
+    if (options.objectPath) inputs.push_back(*options.objectPath);
+    view.emplace(layer, *options.view, std::move(inputs));
+  }
 
   Host host(object);
   host.settings().foregroundLayer = layerIndex;

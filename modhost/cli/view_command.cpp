@@ -41,13 +41,14 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   std::optional<int> layerNumber;
   if (line.has("layer")) layerNumber = layerNumberOption(*line.value("layer"));
   std::unique_ptr<view::ViewDrawing> drawing = openViewDrawing("--png");
-
   std::optional<std::string> objectPath = line.positionals[0];
+  checkViewPath(*png, "--png", {*objectPath});
+
   Object object = loadObjectFile(*objectPath, io.err);
   Layer& layer = object.layers[chooseLayer(object, objectPath, layerNumber)];
   applySelection(layer, line.value("select-points"), line.value("select-polygons"));
   Framebuffer image = drawing->fourViews(view::LayerSource(layer), size.width, size.height);
-  writeViewPng(image, *png, "--png");
+  writeViewPng(image, *png, "--png", {*objectPath});
   io.out << "Wrote the four views of layer " << layer.number << " of " << *objectPath << " ("
          << layer.selectedPoints() << " of " << layer.points.size() << " points and "
          << layer.selectedPolygons() << " of " << layer.polygons.size() << " polygons selected) to "

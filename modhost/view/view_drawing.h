@@ -15,7 +15,7 @@ namespace modhost::view {
 inline constexpr int kDefaultViewWidth = 1600;
 inline constexpr int kDefaultViewHeight = 1200;
 inline constexpr int kMinViewSide = 200;
-inline constexpr int kMaxViewSide = 8192;
+inline constexpr int kMaxViewSide = 4096;
 
 struct BeforeAfterCaption {
   std::string title;   // across the top: what ran on what

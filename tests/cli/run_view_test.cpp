@@ -192,15 +192,28 @@ TEST(ViewCommand, WrongInputIsRefusedNamingWhatIsWrong) {
       {{"view", object, "--png", dir + "/a.png", "--layer", "7"}, 2, "has no layer of that number"},
       {{"view", object, "--png", dir + "/missing/a.png"}, 2, "--png " + dir + "/missing/a.png"},
       {{"view", dir + "/none.lwo", "--png", dir + "/a.png"}, 3, "none.lwo"},
+      {{"view", object, "--png", object}, 2, "which this command reads"},
+      {{"view", object, "--png", dir}, 2, "is not a regular file"},
+      {{"run", modulePath(), "KZ-R_SelectWithSurface", object, "--view", object},
+       2,
+       "which this command reads"},
+      {{"run", modulePath(), "KZ-R_SelectWithSurface", object, "--view", modulePath()},
+       2,
+       "which this command reads"},
       {{"run", modulePath(), "KZ-R_SelectWithSurface", object, "--view", dir + "/missing/b.png"},
        2,
        "--view " + dir + "/missing/b.png"},
   };
+  std::string objectBytes = readFile(object);
+  std::string moduleBytes = readFile(modulePath());
   for (const Case& c : cases) {
     ProcessResult run = runModhost(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << ": " << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+  // Nothing read was written over.
+  EXPECT_TRUE(readFile(object) == objectBytes);
+  EXPECT_TRUE(readFile(modulePath()) == moduleBytes);
 }
 
 // The README shows this picture; `cmake --build --preset default --target
