@@ -4,22 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "modhost_process.h"
+#include "quorlex/server_names.h"
 
 namespace quorlex::test {
 namespace {
 
 using nlohmann::json;
-
-const char* const kServerNames[] = {
-    "KZ-R_AboutQuorlex",
-    "KZ-R_SelectEveryOtherPoly_Odd",
-    "KZ-R_SelectEveryOtherPoly_Even",
-    "KZ-R_SelectPolygonsOfPoints",
-    "KZ-R_SelectPointsOfPolygons",
-    "KZ-R_SelectWithSurface",
-    "KZ-R_SelectWithPart",
-    "KZ-R_SelectWithSelectionSet",
-};
 
 TEST(ListCommand, PrintsTheServersInTableOrderWithStartUp) {
   ProcessResult run = runModhost({"list", modulePath()});
