@@ -69,6 +69,7 @@ std::vector<LayerSummary> summarize(const Object& object) {
     summary.number = layer.number;
     summary.name = layer.name;
     summary.parent = layer.parent;
+    summary.hidden = (layer.flags & kLayerHidden) != 0;
     summary.points = layer.pointCount();
     summary.polygons = layer.polygonCount();
     countTypes(layer, summary.polygonTypes);

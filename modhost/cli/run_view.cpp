@@ -20,8 +20,9 @@ std::string selectionText(const char* when, const SelectionIndices& selection) {
 
 }  // namespace
 
-RunView::RunView(const Layer& layer, std::string path)
-    : drawing_(openViewDrawing("--view")), path_(std::move(path)) {
+RunView::RunView(const Layer& layer, std::string path, std::vector<std::string> inputs)
+    : drawing_(openViewDrawing("--view")), path_(std::move(path)), inputs_(std::move(inputs)) {
+  checkViewPath(path_, "--view", inputs_);
   before_ =
       drawing_->fourViews(view::LayerSource(layer), view::kPairSideWidth, view::kPairSideHeight);
 }
@@ -38,7 +39,7 @@ void RunView::finish(const Layer& layer, const RunOutcome& outcome) const {
   if (!outcome.layerName.empty()) caption.title += " \"" + outcome.layerName + "\"";
   caption.before = selectionText("Before", outcome.before);
   caption.after = selectionText("After", outcome.after);
-  writeViewPng(drawing_->beforeAfter(before_, after, caption), path_, "--view");
+  writeViewPng(drawing_->beforeAfter(before_, after, caption), path_, "--view", inputs_);
 }
 
 }  // namespace modhost::cli

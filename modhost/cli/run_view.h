@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/run_outcome.h"
 #include "panel/framebuffer.h"
@@ -15,13 +16,15 @@ class RunView {
  public:
   // Draws the "before" side of `layer` at once; a usage error for --view
   // when this build cannot draw views.
-  RunView(const Layer& layer, std::string path);
+  // `inputs` are the files the run reads, which the picture may not replace.
+  RunView(const Layer& layer, std::string path, std::vector<std::string> inputs);
   // Draws the "after" side and writes the pair.
   void finish(const Layer& layer, const RunOutcome& outcome) const;
 
  private:
   std::unique_ptr<view::ViewDrawing> drawing_;
   std::string path_;
+  std::vector<std::string> inputs_;
   Framebuffer before_;
 };
 

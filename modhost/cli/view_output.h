@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "panel/framebuffer.h"
 #include "view/view_drawing.h"
@@ -21,7 +22,15 @@ struct ViewSize {
 // "WxH", each side within view::kMinViewSide to view::kMaxViewSide.
 ViewSize parseViewSize(const std::string& text);
 
-// Writes `image` to `path`; a usage error for `option` when it cannot.
-void writeViewPng(const Framebuffer& image, const std::string& path, const std::string& option);
+// A usage error for `option` unless `path` can take a picture: it must not
+// be one of `inputs` (the files the command reads) nor an existing file that
+// is not a regular file, and its directory must exist.
+void checkViewPath(const std::string& path, const std::string& option,
+                   const std::vector<std::string>& inputs);
+
+// Checks `path` again and writes `image` to it; a usage error for `option`
+// when it cannot.
+void writeViewPng(const Framebuffer& image, const std::string& path, const std::string& option,
+                  const std::vector<std::string>& inputs);
 
 }  // namespace modhost::cli

@@ -22,22 +22,21 @@
 #include <vector>
 
 #include "object/vertex_map_values.h"
+#include "quorlex/four_char_code.h"
 
 namespace modhost {
 
 using FourCC = std::uint32_t;
 using Position = std::array<float, 3>;
 
-constexpr FourCC fourCC(const char (&text)[5]) {
-  return (FourCC(std::uint8_t(text[0])) << 24) | (FourCC(std::uint8_t(text[1])) << 16) |
-         (FourCC(std::uint8_t(text[2])) << 8) | FourCC(std::uint8_t(text[3]));
-}
+// The interface's four-character codes, under the object model's names.
+constexpr FourCC fourCC(const char (&text)[5]) { return quorlex::fourCharCode(text); }
 std::string fourCCText(FourCC code);
 
 inline constexpr FourCC kFace = fourCC("FACE");
-inline constexpr FourCC kSurf = fourCC("SURF");
-inline constexpr FourCC kPart = fourCC("PART");
-inline constexpr FourCC kPick = fourCC("PICK");
+inline constexpr FourCC kSurf = quorlex::kSurfaceTag;
+inline constexpr FourCC kPart = quorlex::kPartTag;
+inline constexpr FourCC kPick = quorlex::kSelectionSetMap;
 
 // The tags of one type on the polygons of a layer: per polygon an index into
 // `strings`, or kNoTag.
@@ -61,6 +60,9 @@ struct VertexMapDecl {
   std::string name;
   int dimension = 0;
 };
+
+// LAYR flags: bit 0 marks a hidden layer.
+inline constexpr std::uint16_t kLayerHidden = 0x1;
 
 class Layer {
  public:
