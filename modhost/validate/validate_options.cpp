@@ -15,7 +15,9 @@ of every server on the object, host-fault sweeps, an allocation-failure sweep
 and leaks. Without OBJECT a built-in cube with surfaces, parts and selection
 sets is used. Each check runs in a child process with a time limit, so that a
 crash or hang is reported with the check's id and a command that reproduces
-it. The last line is SUCCESS or FAILURE. A fault sweep (the k-th scan element,
+it; several run at once (-j), and the report gives each one's time. The
+last line is SUCCESS or FAILURE; a run in which nothing was checked (every
+check skipped or left out) is a FAILURE. A fault sweep (the k-th scan element,
 select call or allocation failing) tries 256 of its positions by default:
 the first 32, the last 32 and the rest spread by the seed; the report says
 how many of how many each check tried.
@@ -28,9 +30,16 @@ Options:
   --sweep N        positions tried per fault sweep (default 256)
   --exhaustive     every position of every fault sweep (slow on large objects)
   --timeout SEC    time limit of one check's process (default 300)
+  --memory MB      address-space limit of one check's process (default 4096;
+                   0: none, the default in a sanitizer build)
+  -j N             run N checks at once, each in its own process (default:
+                   one per processor)
+  --skip ID,...    leave these checks out
+  --junit FILE     also write a JUnit XML report to FILE (one testcase a check)
   --json           print one JSON object on standard output (the verdict
                    line goes to standard error)
-  --list           list the checks with their level and description
+  --list           list the checks with their level and description (with
+                   --level, those up to it; with --json, as JSON)
 
 Exit codes: 0 SUCCESS, 1 FAILURE, 2 usage error, 3 the object cannot be read.
 )";
@@ -94,6 +103,30 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
       if (!value(text) || !number(text, n) || n < 1 || n > 86400)
         return "--timeout takes a number of seconds from 1 to 86400";
       options.timeoutSeconds = int(n);
+    } else if (arg == "--memory") {
+      if (!value(text) || !number(text, n) || n < 0 || n > (1ll << 30))
+        return "--memory takes a number of megabytes (0: no limit)";
+      options.memoryMb = std::uint64_t(n);
+    } else if (arg == "-j" || arg == "--jobs") {
+      if (!value(text) || !number(text, n) || n < 1 || n > 1024)
+        return "-j takes a number of checks to run at once, from 1 to 1024";
+      options.jobs = int(n);
+    } else if (arg.size() > 2 && arg.rfind("-j", 0) == 0 && number(arg.substr(2), n)) {
+      if (n < 1 || n > 1024) return "-j takes a number of checks to run at once, from 1 to 1024";
+      options.jobs = int(n);
+    } else if (arg == "--junit") {
+      if (!value(text) || text.empty()) return "--junit takes a file to write the JUnit report to";
+      options.junitPath = text;
+    } else if (arg == "--skip") {
+      if (!value(text)) return "--skip takes a list of check ids, e.g. --skip allocation-sweep";
+      for (const std::string& id : splitIds(text)) {
+        if (findCheck(id) == nullptr) return "there is no check \"" + id + "\" (see --list)";
+        options.skip.push_back(id);
+      }
+    } else if (arg == "--token-fd") {
+      if (!value(text) || !number(text, n) || n < 0 || n > 1 << 20)
+        return "--token-fd takes a file descriptor";
+      options.tokenFd = int(n);
     } else if (arg == "--only") {
       if (!value(text)) return "--only takes a list of check ids, e.g. --only null-local,no-edit";
       for (const std::string& id : splitIds(text)) {
@@ -113,6 +146,7 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
       positional.push_back(arg);
     }
   }
+  if (options.level == 0 && options.listChecks) options.level = kMaxLevel;
   if (options.help || options.listChecks) return "";
   if (positional.empty()) return "give the module to validate: modhost validate MODULE [OBJECT]";
   if (positional.size() > 2) return "too many arguments: modhost validate MODULE [OBJECT]";
