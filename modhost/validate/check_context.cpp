@@ -87,7 +87,7 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
     lastActivity_ = std::move(activity);
   }
   ServerRun outcome;
-  outcome.before = scenario.object;
+  outcome.scenario = &scenario;
   Object object = scenario.object;
   Host host(object);
   host.calls().setEnabled(false);

@@ -28,11 +28,11 @@ struct ProcessRequest {
 struct ProcessEnd {
   enum class How { kExited, kSignalled, kTimedOut, kNotStarted };
   How how = How::kNotStarted;
-  int code = 0;          // the exit code, or the signal
-  std::string report;    // what arrived on the report channel
-  std::string output;    // its standard output and error, the last 64 KiB
-  std::string error;     // kNotStarted: why
-  double seconds = 0;    // from start to end
+  int code = 0;        // the exit code, or the signal
+  std::string report;  // what arrived on the report channel
+  std::string output;  // its standard output and error, the last 64 KiB
+  std::string error;   // kNotStarted: why
+  double seconds = 0;  // from start to end
 };
 
 // Runs the child to its end. Safe to call from several threads at once.

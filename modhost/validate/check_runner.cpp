@@ -42,8 +42,14 @@ struct Board {
 std::vector<CheckResult> runChecks(const std::vector<const Check*>& checks, int jobs,
                                    const RunOne& run, const OnResult& onResult,
                                    const OnProgress& onProgress) {
-  Board board{checks, std::vector<State>(checks.size(), State::kWaiting),
-              std::vector<CheckResult>(checks.size()), {}, 0, 0, {}, {}};
+  Board board{checks,
+              std::vector<State>(checks.size(), State::kWaiting),
+              std::vector<CheckResult>(checks.size()),
+              {},
+              0,
+              0,
+              {},
+              {}};
   for (std::size_t i = 0; i < checks.size(); ++i) board.index[checks[i]->id] = i;
 
   // Marks `i` done and hands over every result that is next in order.

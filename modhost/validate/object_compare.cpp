@@ -81,15 +81,26 @@ std::string geometryDifference(const Object& before, const Object& after) {
 }
 
 std::string selectionDifference(const Object& expected, const Object& actual) {
-  for (std::size_t l = 0; l < expected.layers.size() && l < actual.layers.size(); ++l) {
-    const Layer& a = expected.layers[l];
+  return selectionDifference(expected, {}, 0, actual);
+}
+
+std::string selectionDifference(const Object& before, const std::vector<std::string>& commandsRun,
+                                std::size_t foregroundLayer, const Object& actual) {
+  bool pointsCleared = false, polygonsCleared = false;
+  for (const std::string& command : commandsRun) {
+    pointsCleared = pointsCleared || command == "SEL_POINT CLEAR";
+    polygonsCleared = polygonsCleared || command == "SEL_POLYGON CLEAR";
+  }
+  for (std::size_t l = 0; l < before.layers.size() && l < actual.layers.size(); ++l) {
+    const Layer& a = before.layers[l];
     const Layer& b = actual.layers[l];
+    const bool clearedHere = l == foregroundLayer;
     for (std::size_t i = 0; i < a.points.size() && i < b.points.size(); ++i)
-      if (a.points[i].selected != b.points[i].selected)
+      if ((a.points[i].selected && !(clearedHere && pointsCleared)) != b.points[i].selected)
         return layerName(l) + ": point " + std::to_string(i) +
                (b.points[i].selected ? " became selected" : " became deselected");
     for (std::size_t i = 0; i < a.polygons.size() && i < b.polygons.size(); ++i)
-      if (a.polygons[i].selected != b.polygons[i].selected)
+      if ((a.polygons[i].selected && !(clearedHere && polygonsCleared)) != b.polygons[i].selected)
         return layerName(l) + ": polygon " + std::to_string(i) +
                (b.polygons[i].selected ? " became selected" : " became deselected");
   }

@@ -84,7 +84,8 @@ ChannelReading readChannel(const std::string& bytes, const std::string& token) {
     if (kind == kActivity && fields.size() == 1) {
       reading.lastActivity = fields[0];
     } else if (kind == kOutcome && fields.size() == 3 && !reading.outcome) {
-      if (auto status = statusOf(fields[0])) reading.outcome = CheckOutcome{*status, fields[1], fields[2]};
+      if (auto status = statusOf(fields[0]))
+        reading.outcome = CheckOutcome{*status, fields[1], fields[2]};
     }
     at = newline + 1 + std::size_t(length);
   }

@@ -1,9 +1,9 @@
 // The report channel: only whole records led by the run's token count, so
 // that bytes a module writes to the descriptor can add no verdict and a
 // text with separators in it comes back as it was.
-#include <gtest/gtest.h>
-
 #include "validate/report_channel.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,8 +16,8 @@ using modhost::validate::readChannel;
 const std::string kToken = "0123456789abcdef0123456789abcdef";
 
 TEST(ReportChannel, OnlyRecordsOfTheTokenCount) {
-  const std::string forged = "\n=\npassed\n" + outcomeRecord("f00d", CheckOutcome::passed()) +
-                             "junk without any token\n";
+  const std::string forged =
+      "\n=\npassed\n" + outcomeRecord("f00d", CheckOutcome::passed()) + "junk without any token\n";
   CheckOutcome failed = CheckOutcome::failed("one edit", "two");
   std::string bytes = forged + activityRecord(kToken, "Server on the cube") + forged +
                       outcomeRecord(kToken, failed) + forged;

@@ -1,10 +1,10 @@
 // Which positions a bounded fault sweep tries.
+#include "validate/sweep_points.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
-
-#include "validate/sweep_points.h"
 
 namespace {
 
