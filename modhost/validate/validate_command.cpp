@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "cli/exit_codes.h"
 #include "lwo2/lwo2_reader.h"
 #include "validate/allocator_shim.h"
 #include "validate/builtin_object.h"
@@ -22,10 +23,6 @@
 namespace modhost::validate {
 
 namespace {
-
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitObject = 3;
 
 std::string shellWord(const std::string& word) {
   if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -166,14 +163,14 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (options.help) {
     out << kValidateHelp;
-    return 0;
+    return kExitOk;
   }
   if (options.listChecks) {
     printCheckList(out, options.level, options.json);
-    return 0;
+    return kExitOk;
   }
   Object object;
-  if (!loadObject(options, object, err)) return kExitObject;
+  if (!loadObject(options, object, err)) return kExitLoad;
   if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object);
 
   ValidationReport report;
@@ -213,18 +210,12 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     printSummary(out, report);
   }
   if (!junitWritten && !report.success()) err << "modhost validate: " << junitError << '\n';
-  if (!report.success()) return kExitFailure;  // the verdict first, then any output error
+  if (!report.success()) return kExitModuleFault;  // the verdict first, then any output error
   if (!junitWritten) {
     err << "modhost validate: " << junitError << '\n';
     return kExitUsage;
   }
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace modhost::validate
-
-int runValidateCommand(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  return modhost::validate::runValidate(args, std::cout, std::cerr);
-}
