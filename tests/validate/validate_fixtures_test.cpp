@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
             // old report separator, do not turn the version fault into a pass.
             FaultCase{"forged_report", "wrong-version", "failed"},
             FaultCase{"separator_name", "wrong-version", "failed"},
+            // The 32-bit descriptor layout in a 64-bit module: named as such,
+            // and nothing else read from it.
+            FaultCase{"packed_descriptor", "descriptor-layout", "failed"},
             // Without the shim (sanitizer builds) no allocation fails.
             FaultCase{"allocation_crash", "allocation-sweep", kHaveShim ? "crashed" : "skipped"}),
         testing::ValuesIn(kSweeps)),
