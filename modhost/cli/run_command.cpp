@@ -35,11 +35,13 @@ void savePanelImage(Host& host, const std::string& path) {
 }  // namespace
 
 int runCommand(const std::vector<std::string>& args, Streams& io) {
-  CommandLine line = parseCommandLine(args, runOptionSpecs(), "run");
+  const CommandDoc& doc = commandDoc("run");
+  CommandLine line = parseCommandLine(args, doc);
   if (line.help) {
-    io.out << kRunHelp;
+    io.out << commandHelp(doc);
     return kExitOk;
   }
+  for (const std::string& notice : line.notices) io.err << "modhost: note: " << notice << '\n';
   RunOptions options = readRunOptions(line);
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
   std::vector<int> keys;

@@ -19,6 +19,9 @@ namespace modhost::validate {
 namespace {
 
 constexpr std::size_t kOutputKept = 64 * 1024;
+// Where the child finds a preloaded library whose path the loader cannot
+// take as it is (it splits LD_PRELOAD at blanks and colons).
+constexpr int kChildPreloadFd = kChildTokenFd + 1;
 
 double now() {
   timespec t{};
@@ -68,7 +71,15 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
   for (char** e = environ; *e != nullptr; ++e)
     if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 || request.preload.empty())
       environment.emplace_back(*e);
-  if (!request.preload.empty()) environment.push_back("LD_PRELOAD=" + request.preload);
+  int preloadFd = -1;
+  if (!request.preload.empty()) {
+    std::string preload = request.preload;
+    if (preload.find_first_of(" \t:") != std::string::npos) {
+      preloadFd = open(preload.c_str(), O_RDONLY | O_CLOEXEC);
+      if (preloadFd >= 0) preload = "/proc/self/fd/" + std::to_string(kChildPreloadFd);
+    }
+    environment.push_back("LD_PRELOAD=" + preload);
+  }
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -84,14 +95,17 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
   pid_t pid = -1;
   {
     std::lock_guard<std::mutex> lock(forkLock());
-    if (!cloexecPipe(report)) return end.error = "cannot make a pipe", end;
-    if (!cloexecPipe(token)) {
-      close(report[0]), close(report[1]);
-      return end.error = "cannot make a pipe", end;
+    int made = 0;
+    for (int* fds : {report, token, output}) {
+      if (!cloexecPipe(fds)) break;
+      ++made;
     }
-    if (!cloexecPipe(output)) {
-      close(report[0]), close(report[1]), close(token[0]), close(token[1]);
-      return end.error = "cannot make a pipe", end;
+    if (made < 3) {
+      for (int* fds : {report, token, output})
+        if (made-- > 0) close(fds[0]), close(fds[1]);
+      if (preloadFd >= 0) close(preloadFd);
+      end.error = "cannot make a pipe";
+      return end;
     }
     end.seconds = now();
     pid = fork();
@@ -105,8 +119,9 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
       if (devNull >= 0) dup2(devNull, STDIN_FILENO);
       // Nothing the validator inherited reaches the check: only its own
       // standard descriptors and the two of the channel.
+      if (preloadFd >= 0 && dup2(preloadFd, kChildPreloadFd) < 0) _exit(126);
       closeFrom(3, kChildReportFd - 1);
-      closeFrom(kChildTokenFd + 1, ~0u);
+      closeFrom(preloadFd >= 0 ? kChildPreloadFd + 1 : kChildTokenFd + 1, ~0u);
       if (request.memoryMb != 0) setrlimit(RLIMIT_AS, &memory);
       execve("/proc/self/exe", argv.data(), envp.data());
       _exit(127);
@@ -114,6 +129,7 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
     close(report[1]);
     close(token[0]);
     close(output[1]);
+    if (preloadFd >= 0) close(preloadFd);
   }
   if (pid < 0) {
     close(report[0]), close(token[1]), close(output[0]);
