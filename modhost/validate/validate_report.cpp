@@ -3,29 +3,18 @@
 #include <cstdio>
 #include <iomanip>
 
+#include "cli/json_string.h"
 #include "validate/checks.h"
 
 namespace modhost::validate {
 
-namespace {}  // namespace
+namespace {
 
-std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+// Checks quicker than this show no time in the text report (the JSON and
+// JUnit reports give every one): on small objects the figure is noise.
+constexpr double kShownSeconds = 1.0;
+
+}  // namespace
 
 std::string secondsText(double seconds) {
   char text[32];
@@ -59,7 +48,8 @@ void printHeader(std::ostream& out, const ValidationReport& report) {
 void printCheckResult(std::ostream& out, const CheckResult& result) {
   out << "  " << std::left << std::setw(9) << statusName(result.outcome.status) << ' '
       << std::setw(32) << result.check->id << ' ' << std::right << std::setw(7)
-      << secondsText(result.seconds) << "  " << result.check->description << std::left << '\n';
+      << (result.seconds >= kShownSeconds ? secondsText(result.seconds) : "") << "  "
+      << result.check->description << std::left << '\n';
   CheckStatus status = result.outcome.status;
   if (!result.outcome.sweeps.empty()) out << "            " << result.outcome.sweeps << '\n';
   if (status == CheckStatus::kPassed) return;
@@ -77,27 +67,27 @@ void printSummary(std::ostream& out, const ValidationReport& report) {
 }
 
 void printJson(std::ostream& out, const ValidationReport& report) {
-  out << "{\"module\": " << jsonString(report.module)
-      << ", \"object\": " << jsonString(report.object) << ", \"level\": " << report.level
+  out << "{\"module\": " << jsonQuoted(report.module)
+      << ", \"object\": " << jsonQuoted(report.object) << ", \"level\": " << report.level
       << ", \"seed\": " << report.seed << ",\n \"checks\": [";
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     const CheckResult& result = report.results[i];
-    out << (i == 0 ? "\n  " : ",\n  ") << "{\"id\": " << jsonString(result.check->id)
+    out << (i == 0 ? "\n  " : ",\n  ") << "{\"id\": " << jsonQuoted(result.check->id)
         << ", \"level\": " << result.check->level
-        << ", \"description\": " << jsonString(result.check->description)
-        << ", \"status\": " << jsonString(statusName(result.outcome.status))
-        << ", \"message\": " << jsonString(result.outcome.message)
-        << ", \"sweeps\": " << jsonString(result.outcome.sweeps) << ", \"seconds\": " << std::fixed
+        << ", \"description\": " << jsonQuoted(result.check->description)
+        << ", \"status\": " << jsonQuoted(statusName(result.outcome.status))
+        << ", \"message\": " << jsonQuoted(result.outcome.message)
+        << ", \"sweeps\": " << jsonQuoted(result.outcome.sweeps) << ", \"seconds\": " << std::fixed
         << std::setprecision(3) << result.seconds
-        << ", \"reproduce\": " << jsonString(result.reproduce) << '}';
+        << ", \"reproduce\": " << jsonQuoted(result.reproduce) << '}';
   }
   out << "],\n \"passed\": " << report.count(CheckStatus::kPassed)
       << ", \"failed\": " << report.count(CheckStatus::kFailed)
       << ", \"crashed\": " << report.count(CheckStatus::kCrashed)
       << ", \"timed out\": " << report.count(CheckStatus::kTimedOut)
       << ", \"skipped\": " << report.count(CheckStatus::kSkipped)
-      << ", \"reason\": " << jsonString(report.nothingChecked())
-      << ", \"verdict\": " << jsonString(report.success() ? "SUCCESS" : "FAILURE") << "}\n";
+      << ", \"reason\": " << jsonQuoted(report.nothingChecked())
+      << ", \"verdict\": " << jsonQuoted(report.success() ? "SUCCESS" : "FAILURE") << "}\n";
 }
 
 void printCheckList(std::ostream& out, int level, bool json) {
@@ -110,11 +100,11 @@ void printCheckList(std::ostream& out, int level, bool json) {
           << check.description << '\n';
       continue;
     }
-    out << (first ? "\n " : ",\n ") << "{\"id\": " << jsonString(check.id)
-        << ", \"level\": " << check.level << ", \"description\": " << jsonString(check.description)
+    out << (first ? "\n " : ",\n ") << "{\"id\": " << jsonQuoted(check.id)
+        << ", \"level\": " << check.level << ", \"description\": " << jsonQuoted(check.description)
         << ", \"requires\": [";
     for (std::size_t i = 0; i < check.requires_.size(); ++i)
-      out << (i == 0 ? "" : ", ") << jsonString(check.requires_[i]);
+      out << (i == 0 ? "" : ", ") << jsonQuoted(check.requires_[i]);
     out << "]}";
     first = false;
   }

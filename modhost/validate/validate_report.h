@@ -44,8 +44,6 @@ void printCheckList(std::ostream& out, int level, bool json);
 // A JUnit XML report: one testcase a check. False with `error` set when the
 // file cannot be written.
 bool writeJunit(const std::string& path, const ValidationReport& report, std::string& error);
-// A JSON string literal for `text`.
-std::string jsonString(const std::string& text);
 // "12.3 s", "0.04 s".
 std::string secondsText(double seconds);
 
