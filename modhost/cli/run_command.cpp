@@ -105,6 +105,12 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   request.version = outcome.version;
   request.local = options.noLocal ? LocalRecord::kNull : LocalRecord::kForClass;
   outcome.activation = host.activate(server, request);
+  // The module is shut down before the report, so that a call it makes from
+  // there, outside any activation, is reported with the rest.
+  module.reset();
+  outcome.activation.facts = host.facts();
+  outcome.activation.editErrors = host.facts().editErrors;
+  outcome.activation.faults = host.facts().faultMessages();
 
   if (options.trace)
     for (const HostCall& call : host.calls().calls()) io.err << call.toString() << '\n';
