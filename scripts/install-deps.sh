@@ -20,6 +20,8 @@ packages=(
   # 32-bit Windows module and its checks under Wine
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools
   wine wine32:i386
+  # 64-bit Windows module and its checks under 64-bit Wine
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64
   # 32-bit Linux build (linux32 preset): -m32 with the sanitizers' i386
   # run-time, and the i386 libraries beside the amd64 ones (Multi-Arch: same)
   gcc-multilib g++-multilib
