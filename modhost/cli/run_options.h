@@ -21,12 +21,10 @@ struct RunOptions {
   bool noLocal = false;
   std::optional<std::string> keys;
   std::optional<std::string> png;
+  std::optional<std::string> view;
   bool trace = false;
   bool json = false;
 };
-
-const std::vector<OptionSpec>& runOptionSpecs();
-inline constexpr const char* kRunSynopsis = "modhost run MODULE SERVER [OBJECT] [options]";
 
 // Throws a usage error for a missing argument or a malformed number.
 RunOptions readRunOptions(const CommandLine& line);

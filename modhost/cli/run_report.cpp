@@ -71,8 +71,9 @@ void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
   const Activation& activation = outcome.activation;
   out << "Server:   " << displayUtf8(outcome.server) << " (" << displayUtf8(outcome.serverClass)
       << ", version " << outcome.version << (outcome.local ? "" : ", no local record") << ")\n";
-  out << "Object:   " << (outcome.objectPath ? *outcome.objectPath : "(empty object)") << ", layer "
-      << outcome.layerNumber;
+  out << "Object:   "
+      << (outcome.objectPath ? *outcome.objectPath : "an empty object (no OBJECT given)")
+      << ", layer " << outcome.layerNumber;
   if (!outcome.layerName.empty()) out << ' ' << quotedForDisplay(outcome.layerName);
   out << '\n';
   out << "Result:   " << activation.result << '\n';
@@ -90,6 +91,7 @@ void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
     out << "Panel:    " << quotedForDisplay(panel.title) << " at " << panel.x << ',' << panel.y
         << ", " << panel.width << 'x' << panel.height << '\n';
   if (outcome.png) out << "Image:    " << *outcome.png << '\n';
+  if (outcome.view) out << "View:     " << *outcome.view << '\n';
   out << "Edits:    ";
   if (activation.editErrors.empty()) {
     out << "none\n";
@@ -143,6 +145,7 @@ void printRunJson(std::ostream& out, const RunOutcome& outcome) {
   }
   json.endArray();
   if (outcome.png) json.member("png", displayUtf8(*outcome.png));
+  if (outcome.view) json.member("view", displayUtf8(*outcome.view));
   json.key("edits").beginArray();
   for (int error : activation.editErrors) json.beginObject().member("error", error).endObject();
   json.endArray();
