@@ -26,7 +26,8 @@ packages=(
   # 32-bit Linux build (linux32 preset): -m32 with the sanitizers' i386
   # run-time, and the i386 libraries beside the amd64 ones (Multi-Arch: same)
   gcc-multilib g++-multilib
-  libfreetype-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libgtest-dev:i386 libgmock-dev:i386
+  libfreetype-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libcairo2-dev:i386
+  libgtest-dev:i386 libgmock-dev:i386
 )
 
 # NAME is the machine's own architecture (or an "all" package), NAME:ARCH that
