@@ -121,6 +121,7 @@ stage "asan build" build asan
 stage "asan tests" --needs "asan build" ctest --preset asan -j "$jobs"
 stage "validator" --needs "default build" validate_default
 stage "validator asan" --needs "asan build" validate_asan
+stage "debian package" --needs "default build" bash scripts/package-deb.sh
 # The same at 4-byte words: i386 with both sanitizers.
 stage "linux32 build" build linux32
 stage "linux32 tests" --needs "linux32 build" ctest --preset linux32 -j "$jobs"
