@@ -31,6 +31,7 @@ const std::vector<OptionSpec>& runOptionSpecs() {
       {"png", true},
       {"trace", false},
       {"json", false},
+      {"in-process", false},
   };
   return specs;
 }
@@ -54,6 +55,7 @@ RunOptions readRunOptions(const CommandLine& line) {
   options.png = line.value("png");
   options.trace = line.has("trace");
   options.json = line.has("json");
+  options.inProcess = line.has("in-process");
   if (options.layerNumber && !options.objectPath)
     throw usageError(
         "--layer needs an OBJECT to choose the layer of; give the object file after "

@@ -23,6 +23,7 @@ struct RunOptions {
   std::optional<std::string> png;
   bool trace = false;
   bool json = false;
+  bool inProcess = false;  // run the activation in modhost's own process
 };
 
 const std::vector<OptionSpec>& runOptionSpecs();

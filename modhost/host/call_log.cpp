@@ -15,6 +15,7 @@ std::string HostCall::toString() const {
 std::size_t CallLog::add(std::string op, std::vector<std::string> args, std::string result) {
   if (!enabled_) return kNotRecorded;
   calls_.push_back(HostCall{std::move(op), std::move(args), std::move(result)});
+  if (observer_) observer_(calls_.back());
   return calls_.size() - 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,11 @@ struct HostCall {
 class CallLog {
  public:
   void setEnabled(bool enabled) { enabled_ = enabled; }
+  // Told of each call as it is recorded, before the call runs on: what a
+  // crash report names as the last call made.
+  void setObserver(std::function<void(const HostCall&)> observer) {
+    observer_ = std::move(observer);
+  }
   bool enabled() const { return enabled_; }
 
   // The index of a call made while the log was off.
@@ -70,6 +76,7 @@ class CallLog {
   }
 
   bool enabled_ = true;
+  std::function<void(const HostCall&)> observer_;
   std::uint64_t made_ = 0;
   std::vector<HostCall> calls_;
 };
