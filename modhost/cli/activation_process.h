@@ -25,9 +25,9 @@ struct ChildEnd {
   int signal = 0;
   std::string out;
   std::string err;
-  std::string how;           // "was killed by signal 11 (...)", for a crash report
-  std::string lastCall;      // the last host call the child made, "" for none
-  std::uint64_t calls = 0;   // the host calls it made
+  std::string how;          // "was killed by signal 11 (...)", for a crash report
+  std::string lastCall;     // the last host call the child made, "" for none
+  std::uint64_t calls = 0;  // the host calls it made
 };
 
 // Whether runInChild can be used on this platform.
@@ -38,8 +38,7 @@ bool childProcessesAvailable();
 // the parent's, so a prompt on the terminal still works. `log` is watched
 // in the child for the last call. Throws CliError when no child can be
 // started.
-ChildEnd runInChild(const std::function<int(Streams& report)>& work, CallLog& log,
-                    Streams& io);
+ChildEnd runInChild(const std::function<int(Streams& report)>& work, CallLog& log, Streams& io);
 
 // For a run in this process: until the guard goes away, an abort or a fatal
 // fault of the module is reported on standard error as a crash (with

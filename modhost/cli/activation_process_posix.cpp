@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "cli/activation_process.h"
+#include "cli/activity.h"
 #include "cli/cli_error.h"
 
 namespace modhost::cli {
@@ -82,7 +83,7 @@ bool writeAll(int fd, const std::string& bytes) {
     err << "modhost: " << error.what() << '\n';
     code = error.code();
   } catch (const std::bad_alloc&) {
-    err << "modhost: out of memory while running the activation\n";
+    err << outOfMemoryMessage();
     code = kExitLoad;
   } catch (const std::exception& error) {
     err << "modhost: internal error while running the activation: " << error.what() << '\n';
@@ -129,8 +130,10 @@ int collect(pid_t child, int fd, std::string& bytes) {
     }
   }
   while (!reaped) {
-    if (waitpid(child, &status, 0) == child) reaped = true;
-    else if (errno != EINTR) break;
+    if (waitpid(child, &status, 0) == child)
+      reaped = true;
+    else if (errno != EINTR)
+      break;
   }
   return status;
 }
@@ -161,8 +164,8 @@ ChildEnd runInChild(const std::function<int(Streams&)>& work, CallLog& log, Stre
     close(pipeFds[0]);
     close(pipeFds[1]);
     munmap(shared, sizeof(LastCallPage));
-    throw loadError(std::string("cannot start the activation's process: ") +
-                    std::strerror(error) + "; run with --in-process");
+    throw loadError(std::string("cannot start the activation's process: ") + std::strerror(error) +
+                    "; run with --in-process");
   }
   if (child == 0) {
     close(pipeFds[0]);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/activity.h"
 #include "cli/cli_error.h"
 
 namespace modhost::cli {
@@ -25,6 +26,7 @@ bool hasDirectoryPart(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<LoadedModule> loadModule(const std::string& path) {
+  Activity loading("loading the module " + path);
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored))
     throw loadError(path +

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/activation_process.h"
+#include "cli/activity.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/crash_report.h"
@@ -85,6 +86,7 @@ std::string describeActivation(const RunOutcome& outcome) {
 // `prompt`, the rest to `report`.
 int activateAndReport(Host& host, const ServerInfo& server, const RunOptions& options,
                       RunOutcome& outcome, Streams& report, Streams& prompt) {
+  Activity running("running " + outcome.server);
   MenuAnswers answers(options.menuChoices, prompt.inIsTerminal, prompt.in, prompt.err);
   host.settings().menuPrompt = [&answers](const MenuShown& menu) { return answers.answer(menu); };
   ActivationRequest request;

@@ -121,6 +121,21 @@ ReadResult readObjectFile(const std::string& path, const ReadLimits& limits) {
   if (!stream)
     return failed(std::move(result), "", 0,
                   std::string("cannot open the file: ") + std::strerror(errno));
+  // The FORM header before the body: a file that is no LWO2 object (2 GiB
+  // of zeros, say) is refused from its first 12 bytes, before memory is
+  // taken for the rest.
+  std::uint8_t head[kFormHeaderSize];
+  const std::size_t headSize = size < kFormHeaderSize ? std::size_t(size) : kFormHeaderSize;
+  stream.read(reinterpret_cast<char*>(head), std::streamsize(headSize));
+  if (std::size_t(stream.gcount()) != headSize)
+    return failed(std::move(result), "", 0, "cannot read the file's header");
+  FormHeader header = readFormHeader(std::span<const std::uint8_t>(head, headSize));
+  if (header.error) {
+    result.format = header.format;
+    return failed(std::move(result), "FORM", 0, *header.error);
+  }
+  stream.seekg(0);
+
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));  // the one copy of the file
   stream.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
   if (std::size_t(stream.gcount()) != bytes.size())
