@@ -247,6 +247,28 @@ TEST(AboutServer, DrawsEngravedDividersAcrossTheColumn) {
   }
 }
 
+// A host that reports a panel narrower than the margins: the dividers'
+// widths (W - 140 for the black line, W - 142 for the grey ones) stop at 0.
+TEST(AboutServer, DividersOfANarrowPanelAreNeverNegative) {
+  PanelSettings settings = withLineHeight(13);
+  AboutRun probe(settings);
+  probe.runAbout();
+  const int asked = static_cast<int>(setAttribute(probe, 2));
+  for (int reported : {60, 139, 141, 143}) {
+    SCOPED_TRACE("reported width " + std::to_string(reported));
+    settings.extraWidth = reported - asked;
+    AboutRun run(settings);
+    EXPECT_EQ(run.runAbout(), 0);
+    std::vector<PanelCall> rects = named(run.drawing(0), "fillRectRGB");
+    ASSERT_EQ(rects.size(), 9u);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      const bool black = i % 3 == 1;
+      EXPECT_EQ(rects[i].args[5], std::max(0, reported - (black ? 140 : 142))) << i;
+    }
+    EXPECT_TRUE(run.panels().faults().empty());
+  }
+}
+
 TEST(AboutServer, WiderPanelWidensTheTextColumn) {
   AboutRun narrow(withLineHeight(13));
   narrow.runAbout();
@@ -329,6 +351,17 @@ TEST(AboutServer, WithoutPanelServicesShowsNothing) {
   AboutRun run;
   EXPECT_EQ(run.runAbout(3, false), 0);
   EXPECT_EQ(run.lookups(), std::vector<std::string>{"LWPanelServices"});
+  EXPECT_TRUE(run.panels().calls().empty());
+}
+
+TEST(AboutServer, WithoutAGlobalLookupShowsNothing) {
+  AboutRun run;
+  modhost::ActivationRequest request;
+  request.nullGlobalLookup = true;
+  modhost::Activation outcome = run.host().activate(serverNamed(kAbout), request);
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_TRUE(outcome.faults.empty());
+  EXPECT_EQ(run.host().calls().ops(), (std::vector<std::string>{"activate", "return"}));
   EXPECT_TRUE(run.panels().calls().empty());
 }
 

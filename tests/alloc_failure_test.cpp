@@ -164,5 +164,36 @@ TEST(ModuleAllocation, SelectionSetListsStayMatched) {
   }
 }
 
+// Memory runs out while the menu is up: every allocation of the module
+// from then on fails. The set chosen must still be the one that is used.
+TEST(ModuleAllocation, ChosenSetSurvivesMemoryRunningOutAtTheMenu) {
+  const modhost::ModuleLibrary& library = moduleUnderTest().library();
+  modhost::ObjectBuilder cube = cubeBuilder();
+  ModuleRun run(cube.build());
+  run.layer().points[1].selected = true;  // NegZ only
+  run.layer().points[4].selected = true;  // Top and NegZ
+  std::uint64_t failed = 0;
+  run.settings().menuPrompt = [&](const modhost::MenuShown& menu) {
+    EXPECT_EQ(menu.items, (std::vector<std::string>{"NegZ", "Top", "< All Sets >"}));
+    failMallocSetRange(library.imageStart(), library.imageEnd());
+    failMallocArm(1, 1);
+    return 0;
+  };
+  modhost::Activation outcome = run.run(kWithSelectionSet);
+  failed = failMallocFailures();
+  failMallocDisarm();
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_TRUE(outcome.faults.empty());
+  EXPECT_EQ(outcome.editErrors, std::vector<int>{0});
+  ASSERT_EQ(outcome.menus.size(), 1u);
+  EXPECT_EQ(run.selectedPoints(), (Indices{0, 1, 4, 5}));
+  EXPECT_GT(failed, 0u);  // the clean-up's fresh arrays at least were refused
+  // The lists, left without arrays, grow again on the next run.
+  for (auto& point : run.layer().points) point.selected = false;
+  run.layer().points[2].selected = true;  // Diagonal only
+  run.run(kWithSelectionSet);
+  EXPECT_EQ(run.selectedPoints(), (Indices{0, 2, 6}));
+}
+
 }  // namespace
 }  // namespace quorlex_test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,6 +45,45 @@ TEST(PointerList, SetCapacityCutsOrKeepsTheCount) {
   EXPECT_EQ(list.capacity(), 12u);
   EXPECT_EQ(list.item(4), item(5));
   EXPECT_EQ(list.setCapacity(5), 5u);
+}
+
+// With 4-byte words, from 2^30 slots on the array's size in bytes no longer
+// fits a size_t; the list must fail as if memory had run out rather than
+// take the wrapped size and write past the block it gets.
+TEST(PointerList, CapacityWhoseBytesOverflowFailsLikeNoMemory) {
+  constexpr std::uint64_t firstOverflowing = std::uint64_t(SIZE_MAX) / sizeof(void*) + 1;
+  if (firstOverflowing > std::uint32_t(-1))
+    GTEST_SKIP() << "no 32-bit slot count overflows a " << sizeof(std::size_t) << "-byte size";
+  PointerList list;
+  for (std::uintptr_t i = 1; i <= 10; ++i) list.append(item(i));
+  void* const* before = list.items();
+  const std::uint32_t overflowing[] = {
+      std::uint32_t(firstOverflowing),      // 2^32 bytes: wraps to 0
+      std::uint32_t(firstOverflowing + 2),  // wraps to 8 bytes, less than the 10 slots kept
+      0xFFFFFFFEu,
+  };
+  for (std::uint32_t n : overflowing) {
+    EXPECT_EQ(list.setCapacity(n), PointerList::kGrowFailed) << n;
+    EXPECT_EQ(list.items(), before) << n;
+    EXPECT_EQ(list.capacity(), 10u) << n;
+    EXPECT_EQ(list.count(), 10u) << n;
+  }
+  EXPECT_TRUE(list.append(item(11)));
+  EXPECT_EQ(list.capacity(), 20u);
+}
+
+TEST(PointerList, KeepOnlyLeavesOneItemInTheSameArray) {
+  PointerList list;
+  for (std::uintptr_t i = 1; i <= 12; ++i) list.append(item(i));
+  void* const* before = list.items();
+  list.keepOnly(10);
+  EXPECT_EQ(list.count(), 1u);
+  EXPECT_EQ(list.item(0), item(11));
+  EXPECT_EQ(list.items(), before);
+  EXPECT_EQ(list.capacity(), 20u);
+  EXPECT_EQ(list.find(item(1)), list.count());
+  list.keepOnly(0);
+  EXPECT_EQ(list.item(0), item(11));
 }
 
 TEST(PointerList, FindComparesPointersAndFindStringBytes) {

@@ -152,6 +152,47 @@ TEST(SameSelectionSetErrors, MissingGlobalsNeverCrash) {
   }
 }
 
+// A host that gives no panel, no menu or no GlobalLookup at all: the run
+// ends as after a menu closed without a choice (or, with no lookup, finds
+// no set), the selection as it was and nothing left open.
+TEST(SameSelectionSetErrors, NoPanelNoMenuOrNoLookupChangesNothing) {
+  struct HostCase {
+    const char* name;
+    Indices selected;
+    std::vector<std::string> menuOps;  // the menu and panel calls made
+  };
+  const HostCase cases[] = {
+      {"no panel", {1, 4}, {"createPanel"}},
+      {"no menu", {1, 4}, {"createPanel", "createMenu", "destroyPanel"}},
+      {"no GlobalLookup, two sets", {1, 4}, {}},
+      {"no GlobalLookup, one set", {7}, {}},
+  };
+  for (const HostCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModuleRun run = cubeRun(c.selected);
+    run.settings().menuChoices = {2};
+    run.host().panels().settings().refuseCreatePanel = std::string(c.name) == "no panel";
+    run.settings().faults.noMenu = std::string(c.name) == "no menu";
+    modhost::ActivationRequest request;
+    request.nullGlobalLookup = std::string(c.name).rfind("no GlobalLookup", 0) == 0;
+    modhost::Activation outcome = run.run(kWithSelectionSet, request);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_TRUE(outcome.faults.empty()) << outcome.faults.front();
+    EXPECT_EQ(outcome.editErrors, std::vector<int>{0});
+    EXPECT_TRUE(outcome.menus.empty());
+    EXPECT_EQ(run.selectedPoints(), c.selected);
+    std::vector<std::string> menuOps;
+    for (const modhost::HostCall& call : run.calls().calls())
+      if (call.op.find("Menu") != std::string::npos || call.op.find("Panel") != std::string::npos)
+        menuOps.push_back(call.op);
+    EXPECT_EQ(menuOps, c.menuOps);
+    if (request.nullGlobalLookup) {
+      EXPECT_EQ(run.calls().count("globalLookup"), 0u);
+      EXPECT_EQ(run.calls().count("vertexMapName"), 0u);
+    }
+  }
+}
+
 TEST(SameSelectionSetLists, NextRunStartsWithEmptyLists) {
   ModuleRun run = cubeRun({1, 4});
   run.settings().menuChoices = {-1};

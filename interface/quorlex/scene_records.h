@@ -21,7 +21,8 @@ struct MenuDesc {
   HOST_WORD_ALIGNED std::int32_t firstSetting;   // word 0
   HOST_WORD_ALIGNED std::int32_t secondSetting;  // word 1
   int (*itemCount)(void* userData);              // word 2
-  // word 3: the item's text, owned by the module until the menu is destroyed.
+  // word 3: the text of item `index`. The module owns it and the host only
+  // reads it; it stays valid at least until destroyMenu has returned.
   const char* (*itemName)(void* userData, int index);
 };
 CHECK_HOST_WORD(MenuDesc, firstSetting, 0);

@@ -84,8 +84,9 @@ std::string describeActivation(const RunOutcome& outcome) {
 
 // The activation and everything reported after it. Menu prompts go to
 // `prompt`, the rest to `report`.
-int activateAndReport(Host& host, const ServerInfo& server, const RunOptions& options,
-                      RunOutcome& outcome, Streams& report, Streams& prompt) {
+int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const ServerInfo& server,
+                      const RunOptions& options, RunOutcome& outcome, Streams& report,
+                      Streams& prompt) {
   Activity running("running " + outcome.server);
   MenuAnswers answers(options.menuChoices, prompt.inIsTerminal, prompt.in, prompt.err);
   host.settings().menuPrompt = [&answers](const MenuShown& menu) { return answers.answer(menu); };
@@ -93,6 +94,12 @@ int activateAndReport(Host& host, const ServerInfo& server, const RunOptions& op
   request.version = outcome.version;
   request.local = options.noLocal ? LocalRecord::kNull : LocalRecord::kForClass;
   outcome.activation = host.activate(server, request);
+  // The module is shut down before the report, so that a call it makes from
+  // there, outside any activation, is reported with the rest.
+  module.reset();
+  outcome.activation.facts = host.facts();
+  outcome.activation.editErrors = host.facts().editErrors;
+  outcome.activation.faults = host.facts().faultMessages();
 
   if (options.trace)
     for (const HostCall& call : host.calls().calls()) report.err << call.toString() << '\n';
@@ -175,11 +182,11 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   const std::string activation = describeActivation(outcome);
   if (options.inProcess || !childProcessesAvailable()) {
     InProcessGuard guard(activation, host.calls());
-    return activateAndReport(host, server, options, outcome, io, io);
+    return activateAndReport(host, module, server, options, outcome, io, io);
   }
   ChildEnd end = runInChild(
       [&](Streams& report) {
-        return activateAndReport(host, server, options, outcome, report, io);
+        return activateAndReport(host, module, server, options, outcome, report, io);
       },
       host.calls(), io);
   if (end.kind == ChildEnd::Kind::kReported) {

@@ -12,7 +12,8 @@ constexpr int kCommandFailed = 1;
 
 int evaluate(void* hostData, const char* command) {
   HostState* host = HostState::active;
-  if (host == nullptr) return kCommandFailed;
+  if (host == nullptr) return outsideActivation("evaluate", kCommandContextRecord), kCommandFailed;
+  host->facts.count(HostOp::kEvaluate);
   std::size_t call = host->calls.record(
       "evaluate", [&] { return std::vector<std::string>{describeString(command)}; });
   auto refuse = [&] {
@@ -20,7 +21,8 @@ int evaluate(void* hostData, const char* command) {
     return kCommandFailed;
   };
   if (hostData != host) {
-    host->fault("evaluate given host data that is not the context's");
+    host->fault("evaluate", kCommandContextRecord,
+                "evaluate given host data that is not the context's");
     return refuse();
   }
   if (host->openEdit != nullptr || command == nullptr) return refuse();
@@ -32,6 +34,7 @@ int evaluate(void* hostData, const char* command) {
   } else {
     return refuse();
   }
+  host->facts.noteCommand(command);
   host->calls.setResultWith(call, [] { return std::string("0"); });
   return 0;
 }

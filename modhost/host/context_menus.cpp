@@ -5,42 +5,69 @@ namespace modhost {
 
 namespace {
 
+std::uint64_t menuActivation(const void* handle) {
+  std::uint64_t activation = 0, number = 0;
+  return RecordToken::read(handle, TokenKind::kMenu, activation, number) ? activation : 0;
+}
+
 // The menu behind a handle, if it is one of this activation's and alive.
 MenuState* liveMenu(HostState& host, quorlex::MenuHandle handle, const char* op) {
-  for (const auto& menu : host.menus) {
-    if (menu.get() != handle) continue;
-    if (!menu->destroyed) return menu.get();
-    host.fault(std::string(op) + " called on a menu that was already destroyed");
-    return nullptr;
+  std::uint64_t activation = 0, number = 0;
+  if (RecordToken::read(handle, TokenKind::kMenu, activation, number)) {
+    if (activation != host.activation) {
+      host.fault(op, kMenuRecord,
+                 std::string(op) + " called on menu " + std::to_string(number) + " of activation " +
+                     std::to_string(activation) + " inside activation " +
+                     std::to_string(host.activation) +
+                     "; a menu may be used only inside the activation that created it",
+                 activation);
+      return nullptr;
+    }
+    if (number >= 1 && number <= host.menus.size() && host.menus[number - 1]->token == handle) {
+      MenuState* menu = host.menus[number - 1].get();
+      if (!menu->destroyed) return menu;
+      host.fault(op, kMenuRecord, std::string(op) + " called on a menu that was already destroyed");
+      return nullptr;
+    }
   }
-  host.fault(std::string(op) + " called with a handle that is no menu of this host");
+  host.fault(op, kMenuRecord,
+             std::string(op) + " called with a handle that is no menu of this host");
   return nullptr;
 }
 
 quorlex::MenuHandle createMenu(const quorlex::MenuDesc* desc, void* userData) {
   HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
+  if (host == nullptr) return outsideActivation("createMenu", kMenuRecord), nullptr;
+  host->facts.count(HostOp::kCreateMenu);
   std::size_t call = host->calls.add(
       "createMenu", desc != nullptr ? std::vector<std::string>{std::to_string(desc->firstSetting),
                                                                std::to_string(desc->secondSetting),
                                                                userData ? "user data" : "null"}
                                     : std::vector<std::string>{"null"});
   if (desc == nullptr || desc->itemCount == nullptr || desc->itemName == nullptr) {
-    host->fault("createMenu given no menu description or no item callbacks");
+    host->fault("createMenu", kMenuRecord,
+                "createMenu given no menu description or no item callbacks");
+    host->calls.setResult(call, "null");
+    return nullptr;
+  }
+  if (host->settings.faults.noMenu) {
     host->calls.setResult(call, "null");
     return nullptr;
   }
   auto menu = std::make_unique<MenuState>();
   menu->desc = *desc;
   menu->userData = userData;
+  menu->token = RecordToken::make(TokenKind::kMenu, host->activation, host->menus.size() + 1);
   host->menus.push_back(std::move(menu));
   host->calls.setResult(call, "menu " + std::to_string(host->menus.size()));
-  return host->menus.back().get();
+  return host->menus.back()->token;
 }
 
 int deployMenu(quorlex::MenuHandle handle, quorlex::PanelHandle panel, int item) {
   HostState* host = HostState::active;
-  if (host == nullptr) return -1;
+  if (host == nullptr)
+    return outsideActivation("deployMenu", kMenuRecord, menuActivation(handle)), -1;
+  host->facts.count(HostOp::kDeployMenu);
   std::size_t call =
       host->calls.add("deployMenu", {"menu", panel ? "panel" : "null", std::to_string(item)});
   MenuState* menu = liveMenu(*host, handle, "deployMenu");
@@ -48,10 +75,14 @@ int deployMenu(quorlex::MenuHandle handle, quorlex::PanelHandle panel, int item)
   MenuShown shown;
   if (const PanelState* carrier = host->panels.livePanel(panel)) shown.title = carrier->title;
   int count = menu->desc.itemCount(menu->userData);
-  if (count < 0) host->fault("the menu's item count is negative (" + std::to_string(count) + ")");
+  if (count < 0)
+    host->fault("deployMenu", kMenuRecord,
+                "the menu's item count is negative (" + std::to_string(count) + ")");
   for (int i = 0; i < count; ++i) {
     const char* text = menu->desc.itemName(menu->userData, i);
-    if (text == nullptr) host->fault("the menu's item " + std::to_string(i) + " has no text");
+    if (text == nullptr)
+      host->fault("deployMenu", kMenuRecord,
+                  "the menu's item " + std::to_string(i) + " has no text");
     shown.items.push_back(text != nullptr ? text : "");
   }
   HostSettings& settings = host->settings;
@@ -70,7 +101,8 @@ int deployMenu(quorlex::MenuHandle handle, quorlex::PanelHandle panel, int item)
 
 void destroyMenu(quorlex::MenuHandle handle) {
   HostState* host = HostState::active;
-  if (host == nullptr) return;
+  if (host == nullptr) return outsideActivation("destroyMenu", kMenuRecord, menuActivation(handle));
+  host->facts.count(HostOp::kDestroyMenu);
   host->calls.add("destroyMenu", {"menu"});
   if (MenuState* menu = liveMenu(*host, handle, "destroyMenu")) menu->destroyed = true;
 }

@@ -7,7 +7,9 @@ namespace modhost {
 
 void* lookupGlobal(const char* name, int use) {
   HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
+  if (host == nullptr) return outsideActivation("globalLookup", kGlobalRecord), nullptr;
+  host->facts.count(HostOp::kGlobalLookup);
+  host->facts.noteGlobal(name);
   std::size_t call = host->calls.record("globalLookup", [&] {
     return std::vector<std::string>{describeString(name), std::to_string(use)};
   });

@@ -7,12 +7,28 @@
 namespace modhost {
 
 HostState* HostState::active = nullptr;
+HostState* HostState::last = nullptr;
+std::uint64_t HostState::activationsRun = 0;
+
+namespace {
+
+HostFacts& strayFacts() {
+  static HostFacts facts;
+  return facts;
+}
+
+}  // namespace
 
 HostState::HostState(Object& target) : object(target) {
   setUpCommandContext(*this);
   setUpSceneObjects(*this);
   setUpContextMenus(*this);
   setUpPanels(*this);
+}
+
+HostState::~HostState() {
+  if (last == this) last = nullptr;
+  if (active == this) active = nullptr;
 }
 
 Layer& HostState::foreground() { return object.layers.at(settings.foregroundLayer); }
@@ -32,36 +48,64 @@ const LayerIds& HostState::idsOf(std::size_t layer) {
   return *layerIds[layer];
 }
 
-void HostState::fault(std::string message) {
+void HostState::fault(const char* call, const char* record, std::string message,
+                      std::uint64_t handedOutBy) {
   calls.add("fault", {message});
-  faults.push_back(std::move(message));
+  ProtocolEvent event;
+  event.call = call;
+  event.record = record;
+  event.activation = inActivation || returning ? activation : 0;
+  event.handedOutBy = handedOutBy;
+  event.phase = returning                                       ? Phase::kAtReturn
+                : !inActivation                                 ? Phase::kOutsideActivation
+                : handedOutBy != 0 && handedOutBy != activation ? Phase::kOtherActivation
+                                                                : Phase::kInActivation;
+  event.message = std::move(message);
+  facts.add(std::move(event));
 }
 
+void outsideActivation(const char* call, const char* record, std::uint64_t handedOutBy) {
+  std::string message = std::string(call) + " of " + record + " called outside any activation";
+  if (handedOutBy != 0)
+    message += " (the record was handed out by activation " + std::to_string(handedOutBy) +
+               ", which had returned)";
+  message += "; a host record may be used only inside the activation that handed it out";
+  if (HostState* host = HostState::last) {
+    host->fault(call, record, std::move(message), handedOutBy);
+    return;
+  }
+  ProtocolEvent event{call, record, Phase::kOutsideActivation, 0, handedOutBy, std::move(message)};
+  strayFacts().add(std::move(event));
+}
+
+HostFacts takeStrayFacts() { return std::exchange(strayFacts(), HostFacts{}); }
+
 void HostState::resetActivation() {
-  faults.clear();
+  facts = HostFacts{};
   menusShown.clear();
   panelsOpened.clear();
-  editErrors.clear();
   edits.clear();
   openEdit = nullptr;
-  scanElements = 0;
-  selectCalls = 0;
   menus.clear();
   panels.reset();
   vertexMapIndex.reset();
 }
 
 void HostState::finishActivation() {
+  returning = true;
   if (openEdit != nullptr) {
-    fault("the activation returned with edit " + std::to_string(openEdit->number) +
-          " still open (done was never called); its changes were discarded");
+    fault("done", kMeshEditRecord,
+          "the activation returned with edit " + std::to_string(openEdit->number) +
+              " still open (done was never called); its changes were discarded");
     openEdit->open = false;
     openEdit = nullptr;
   }
   for (std::size_t i = 0; i < menus.size(); ++i)
     if (!menus[i]->destroyed)
-      fault("menu " + std::to_string(i + 1) + " was never destroyed (destroyMenu)");
+      fault("destroyMenu", kMenuRecord,
+            "menu " + std::to_string(i + 1) + " was never destroyed (destroyMenu)");
   panels.checkAllDestroyed();
+  returning = false;
 }
 
 Host::Host(Object& object) : state_(std::make_unique<HostState>(object)) {}
@@ -71,6 +115,7 @@ HostSettings& Host::settings() { return state_->settings; }
 Object& Host::object() { return state_->object; }
 Layer& Host::foregroundLayer() { return state_->foreground(); }
 CallLog& Host::calls() { return state_->calls; }
+const HostFacts& Host::facts() const { return state_->facts; }
 PanelService& Host::panels() { return state_->panels; }
 void Host::clearCalls() { state_->calls.clear(); }
 
@@ -86,17 +131,26 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
       local = &state.commandContext;
   }
   state.calls.record("activate", [&] {
-    return std::vector<std::string>{server.name, std::to_string(version),
-                                    local == nullptr ? "null local" : "local"};
+    std::vector<std::string> args{server.name, std::to_string(version),
+                                  local == nullptr ? "null local" : "local"};
+    if (request.nullGlobalLookup) args.push_back("null global lookup");
+    return args;
   });
   HostState* previous = std::exchange(HostState::active, &state);
+  HostState::last = &state;
+  state.activation = ++HostState::activationsRun;
+  state.facts.activation = state.activation;
+  state.panels.beginActivation(state.activation);
   PanelService::Current panelsInUse(state.panels);
   // With the call log off the panel calls are not kept either.
   state.panels.setRecording(state.calls.enabled());
   state.inActivation = true;
+  const std::uint64_t panelCallsBefore = state.panels.callsMade();
   Activation outcome;
-  outcome.result = server.activate(version, &lookupGlobal, local, nullptr);
+  quorlex::GlobalLookup global = request.nullGlobalLookup ? nullptr : &lookupGlobal;
+  outcome.result = server.activate(version, global, local, nullptr);
   state.inActivation = false;
+  state.facts.calls[std::size_t(HostOp::kPanelCall)] = state.panels.callsMade() - panelCallsBefore;
   state.finishActivation();
   HostState::active = previous;
   std::size_t returned =
@@ -104,8 +158,9 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
   state.calls.setResultWith(returned, [&] { return std::to_string(outcome.result); });
   outcome.menus = state.menusShown;
   outcome.panels = state.panelsOpened;
-  outcome.editErrors = state.editErrors;
-  outcome.faults = state.faults;
+  outcome.facts = state.facts;
+  outcome.editErrors = state.facts.editErrors;
+  outcome.faults = state.facts.faultMessages();
   return outcome;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/call_log.h"
+#include "host/host_facts.h"
 #include "loader/loaded_module.h"
 #include "object/object.h"
 #include "panel/panel_service.h"
@@ -35,6 +36,7 @@ struct FaultPlan {
   int selectError = 1;
   // Global lookups of these names yield null.
   std::set<std::string> missingGlobals;
+  bool noMenu = false;  // createMenu yields no menu
 };
 
 // A pop-up menu as the module deployed it.
@@ -71,16 +73,25 @@ enum class LocalRecord {
 struct ActivationRequest {
   std::optional<int> version;  // default: the server class's version
   LocalRecord local = LocalRecord::kForClass;
+  bool nullGlobalLookup = false;  // the activation is given no GlobalLookup
 };
 
 struct Activation {
   int result = 0;
   std::vector<MenuShown> menus;
-  std::vector<PanelShown> panels;   // the panels opened, in order
-  std::vector<int> editErrors;      // the error given to each done, in order
-  std::vector<std::string> faults;  // the module's protocol faults
-  bool faulted() const { return !faults.empty(); }
+  std::vector<PanelShown> panels;  // the panels opened, in order
+  HostFacts facts;                 // as they stood when the activation returned
+  // From the facts: the error given to each done, in order, and the
+  // module's protocol faults in words.
+  std::vector<int> editErrors;
+  std::vector<std::string> faults;
+  bool faulted() const { return facts.faulted(); }
 };
+
+// The faults of host calls that came while no activation ran and the host
+// that ran the last one was gone (a module's shut-down, say), since the
+// last take. Calls while that host lives go to its facts().
+HostFacts takeStrayFacts();
 
 class Host {
  public:
@@ -101,6 +112,10 @@ class Host {
   // panel size), the scripted keys, and the panels of the last activation
   // with their drawings.
   PanelService& panels();
+
+  // The facts of the last activation, with the faults of any call that
+  // came after it returned (from the module's shut-down, say).
+  const HostFacts& facts() const;
 
   // Activates `server` once. The module must come from a LoadedModule that
   // outlives the call.

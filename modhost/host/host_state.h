@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/host_facts.h"
+#include "host/record_token.h"
 #include "host/vertex_map_index.h"
 #include "panel/panel_service.h"
 #include "quorlex/mesh_records.h"
@@ -44,7 +46,8 @@ struct LayerIds {
 
 struct EditSession {
   quorlex::MeshEdit record{};
-  std::size_t number = 0;  // 1 for the activation's first edit
+  std::size_t number = 0;              // 1 for the activation's first edit
+  quorlex::EditState token = nullptr;  // the state handed to the module (record_token.h)
   bool open = true;
   Layer* layer = nullptr;
   const LayerIds* ids = nullptr;
@@ -60,6 +63,7 @@ struct EditSession {
 };
 
 struct MenuState {
+  quorlex::MenuHandle token = nullptr;  // the handle handed to the module
   quorlex::MenuDesc desc{};
   void* userData = nullptr;
   bool destroyed = false;
@@ -82,14 +86,13 @@ struct HostState {
 
   // Per activation.
   bool inActivation = false;
-  std::vector<std::string> faults;
+  bool returning = false;        // finishing an activation that has returned
+  std::uint64_t activation = 0;  // the running or last activation, numbered process-wide
+  HostFacts facts;               // of that activation, and of the calls that came after it
   std::vector<MenuShown> menusShown;
   std::vector<PanelShown> panelsOpened;  // filled when a panel is opened
-  std::vector<int> editErrors;
   std::vector<std::unique_ptr<EditSession>> edits;
   EditSession* openEdit = nullptr;
-  std::uint64_t scanElements = 0;
-  std::uint64_t selectCalls = 0;
   std::vector<std::unique_ptr<MenuState>> menus;
   VertexMapIndex vertexMapIndex;
 
@@ -97,14 +100,37 @@ struct HostState {
 
   Layer& foreground();
   const LayerIds& idsOf(std::size_t layer);
-  void fault(std::string message);
+  // Records a protocol fault of the module in `call` of `record`; the phase
+  // follows from where the host is.
+  void fault(const char* call, const char* record, std::string message,
+             std::uint64_t handedOutBy = 0);
   void resetActivation();
   // Checks what must hold when an activation returns; records faults.
   void finishActivation();
 
   // The host whose activation is running; services reach their state here.
   static HostState* active;
+  // The host that ran the last activation, while it lives: a call that
+  // comes while none runs is reported to it.
+  static HostState* last;
+  static std::uint64_t activationsRun;  // process-wide, for numbering them
+
+  ~HostState();
 };
+
+// A call of `record`'s `call` while no activation runs: a fault, reported
+// to the host that ran the last activation, or, when that host is gone, to
+// the process's own record of stray calls. Returns nothing the caller uses.
+void outsideActivation(const char* call, const char* record, std::uint64_t handedOutBy = 0);
+
+// The names of the records, as faults name them.
+inline constexpr const char* kMeshEditRecord = "MeshEdit";
+inline constexpr const char* kCommandContextRecord = "ModelerCommandContext";
+inline constexpr const char* kEditBeginRecord = "EditBeginFunc";
+inline constexpr const char* kGlobalRecord = "GlobalLookup";
+inline constexpr const char* kSceneObjectsRecord = "\"Scene Objects 4\"";
+inline constexpr const char* kMenuRecord = "\"ContextMenuServices\"";
+inline constexpr const char* kPanelRecord = "\"LWPanelServices\"";
 
 // Fill the words a record leaves null with traps that report the record and
 // the word as a fault of the module.

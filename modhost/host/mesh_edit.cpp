@@ -21,38 +21,58 @@ using Args = std::vector<std::string>;
 
 std::string num(long long value) { return std::to_string(value); }
 
+// The activation that handed out an edit state, or 0 when it is none.
+std::uint64_t editActivation(const void* state) {
+  std::uint64_t activation = 0, number = 0;
+  return RecordToken::read(state, TokenKind::kEdit, activation, number) ? activation : 0;
+}
+
+// A mesh-edit call while no activation runs.
+[[gnu::noinline, gnu::cold]] void outside(const char* op, quorlex::EditState state) {
+  outsideActivation(op, kMeshEditRecord, editActivation(state));
+}
+
 // openSession's search for an edit that is not the open one: a fault.
 [[gnu::noinline, gnu::cold]] EditSession* closedSession(HostState* host, quorlex::EditState state,
                                                         const char* op) {
-  for (const auto& edit : host->edits) {
-    if (edit.get() != state) continue;
-    if (edit->open) return edit.get();
-    host->fault(std::string(op) + " called on edit " + num(long(edit->number)) + " after its done");
+  std::uint64_t activation = 0, number = 0;
+  if (!RecordToken::read(state, TokenKind::kEdit, activation, number)) {
+    host->fault(op, kMeshEditRecord,
+                std::string(op) + " called with a state that is no edit of this host");
     return nullptr;
   }
-  host->fault(std::string(op) + " called with a state that is no edit of this host");
+  if (activation != host->activation) {
+    host->fault(op, kMeshEditRecord,
+                std::string(op) + " called on edit " + num(long(number)) + " of activation " +
+                    num(long(activation)) + " inside activation " + num(long(host->activation)) +
+                    "; an edit may be used only inside the activation that began it",
+                activation);
+    return nullptr;
+  }
+  host->fault(op, kMeshEditRecord,
+              std::string(op) + " called on edit " + num(long(number)) + " after its done");
   return nullptr;
 }
 
 // The edit behind `state` if it is open, else a fault naming `op`. Inline:
 // every per-element call of a well-behaved module asks for the open edit.
-inline EditSession* openSession(quorlex::EditState state, const char* op) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
-  if (state != nullptr && state == host->openEdit) return host->openEdit;
+inline EditSession* openSession(HostState* host, quorlex::EditState state, const char* op) {
+  if (host->openEdit != nullptr && state == host->openEdit->token) return host->openEdit;
   return closedSession(host, state, op);
 }
 
 [[gnu::noinline, gnu::cold]] void wrongLayer(int layer, const char* op) {
-  HostState::active->fault(std::string(op) + " called with layer " + num(layer) +
-                           "; only the foreground layer (1) is served");
+  HostState::active->fault(op, kMeshEditRecord,
+                           std::string(op) + " called with layer " + num(layer) +
+                               "; only the foreground layer (1) is served");
 }
 
 // "OP given polygon 9, which is no polygon of the foreground layer".
 [[gnu::noinline, gnu::cold]] void noSuchElement(const char* op, const void* id, bool point) {
-  HostState::active->fault(std::string(op) + " given " +
-                           (point ? describePoint(id) : describePolygon(id)) + ", which is no " +
-                           (point ? "point" : "polygon") + " of the foreground layer");
+  HostState::active->fault(
+      op, kMeshEditRecord,
+      std::string(op) + " given " + (point ? describePoint(id) : describePolygon(id)) +
+          ", which is no " + (point ? "point" : "polygon") + " of the foreground layer");
 }
 
 bool checkLayer(int layer, const char* op) {
@@ -63,9 +83,10 @@ bool checkLayer(int layer, const char* op) {
 
 void done(quorlex::EditState state, int error, int flags) {
   HostState* host = HostState::active;
-  if (host == nullptr) return;
+  if (host == nullptr) return outside("done", state);
+  host->facts.count(HostOp::kDone);
   host->calls.record("done", [&] { return Args{num(error), num(flags)}; });
-  EditSession* edit = openSession(state, "done");
+  EditSession* edit = openSession(host, state, "done");
   if (edit == nullptr) return;
   if (error == 0) {
     Point* points = edit->layer->points.data();
@@ -73,19 +94,21 @@ void done(quorlex::EditState state, int error, int flags) {
     Polygon* polygons = edit->layer->polygons.data();
     for (std::uint32_t i : edit->polygonsChanged)
       polygons[i].selected = edit->polygonChange[i] != 0;
+    host->facts.selectionsChanged += edit->pointsChanged.size() + edit->polygonsChanged.size();
   }
   edit->open = false;
   host->openEdit = nullptr;
-  host->editErrors.push_back(error);
+  host->facts.editErrors.push_back(error);
 }
 
 int countPolygons(quorlex::EditState state, int layer, int selectedOnly) {
   HostState* host = HostState::active;
-  if (host == nullptr) return 0;
+  if (host == nullptr) return outside("countPolygons", state), 0;
+  host->facts.count(HostOp::kCountPolygons);
   std::size_t index = host->calls.record("countPolygons", [&] {
     return Args{num(layer), num(selectedOnly)};
   });
-  EditSession* edit = openSession(state, "countPolygons");
+  EditSession* edit = openSession(host, state, "countPolygons");
   if (edit == nullptr || !checkLayer(layer, "countPolygons")) return 0;
   std::size_t count =
       selectedOnly != 0 ? edit->layer->selectedPolygons() : edit->layer->polygons.size();
@@ -98,15 +121,22 @@ int countPolygons(quorlex::EditState state, int layer, int selectedOnly) {
 std::size_t scanBudget(const HostState& host, std::size_t size) {
   const auto& after = host.settings.faults.scanErrorAfter;
   if (!after.has_value()) return size;
-  std::uint64_t left = *after > host.scanElements ? *after - host.scanElements : 0;
+  const std::uint64_t delivered = host.facts.scanElements;
+  std::uint64_t left = *after > delivered ? *after - delivered : 0;
   return left < size ? std::size_t(left) : size;
 }
 
 // The result of a scan that delivered `delivered` of `size` elements and
 // whose callback last returned `result`.
 int scanEnd(HostState& host, std::size_t delivered, std::size_t size, int result) {
-  host.scanElements += delivered;
-  if (result == 0 && delivered < size) return host.settings.faults.scanError;
+  HostFacts& facts = host.facts;
+  ++facts.scans;
+  facts.scanElements += delivered;
+  if (result == 0 && delivered < size) {
+    ++facts.scanFaultsHit;
+    result = host.settings.faults.scanError;
+  }
+  if (result != 0) ++facts.scansFailed;
   return result;
 }
 
@@ -133,9 +163,10 @@ int deliver(HostState& host, std::size_t call, Info& info, std::size_t size, Cal
 int scanPoints(quorlex::EditState state, quorlex::PointScanFunc callback, void* userData,
                int layer) {
   HostState* host = HostState::active;
-  if (host == nullptr) return kHostError;
+  if (host == nullptr) return outside("scanPoints", state), kHostError;
+  host->facts.count(HostOp::kScanPoints);
   std::size_t call = host->calls.record("scanPoints", [&] { return Args{num(layer)}; });
-  EditSession* edit = openSession(state, "scanPoints");
+  EditSession* edit = openSession(host, state, "scanPoints");
   if (edit == nullptr || !checkLayer(layer, "scanPoints")) return kHostError;
   const Point* points = edit->layer->points.data();
   return deliver(*host, call, edit->pointInfo, edit->layer->points.size(), callback, userData,
@@ -148,9 +179,10 @@ int scanPoints(quorlex::EditState state, quorlex::PointScanFunc callback, void* 
 int scanPolygons(quorlex::EditState state, quorlex::PolygonScanFunc callback, void* userData,
                  int layer) {
   HostState* host = HostState::active;
-  if (host == nullptr) return kHostError;
+  if (host == nullptr) return outside("scanPolygons", state), kHostError;
+  host->facts.count(HostOp::kScanPolygons);
   std::size_t call = host->calls.record("scanPolygons", [&] { return Args{num(layer)}; });
-  EditSession* edit = openSession(state, "scanPolygons");
+  EditSession* edit = openSession(host, state, "scanPolygons");
   if (edit == nullptr || !checkLayer(layer, "scanPolygons")) return kHostError;
   const Polygon* polygons = edit->layer->polygons.data();
   const quorlex::PointId* pointIds = edit->ids->pointIds.data();
@@ -166,9 +198,10 @@ int scanPolygons(quorlex::EditState state, quorlex::PolygonScanFunc callback, vo
 
 const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) {
   HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
+  if (host == nullptr) return outside("getPointInfo", state), nullptr;
+  host->facts.count(HostOp::kGetPointInfo);
   host->calls.record("getPointInfo", [&] { return Args{describePoint(point)}; });
-  EditSession* edit = openSession(state, "getPointInfo");
+  EditSession* edit = openSession(host, state, "getPointInfo");
   if (edit == nullptr) return nullptr;
   std::size_t index = 0;
   if (!Ids::pointIndex(point, index) || index >= edit->layer->points.size()) {
@@ -183,22 +216,25 @@ const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) 
 quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::VertexMapHandle handle,
                                          std::uint32_t type, const char* name) {
   HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
+  if (host == nullptr) return outside("selectVertexMap", state), nullptr;
+  host->facts.count(HostOp::kSelectVertexMap);
   std::size_t call = host->calls.record("selectVertexMap", [&] {
     return Args{describeMap(handle), fourCCText(type), describeString(name)};
   });
-  EditSession* edit = openSession(state, "selectVertexMap");
+  EditSession* edit = openSession(host, state, "selectVertexMap");
   if (edit == nullptr) return nullptr;
   edit->currentMap.reset();
   std::size_t index = 0;
   if (handle != nullptr) {
     if (!Ids::mapIndex(handle, index) || index >= host->object.vertexMaps.size()) {
-      host->fault("selectVertexMap given " + describeMap(handle) +
-                  ", which is no vertex-map handle of this host");
+      host->fault("selectVertexMap", kMeshEditRecord,
+                  "selectVertexMap given " + describeMap(handle) +
+                      ", which is no vertex-map handle of this host");
       return nullptr;
     }
   } else if (name == nullptr) {
-    host->fault("selectVertexMap given neither a handle nor a name");
+    host->fault("selectVertexMap", kMeshEditRecord,
+                "selectVertexMap given neither a handle nor a name");
     return nullptr;
   } else if (auto found = host->vertexMapIndex.find(host->object, type, name)) {
     index = *found;
@@ -213,10 +249,11 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
 
 int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* value) {
   HostState* host = HostState::active;
-  if (host == nullptr) return 0;
+  if (host == nullptr) return outside("getVertexMapValue", state), 0;
+  host->facts.count(HostOp::kGetVertexMapValue);
   std::size_t call =
       host->calls.record("getVertexMapValue", [&] { return Args{describePoint(point)}; });
-  EditSession* edit = openSession(state, "getVertexMapValue");
+  EditSession* edit = openSession(host, state, "getVertexMapValue");
   if (edit == nullptr) return 0;
   std::size_t index = 0;
   if (!Ids::pointIndex(point, index) || index >= edit->layer->points.size()) {
@@ -241,11 +278,12 @@ int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* v
 const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
                           std::uint32_t type) {
   HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
+  if (host == nullptr) return outside("getPolygonTag", state), nullptr;
+  host->facts.count(HostOp::kGetPolygonTag);
   std::size_t call = host->calls.record("getPolygonTag", [&] {
     return Args{describePolygon(polygon), fourCCText(type)};
   });
-  EditSession* edit = openSession(state, "getPolygonTag");
+  EditSession* edit = openSession(host, state, "getPolygonTag");
   if (edit == nullptr) return nullptr;
   std::size_t index = 0;
   if (!Ids::polygonIndex(polygon, index) || index >= edit->layer->polygons.size()) {
@@ -264,11 +302,12 @@ template <bool IsPoint>
 int select(quorlex::EditState state, void* id, int selected) {
   constexpr const char* op = IsPoint ? "selectPoint" : "selectPolygon";
   HostState* host = HostState::active;
-  if (host == nullptr) return kHostError;
+  if (host == nullptr) return outside(op, state), kHostError;
+  host->facts.count(IsPoint ? HostOp::kSelectPoint : HostOp::kSelectPolygon);
   std::size_t call = host->calls.record(op, [&] {
     return Args{IsPoint ? describePoint(id) : describePolygon(id), num(selected)};
   });
-  EditSession* edit = openSession(state, op);
+  EditSession* edit = openSession(host, state, op);
   if (edit == nullptr) return kHostError;
   std::size_t index = 0;
   std::size_t count = IsPoint ? edit->layer->points.size() : edit->layer->polygons.size();
@@ -277,9 +316,10 @@ int select(quorlex::EditState state, void* id, int selected) {
     noSuchElement(op, id, IsPoint);
     return kHostError;
   }
-  ++host->selectCalls;
+  const std::uint64_t selectCalls = ++host->facts.selectCalls;
   const auto& failAt = host->settings.faults.failSelectCall;
-  if (failAt.has_value() && host->selectCalls == *failAt) {
+  if (failAt.has_value() && selectCalls == *failAt) {
+    ++host->facts.selectFaultsHit;
     host->calls.setResultWith(call, [&] { return num(host->settings.faults.selectError); });
     return host->settings.faults.selectError;
   }
@@ -296,7 +336,8 @@ int select(quorlex::EditState state, void* id, int selected) {
 
 quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
   HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
+  if (host == nullptr) return outsideActivation("beginEdit", kEditBeginRecord), nullptr;
+  host->facts.count(HostOp::kBeginEdit);
   std::size_t call = host->calls.record("beginEdit", [&] {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", unsigned(mode));
@@ -304,25 +345,30 @@ quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
   });
   if (arg0 != quorlex::kEditBeginArg0 || arg1 != quorlex::kEditBeginArg1 ||
       mode != quorlex::kEditBeginMode) {
-    host->fault("beginEdit called with " + num(arg0) + ", " + num(arg1) + ", " + num(mode) +
-                "; expected 0, 0, 0x8002");
+    host->fault("beginEdit", kEditBeginRecord,
+                "beginEdit called with " + num(arg0) + ", " + num(arg1) + ", " + num(mode) +
+                    "; expected 0, 0, 0x8002");
   }
   if (host->openEdit != nullptr) {
-    host->fault("beginEdit called while edit " + num(long(host->openEdit->number)) +
-                " is still open");
+    host->fault(
+        "beginEdit", kEditBeginRecord,
+        "beginEdit called while edit " + num(long(host->openEdit->number)) + " is still open");
+    ++host->facts.editsRefused;
     host->calls.setResultWith(call, [] { return std::string("null"); });
     return nullptr;
   }
   if (host->settings.faults.noEdit) {
+    ++host->facts.editsRefused;
     host->calls.setResultWith(call, [] { return std::string("null"); });
     return nullptr;
   }
   auto edit = std::make_unique<EditSession>();
   edit->number = host->edits.size() + 1;
+  edit->token = RecordToken::make(TokenKind::kEdit, host->activation, edit->number);
   edit->layer = &host->foreground();
   edit->ids = &host->idsOf(host->settings.foregroundLayer);
   MeshEdit& record = edit->record;
-  record.state = edit.get();
+  record.state = edit->token;
   record.done = done;
   record.countPolygons = countPolygons;
   record.scanPoints = scanPoints;
@@ -338,6 +384,7 @@ quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
   installTraps(edit->polygonInfo);
   host->openEdit = edit.get();
   host->edits.push_back(std::move(edit));
+  ++host->facts.editsBegun;
   host->calls.setResultWith(call, [&] { return "edit " + num(long(host->openEdit->number)); });
   return &host->openEdit->record;
 }

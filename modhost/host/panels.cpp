@@ -1,5 +1,6 @@
 // "LWPanelServices": the headless panel service, its calls written to the
 // host's call log and its protocol faults to the activation's faults.
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,9 +53,24 @@ void notePanelOpened(HostState& state, int number) {
   }
 }
 
+// The operation a panel fault names ("createPanel: null title"); faults found
+// when the activation returns name none.
+std::string operationOf(const std::string& message) {
+  std::size_t colon = message.find(": ");
+  if (colon == std::string::npos || colon == 0) return "return";
+  for (std::size_t i = 0; i < colon; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(message[i]))) return "return";
+  return message.substr(0, colon);
+}
+
+void strayPanelCall(const char* operation, std::uint64_t madeBy) {
+  outsideActivation(operation, kPanelRecord, madeBy);
+}
+
 }  // namespace
 
 void setUpPanels(HostState& state) {
+  PanelService::setStrayCallSink(strayPanelCall);
   installTraps(*state.panels.drawOpsRecord());
   installTraps(*state.panels.record());
   state.panels.setCallSink([&state](const PanelCall& call) {
@@ -63,7 +79,9 @@ void setUpPanels(HostState& state) {
     HostCall host = describe(call);
     state.calls.add(std::move(host.op), std::move(host.args), std::move(host.result));
   });
-  state.panels.setFaultSink([&state](const std::string& message) { state.fault(message); });
+  state.panels.setFaultSink([&state](const std::string& message, std::uint64_t madeBy) {
+    state.fault(operationOf(message).c_str(), kPanelRecord, message, madeBy);
+  });
 }
 
 }  // namespace modhost

@@ -8,7 +8,8 @@ namespace {
 
 int countVertexMaps(std::uint32_t type) {
   HostState* host = HostState::active;
-  if (host == nullptr) return 0;
+  if (host == nullptr) return outsideActivation("countVertexMaps", kSceneObjectsRecord), 0;
+  host->facts.count(HostOp::kCountVertexMaps);
   int count = host->vertexMapIndex.count(host->object, type);
   std::size_t call = host->calls.record("countVertexMaps",
                                         [&] { return std::vector<std::string>{fourCCText(type)}; });
@@ -18,7 +19,8 @@ int countVertexMaps(std::uint32_t type) {
 
 const char* vertexMapName(std::uint32_t type, int index) {
   HostState* host = HostState::active;
-  if (host == nullptr) return nullptr;
+  if (host == nullptr) return outsideActivation("vertexMapName", kSceneObjectsRecord), nullptr;
+  host->facts.count(HostOp::kVertexMapName);
   std::size_t call = host->calls.record("vertexMapName", [&] {
     return std::vector<std::string>{fourCCText(type), std::to_string(index)};
   });
@@ -28,8 +30,9 @@ const char* vertexMapName(std::uint32_t type, int index) {
     return name.c_str();
   }
   int seen = host->vertexMapIndex.count(host->object, type);
-  host->fault("vertexMapName asked for " + fourCCText(type) + " map " + std::to_string(index) +
-              ", but there are only " + std::to_string(seen));
+  host->fault("vertexMapName", kSceneObjectsRecord,
+              "vertexMapName asked for " + fourCCText(type) + " map " + std::to_string(index) +
+                  ", but there are only " + std::to_string(seen));
   host->calls.setResultWith(call, [] { return std::string("null"); });
   return nullptr;
 }

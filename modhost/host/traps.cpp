@@ -47,9 +47,16 @@ const char* recordName(Record record) {
 
 template <Record R, std::size_t Word>
 std::intptr_t trap() {
-  if (HostState::active != nullptr)
-    HostState::active->fault(std::string("called word ") + std::to_string(Word) + " of " +
-                             recordName(R) + ", which this host does not provide");
+  static const std::string word = "word " + std::to_string(Word);
+  HostState* host = HostState::active;
+  if (host == nullptr) {
+    outsideActivation(word.c_str(), recordName(R));
+    return 0;
+  }
+  host->facts.count(HostOp::kUnprovidedWord);
+  host->fault(word.c_str(), recordName(R),
+              std::string("called word ") + std::to_string(Word) + " of " + recordName(R) +
+                  ", which this host does not provide");
   return 0;
 }
 

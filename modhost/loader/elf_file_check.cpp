@@ -97,8 +97,8 @@ std::optional<std::string> checkElf(const LibraryFileBytes& file, const LibraryK
     const std::uint64_t offset = is64 ? little64(p + 8) : little32(p + 4);
     const std::uint64_t fileSize = is64 ? little64(p + 32) : little32(p + 16);
     const std::uint64_t memorySize = is64 ? little64(p + 40) : little32(p + 20);
-    const std::string name = "ELF segment " + std::to_string(i) +
-                             (type == kLoadSegment ? " (LOAD)" : " (DYNAMIC)");
+    const std::string name =
+        "ELF segment " + std::to_string(i) + (type == kLoadSegment ? " (LOAD)" : " (DYNAMIC)");
     if (offset > size || fileSize > size - offset)
       return "the " + name + bytesPast(offset, offset + fileSize, size);
     if (fileSize > memorySize)

@@ -66,14 +66,17 @@ LibraryKind LibraryKind::host() {
   return kind;
 }
 
-std::optional<std::string> checkLibraryBytes(const LibraryFileBytes& file, const LibraryKind& kind) {
+std::optional<std::string> checkLibraryBytes(const LibraryFileBytes& file,
+                                             const LibraryKind& kind) {
   std::uint8_t magic[4] = {};
   const bool full = file.read(0, magic, 4);
-  const bool elf = full && magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+  const bool elf =
+      full && magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
   const bool mz = file.size() >= 2 && magic[0] == 'M' && magic[1] == 'Z';
   if (kind.pe) {
     if (mz) return library_formats::checkPe(file, kind);
-    if (elf) return std::string("an ELF shared library, not a Windows DLL; this modhost loads DLLs");
+    if (elf)
+      return std::string("an ELF shared library, not a Windows DLL; this modhost loads DLLs");
     return std::string("not a Windows DLL: it does not start with \"MZ\"");
   }
   if (elf) return library_formats::checkElf(file, kind);

@@ -12,8 +12,8 @@
 namespace modhost {
 
 struct LibraryKind {
-  bool pe = false;     // a Windows DLL (PE); else an ELF shared object
-  bool is64 = false;   // ELFCLASS64 / PE32+
+  bool pe = false;            // a Windows DLL (PE); else an ELF shared object
+  bool is64 = false;          // ELFCLASS64 / PE32+
   std::uint16_t machine = 0;  // e_machine or the COFF machine; 0: any
 
   // What this build of modhost loads.

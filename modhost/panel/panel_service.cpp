@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "host/record_token.h"
 #include "panel/png_file.h"
 
 namespace modhost {
@@ -40,16 +41,27 @@ struct PanelService::Calls {
     ~FaultsAfterCall() { service.flushFaults(); }
   };
 
-  static PanelService& service() {
-    if (currentService == nullptr) {
-      std::fprintf(stderr, "modhost: a panel call came with no panel service in place\n");
-      std::abort();
+  // The current service, or null when no activation runs: then the call is
+  // reported as a stray and answered with nothing.
+  static PanelService* service(const char* operation, PanelHandle handle = nullptr) {
+    if (currentService != nullptr) {
+      ++currentService->callsMade_;
+      return currentService;
     }
-    return *currentService;
+    std::uint64_t activation = 0, number = 0;
+    if (!RecordToken::read(handle, TokenKind::kPanel, activation, number)) activation = 0;
+    if (strayCallSink_ != nullptr) {
+      strayCallSink_(operation, activation);
+    } else {
+      std::fprintf(stderr, "modhost: %s called with no panel service in place\n", operation);
+    }
+    return nullptr;
   }
 
   static PanelHandle createPanel(const char* title, quorlex::PanelServices* self) {
-    PanelService& s = service();
+    PanelService* current = service("createPanel", nullptr);
+    if (current == nullptr) return nullptr;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     if (self != &s.services_)
       s.fault("createPanel: second argument is not the LWPanelServices record");
@@ -64,6 +76,8 @@ struct PanelService::Calls {
     } else {
       s.fault("createPanel: null title");
     }
+    panel->token =
+        RecordToken::make(TokenKind::kPanel, s.activation_, std::uint64_t(panel->number));
     PanelHandle handle = handleOf(*panel);
     s.record({"createPanel", panel->number, {}, panel->title, word(handle)});
     s.panels_.push_back(std::move(panel));
@@ -71,7 +85,9 @@ struct PanelService::Calls {
   }
 
   static void destroyPanel(PanelHandle handle) {
-    PanelService& s = service();
+    PanelService* current = service("destroyPanel", handle);
+    if (current == nullptr) return;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "destroyPanel");
     s.record({"destroyPanel", panel ? panel->number : 0, {}, {}, 0});
@@ -84,7 +100,9 @@ struct PanelService::Calls {
   }
 
   static int openPanel(PanelHandle handle, int flags) {
-    PanelService& s = service();
+    PanelService* current = service("openPanel", handle);
+    if (current == nullptr) return 0;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "openPanel");
     s.record({"openPanel", panel ? panel->number : 0, {flags}, {}, panel ? 1 : 0});
@@ -94,7 +112,9 @@ struct PanelService::Calls {
   }
 
   static int handlePanelEvents(PanelHandle handle, int mode) {
-    PanelService& s = service();
+    PanelService* current = service("handlePanelEvents", handle);
+    if (current == nullptr) return 0;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "handlePanelEvents");
     s.record({"handlePanelEvents", panel ? panel->number : 0, {mode}, {}, 0});
@@ -127,7 +147,9 @@ struct PanelService::Calls {
   }
 
   static void closePanel(PanelHandle handle) {
-    PanelService& s = service();
+    PanelService* current = service("closePanel", handle);
+    if (current == nullptr) return;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "closePanel");
     s.record({"closePanel", panel ? panel->number : 0, {}, {}, 0});
@@ -135,7 +157,9 @@ struct PanelService::Calls {
   }
 
   static void getPanelAttribute(PanelHandle handle, int attribute, void* value) {
-    PanelService& s = service();
+    PanelService* current = service("getPanelAttribute", handle);
+    if (current == nullptr) return;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "getPanelAttribute");
     std::int64_t given = 0;
@@ -182,7 +206,9 @@ struct PanelService::Calls {
   }
 
   static void setPanelAttribute(PanelHandle handle, int attribute, void* value) {
-    PanelService& s = service();
+    PanelService* current = service("setPanelAttribute", handle);
+    if (current == nullptr) return;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "setPanelAttribute");
     bool intValued = attribute >= quorlex::kPanelX && attribute <= quorlex::kPanelHeight;
@@ -226,7 +252,9 @@ struct PanelService::Calls {
   }
 
   static void putPixelRGB(PanelHandle handle, int red, int green, int blue, int x, int y) {
-    PanelService& s = service();
+    PanelService* current = service("putPixelRGB", handle);
+    if (current == nullptr) return;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "putPixelRGB");
     bool drawable = s.mayDraw(panel, "putPixelRGB");
@@ -240,7 +268,9 @@ struct PanelService::Calls {
 
   static void fillRectRGB(PanelHandle handle, int red, int green, int blue, int x, int y, int width,
                           int height) {
-    PanelService& s = service();
+    PanelService* current = service("fillRectRGB", handle);
+    if (current == nullptr) return;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "fillRectRGB");
     bool drawable = s.mayDraw(panel, "fillRectRGB");
@@ -251,7 +281,9 @@ struct PanelService::Calls {
   }
 
   static int measureText(PanelHandle handle, const char* text) {
-    PanelService& s = service();
+    PanelService* current = service("measureText", handle);
+    if (current == nullptr) return 0;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "measureText");
     int width = 0;
@@ -267,7 +299,9 @@ struct PanelService::Calls {
   }
 
   static void printText(PanelHandle handle, const char* text, int colour, int x, int y) {
-    PanelService& s = service();
+    PanelService* current = service("printText", handle);
+    if (current == nullptr) return;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     PanelState* panel = s.find(handle, "printText");
     bool drawable = s.mayDraw(panel, "printText");
@@ -278,7 +312,9 @@ struct PanelService::Calls {
   }
 
   static const quorlex::DisplayInfo* getDisplayInfo() {
-    PanelService& s = service();
+    PanelService* current = service("getDisplayInfo", nullptr);
+    if (current == nullptr) return nullptr;
+    PanelService& s = *current;
     FaultsAfterCall faultsAfterCall{s};
     s.displayInfo_ = {};
     s.displayInfo_.displayWidth = s.settings_.displayWidth;
@@ -348,11 +384,17 @@ void PanelService::clearLog() {
   faults_.clear();
 }
 
+PanelState* PanelService::byHandle(PanelHandle handle) const {
+  std::uint64_t activation = 0, number = 0;
+  if (!RecordToken::read(handle, TokenKind::kPanel, activation, number)) return nullptr;
+  if (activation != activation_ || number < 1 || number > panels_.size()) return nullptr;
+  PanelState* panel = panels_[number - 1].get();
+  return panel->token == handle ? panel : nullptr;
+}
+
 const PanelState* PanelService::livePanel(PanelHandle handle) const {
-  for (const auto& panel : panels_) {
-    if (handleOf(*panel) == handle) return panel->destroyed ? nullptr : panel.get();
-  }
-  return nullptr;
+  const PanelState* panel = byHandle(handle);
+  return panel != nullptr && !panel->destroyed ? panel : nullptr;
 }
 
 const PanelState* PanelService::lastDrawnPanel() const {
@@ -386,14 +428,21 @@ bool PanelService::saveLastDrawing(const std::string& path, std::string* error) 
 }
 
 PanelState* PanelService::find(PanelHandle handle, const char* operation) {
-  for (const auto& panel : panels_) {
-    if (handleOf(*panel) != handle) continue;
-    if (panel->destroyed) {
-      fault(std::string(operation) + ": panel " + std::to_string(panel->number) +
-            " used after it was destroyed");
-      return nullptr;
-    }
-    return panel.get();
+  if (PanelState* panel = byHandle(handle)) {
+    if (!panel->destroyed) return panel;
+    fault(std::string(operation) + ": panel " + std::to_string(panel->number) +
+          " used after it was destroyed");
+    return nullptr;
+  }
+  std::uint64_t activation = 0, number = 0;
+  if (RecordToken::read(handle, TokenKind::kPanel, activation, number) &&
+      activation != activation_) {
+    fault(std::string(operation) + ": panel " + std::to_string(number) + " of activation " +
+              std::to_string(activation) + " used inside activation " +
+              std::to_string(activation_) +
+              "; a panel may be used only inside the activation that created it",
+          activation);
+    return nullptr;
   }
   fault(std::string(operation) + ": not a panel handle");
   return nullptr;
@@ -417,15 +466,19 @@ void PanelService::record(PanelCall call) {
   flushFaults();
 }
 
-void PanelService::fault(std::string message) { pendingFaults_.push_back(std::move(message)); }
+void PanelService::fault(std::string message, std::uint64_t handedOutBy) {
+  pendingFaults_.push_back({std::move(message), handedOutBy});
+}
 
 void PanelService::flushFaults() {
-  for (std::string& message : pendingFaults_) {
-    if (faultSink_) faultSink_(message);
-    faults_.push_back(std::move(message));
+  for (PendingFault& pending : pendingFaults_) {
+    if (faultSink_) faultSink_(pending.message, pending.handedOutBy);
+    faults_.push_back(std::move(pending.message));
   }
   pendingFaults_.clear();
 }
+
+void (*PanelService::strayCallSink_)(const char*, std::uint64_t) = nullptr;
 
 void PanelService::draw(PanelState& panel) {
   // Every drawing starts from the bare panel, at the size the host reports.

@@ -8,6 +8,7 @@
 // the host to fill with its traps.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,7 +24,8 @@
 namespace modhost {
 
 struct PanelState {
-  int number = 0;  // from 1, in order of creation
+  int number = 0;                        // from 1, in order of creation
+  quorlex::PanelHandle token = nullptr;  // the handle the module gets (host/record_token.h)
   std::string title;
   int x = 0;
   int y = 0;
@@ -92,7 +94,20 @@ class PanelService {
   void clearLog();
   // Also passed on as they happen, for a host's own logs.
   void setCallSink(std::function<void(const PanelCall&)> sink) { callSink_ = std::move(sink); }
-  void setFaultSink(std::function<void(const std::string&)> sink) { faultSink_ = std::move(sink); }
+  // Gets each fault with the activation that made the panel it concerns,
+  // when that is not the current one (else 0).
+  void setFaultSink(std::function<void(const std::string&, std::uint64_t)> sink) {
+    faultSink_ = std::move(sink);
+  }
+  // Told of every call that comes while no service is current (outside any
+  // activation), with the activation that made the panel named, if any.
+  static void setStrayCallSink(void (*sink)(const char* operation, std::uint64_t madeBy)) {
+    strayCallSink_ = sink;
+  }
+  // The activation whose panels are made from now on (its handles name it).
+  void beginActivation(std::uint64_t activation) { activation_ = activation; }
+  // Calls of the records made while this service was current.
+  std::uint64_t callsMade() const { return callsMade_; }
 
   // All panels made so far, destroyed ones included.
   const std::vector<std::unique_ptr<PanelState>>& panels() const { return panels_; }
@@ -121,12 +136,13 @@ class PanelService {
   bool mayDraw(const PanelState* panel, const char* operation);
   void record(PanelCall call);
   // Faults wait for the call they belong to, so the log shows them after it.
-  void fault(std::string message);
+  void fault(std::string message, std::uint64_t handedOutBy = 0);
   void flushFaults();
+  PanelState* byHandle(quorlex::PanelHandle handle) const;
   void draw(PanelState& panel);
   int reportedWidth(const PanelState& panel) const { return panel.width + settings_.extraWidth; }
   int reportedHeight(const PanelState& panel) const { return panel.height + settings_.extraHeight; }
-  static quorlex::PanelHandle handleOf(PanelState& panel) { return &panel; }
+  static quorlex::PanelHandle handleOf(PanelState& panel) { return panel.token; }
 
   PanelSettings settings_;
   std::unique_ptr<FontRenderer> font_;
@@ -140,9 +156,16 @@ class PanelService {
   std::vector<PanelCall> calls_;
   bool recording_ = true;
   std::vector<std::string> faults_;
-  std::vector<std::string> pendingFaults_;
+  struct PendingFault {
+    std::string message;
+    std::uint64_t handedOutBy = 0;
+  };
+  std::vector<PendingFault> pendingFaults_;
   std::function<void(const PanelCall&)> callSink_;
-  std::function<void(const std::string&)> faultSink_;
+  std::function<void(const std::string&, std::uint64_t)> faultSink_;
+  std::uint64_t activation_ = 1;
+  std::uint64_t callsMade_ = 0;
+  static void (*strayCallSink_)(const char*, std::uint64_t);
 };
 
 }  // namespace modhost

@@ -50,8 +50,7 @@ CheckOutcome nullLocal(CheckContext& context) {
       return std::nullopt;
     }
     // A server that reads no local record runs as usual.
-    if (run.activation.result == quorlex::kActivateOk && run.activation.faults.empty() &&
-        !run.beganEdit())
+    if (run.activation.result == quorlex::kActivateOk && !run.facts().faulted() && !run.beganEdit())
       return std::nullopt;
     return CheckOutcome::failed(at + " to return 3 with no host call (or, reading no local "
                                      "record, to run as usual)",
@@ -73,13 +72,14 @@ CheckOutcome noEdit(CheckContext& context) {
       if (run.activation.result != quorlex::kActivateNoLocal)
         return CheckOutcome::failed(at + " to return 3",
                                     "result " + std::to_string(run.activation.result));
-      if (!run.activation.faults.empty())
+      if (run.facts().faulted())
         return CheckOutcome::failed(at + " to leave nothing open and call nothing more",
                                     run.faultSummary());
-      if (run.count("beginEdit") != 1)
+      if (run.count(HostOp::kBeginEdit) != 1)
         return CheckOutcome::failed(at + " to try one edit", run.callSummary());
       if (auto changed = geometryChanged(run, server.name)) return changed;
-      Object expected = withCommandStrings(run.before, run.calls, run.foregroundLayer);
+      Object expected =
+          withCommandStrings(run.before, run.facts().commandsRun, run.foregroundLayer);
       if (std::string difference = selectionDifference(expected, run.after); !difference.empty())
         return CheckOutcome::failed(at + " to leave the selection as its command strings left it",
                                     difference);

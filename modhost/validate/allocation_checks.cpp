@@ -8,6 +8,7 @@
 
 #include "validate/allocator_shim.h"
 #include "validate/checks.h"
+#include "validate/fault_sweeps.h"
 #include "validate/object_compare.h"
 #include "validate/server_checks.h"
 
@@ -78,34 +79,43 @@ std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
       byItem[items[j]] = sweep.run(server, scenario, false, 0, false, ignored, int(j)).after;
     }
   }
+  const std::uint64_t allocations = made;
   for (bool persistent : {false, true}) {
-    for (std::uint64_t n = 1;; ++n) {
-      ServerRun run = sweep.run(server, scenario, firstItem, n, persistent, made);
-      if (made < n) break;
-      std::string at = where(server, scenario) + " with allocation " + std::to_string(n) +
-                       (persistent ? " and every later one" : "") + " failing" +
-                       (full.activation.menus.empty() ? ""
-                        : firstItem                   ? ", menu answered with its first item"
-                                                      : ", menu answered with its last item");
-      if (auto broken = protocolBroken(run, at)) return broken;
-      if (run.activation.result != full.activation.result)
-        return CheckOutcome::failed(
-            at + " to return " + std::to_string(full.activation.result) + " as a complete run does",
-            "result " + std::to_string(run.activation.result));
-      if (auto changed = geometryChanged(run, at)) return changed;
-      std::int64_t live = sweep.shim.liveBlocks();
-      if (live > baseline)
-        return CheckOutcome::failed(at + " to leak nothing",
-                                    std::to_string(live - baseline) + " more blocks live");
-      if (auto halfBuilt = menuHalfBuilt(run, full, at)) return halfBuilt;
-      const Object* reference = &full.after;
-      if (firstItem && !run.activation.menus.empty() && run.activation.menus[0].items.size() > 1)
-        reference = &byItem.at(run.activation.menus[0].items[0]);
-      if (std::string outside = outsideOf(run.before, *reference, run.after); !outside.empty())
-        return CheckOutcome::failed(at + " to do part of a complete run's work at most "
-                                         "(no half-built result)",
-                                    outside);
-    }
+    std::uint64_t kind = (persistent ? 4 : 3) + (firstItem ? 2 : 0);
+    auto outcome = sweepPositions(
+        sweep.context, 1, allocations, saltOf(server, scenario, kind),
+        [&](std::uint64_t n, bool& reached) -> std::optional<CheckOutcome> {
+          ServerRun run = sweep.run(server, scenario, firstItem, n, persistent, made);
+          reached = made >= n;
+          if (!reached) return std::nullopt;
+          std::string at = where(server, scenario) + " with allocation " + std::to_string(n) +
+                           (persistent ? " and every later one" : "") + " failing" +
+                           (full.activation.menus.empty() ? ""
+                            : firstItem                   ? ", menu answered with its first item"
+                                                          : ", menu answered with its last item");
+          if (auto broken = protocolBroken(run, at)) return broken;
+          if (run.activation.result != full.activation.result)
+            return CheckOutcome::failed(at + " to return " +
+                                            std::to_string(full.activation.result) +
+                                            " as a complete run does",
+                                        "result " + std::to_string(run.activation.result));
+          if (auto changed = geometryChanged(run, at)) return changed;
+          std::int64_t live = sweep.shim.liveBlocks();
+          if (live > baseline)
+            return CheckOutcome::failed(at + " to leak nothing",
+                                        std::to_string(live - baseline) + " more blocks live");
+          if (auto halfBuilt = menuHalfBuilt(run, full, at)) return halfBuilt;
+          const Object* reference = &full.after;
+          if (firstItem && !run.activation.menus.empty() &&
+              run.activation.menus[0].items.size() > 1)
+            reference = &byItem.at(run.activation.menus[0].items[0]);
+          if (std::string outside = outsideOf(run.before, *reference, run.after); !outside.empty())
+            return CheckOutcome::failed(at + " to do part of a complete run's work at most "
+                                             "(no half-built result)",
+                                        outside);
+          return std::nullopt;
+        });
+    if (outcome) return outcome;
   }
   return std::nullopt;
 }

@@ -1,9 +1,6 @@
 #include "validate/check_context.h"
 
 #include <random>
-#include <sstream>
-
-#include "host/host_state.h"
 
 namespace modhost::validate {
 
@@ -33,38 +30,6 @@ std::vector<Scenario> makeScenarios(const Object& object, std::uint32_t seed) {
 }
 
 }  // namespace
-
-std::size_t ServerRun::count(const std::string& op) const {
-  std::size_t n = 0;
-  for (const HostCall& call : calls) n += call.op == op ? 1 : 0;
-  return n;
-}
-
-bool ServerRun::scanFailed() const {
-  for (const HostCall& call : calls)
-    if ((call.op == "scanPoints" || call.op == "scanPolygons") && call.result != "0") return true;
-  return false;
-}
-
-std::size_t ServerRun::hostCalls() const {
-  std::size_t n = 0;
-  for (const HostCall& call : calls) n += call.op != "activate" && call.op != "return" ? 1 : 0;
-  return n;
-}
-
-std::string ServerRun::callSummary(std::size_t limit) const {
-  std::ostringstream text;
-  std::size_t shown = 0;
-  for (const HostCall& call : calls) {
-    if (call.op == "activate" || call.op == "return") continue;
-    if (shown == limit) {
-      text << ", ...";
-      break;
-    }
-    text << (shown++ == 0 ? "" : ", ") << call.toString();
-  }
-  return shown == 0 ? "no host call" : text.str();
-}
 
 std::string ServerRun::faultSummary() const {
   if (activation.faults.empty()) return "none";
@@ -125,15 +90,23 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
   outcome.before = scenario.object;
   Object object = scenario.object;
   Host host(object);
+  host.calls().setEnabled(false);
   host.settings().menuPrompt = [](const MenuShown& menu) { return int(menu.items.size()) - 1; };
   if (configure) configure(host.settings());
   outcome.foregroundLayer = host.settings().foregroundLayer;
   outcome.activation = host.activate(server, request);
-  outcome.calls = host.calls().calls();
-  outcome.scanElements = host.state().scanElements;
-  outcome.selectCalls = host.state().selectCalls;
   outcome.after = std::move(object);
   return outcome;
+}
+
+std::string CheckContext::sweepSummary() const {
+  if (sweeps_ == 0) return "";
+  std::string text = std::to_string(sweeps_) + (sweeps_ == 1 ? " fault sweep" : " fault sweeps") +
+                     " tried " + std::to_string(sweepsTried_) + " of " +
+                     std::to_string(sweepsTotal_) + " positions";
+  if (sweepPlan_.exhaustive()) return text + " (exhaustive)";
+  return text + " (at most " + std::to_string(*sweepPlan_.points) + " each, seed " +
+         std::to_string(sweepPlan_.seed) + ")";
 }
 
 std::string where(const ServerInfo& server, const Scenario& scenario) {

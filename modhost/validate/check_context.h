@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "loader/loaded_module.h"
 #include "object/object.h"
+#include "validate/sweep_points.h"
 
 namespace modhost::validate {
 
@@ -22,23 +23,22 @@ struct Scenario {
 };
 
 // One activation and what surrounded it.
+// One activation and what surrounded it. Everything about the module's
+// calls comes from the host's facts; the call log stays off.
 struct ServerRun {
   Activation activation;
   Object before;
   Object after;
-  std::vector<HostCall> calls;
-  std::uint64_t scanElements = 0;  // elements the scans delivered
-  std::uint64_t selectCalls = 0;   // select calls the host counted
   std::size_t foregroundLayer = 0;
 
-  std::size_t count(const std::string& op) const;
+  const HostFacts& facts() const { return activation.facts; }
+  std::uint64_t count(HostOp op) const { return facts().callsOf(op); }
   // True when a scan returned nonzero: the command failed.
-  bool scanFailed() const;
-  bool beganEdit() const { return count("beginEdit") > 0; }
-  // Host calls other than the activation's own entry and return.
-  std::size_t hostCalls() const;
-  // "activate(...), beginEdit(...) -> null, ..." for messages; at most `limit` calls.
-  std::string callSummary(std::size_t limit = 8) const;
+  bool scanFailed() const { return facts().scanFailed(); }
+  bool beganEdit() const { return count(HostOp::kBeginEdit) > 0; }
+  std::uint64_t hostCalls() const { return facts().hostCalls(); }
+  // "3 host calls: globalLookup 1, beginEdit 1, ..." for messages.
+  std::string callSummary() const { return facts().callSummary(); }
   std::string faultSummary() const;  // the faults joined by "; ", or "none"
 };
 
@@ -80,8 +80,22 @@ class CheckContext {
   // The fault the next activations run with, for that report ("" for none).
   void setFault(std::string fault) { fault_ = std::move(fault); }
 
+  // How many positions each fault sweep tries, and what the sweeps of this
+  // check have tried of how many there were.
+  const SweepPlan& sweepPlan() const { return sweepPlan_; }
+  void setSweepPlan(const SweepPlan& plan) { sweepPlan_ = plan; }
+  void noteSweep(std::uint64_t tried, std::uint64_t total) {
+    sweepsTried_ += tried;
+    sweepsTotal_ += total;
+    ++sweeps_;
+  }
+  // "fault sweeps tried 256 of 3492 positions", or "" when none ran.
+  std::string sweepSummary() const;
+
  private:
   std::size_t runs_ = 0;
+  SweepPlan sweepPlan_;
+  std::uint64_t sweepsTried_ = 0, sweepsTotal_ = 0, sweeps_ = 0;
   std::function<void(const std::string&)> listener_;
   std::string lastActivity_;
   std::string fault_;

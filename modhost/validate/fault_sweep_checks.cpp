@@ -56,12 +56,7 @@ CheckOutcome missingGlobals(CheckContext& context) {
       forEachServer(context, [&](const ServerInfo& server) -> std::optional<CheckOutcome> {
         for (const Scenario& scenario : context.scenarios()) {
           ServerRun plain = context.run(server, scenario);
-          std::set<std::string> names;
-          for (const HostCall& call : plain.calls)
-            if (call.op == "globalLookup" && !call.args.empty() && call.args[0].size() >= 2 &&
-                call.args[0].front() == '"')
-              names.insert(call.args[0].substr(1, call.args[0].size() - 2));
-          for (const std::string& name : names) {
+          for (const std::string& name : plain.facts().globalsAsked) {
             ++tried;
             ServerRun run = context.run(server, scenario, [&](HostSettings& settings) {
               settings.faults.missingGlobals = {name};

@@ -1,5 +1,7 @@
 #include "validate/fault_sweeps.h"
 
+#include <functional>
+
 namespace modhost::validate {
 
 namespace {
@@ -20,39 +22,77 @@ struct FaultNote {
 
 }  // namespace
 
+std::uint64_t saltOf(const ServerInfo& server, const Scenario& scenario, std::uint64_t kind) {
+  return std::hash<std::string>{}(server.name + '\n' + scenario.name) ^ kind;
+}
+
+std::optional<CheckOutcome> sweepPositions(CheckContext& context, std::uint64_t first,
+                                           std::uint64_t total, std::uint64_t salt,
+                                           const SweepRun& runAt) {
+  if (context.sweepPlan().exhaustive()) {
+    std::uint64_t tried = 0;
+    std::optional<CheckOutcome> outcome;
+    for (std::uint64_t k = first; k < first + kSweepBound; ++k) {
+      bool reached = false;
+      outcome = runAt(k, reached);
+      if (!reached) break;
+      ++tried;
+      if (outcome) break;
+    }
+    context.noteSweep(tried, tried);
+    return outcome;
+  }
+  std::vector<std::uint64_t> points = sweepPoints(context.sweepPlan(), first, total, salt);
+  std::uint64_t tried = 0;
+  for (std::uint64_t k : points) {
+    bool reached = false;
+    ++tried;
+    if (auto outcome = runAt(k, reached)) {
+      context.noteSweep(tried, total);
+      return outcome;
+    }
+  }
+  context.noteSweep(tried, total);
+  return std::nullopt;
+}
+
 std::optional<CheckOutcome> sweepScanFaults(CheckContext& context, const ServerInfo& server,
                                             const Scenario& scenario, const SweepStep& step) {
-  for (std::uint64_t k = 0; k < kSweepBound; ++k) {
-    FaultNote note(context, "the scan failing at element " + std::to_string(k));
-    ServerRun run = context.run(server, scenario, [k](HostSettings& settings) {
-      settings.faults.scanErrorAfter = k;
-      settings.faults.scanError = kInjectedError;
-    });
-    bool reached = false;
-    for (const HostCall& call : run.calls)
-      if ((call.op == "scanPoints" || call.op == "scanPolygons") &&
-          call.result == std::to_string(kInjectedError))
-        reached = true;
-    if (!reached) return std::nullopt;
-    std::string fault = "the scan failing at element " + std::to_string(k);
-    if (auto outcome = step(run, fault)) return outcome;
-  }
-  return std::nullopt;
+  // The positions there are: the elements a run without the fault delivers.
+  std::uint64_t total = 0;
+  if (!context.sweepPlan().exhaustive()) total = context.run(server, scenario).facts().scanElements;
+  return sweepPositions(context, 0, total, saltOf(server, scenario, 1),
+                        [&](std::uint64_t k, bool& reached) -> std::optional<CheckOutcome> {
+                          std::string fault = "the scan failing at element " + std::to_string(k);
+                          FaultNote note(context, fault);
+                          ServerRun run =
+                              context.run(server, scenario, [k](HostSettings& settings) {
+                                settings.faults.scanErrorAfter = k;
+                                settings.faults.scanError = kInjectedError;
+                              });
+                          reached = run.facts().scanFaultsHit > 0;
+                          if (!reached) return std::nullopt;
+                          return step(run, fault);
+                        });
 }
 
 std::optional<CheckOutcome> sweepSelectFaults(CheckContext& context, const ServerInfo& server,
                                               const Scenario& scenario, const SweepStep& step) {
-  for (std::uint64_t n = 1; n < kSweepBound; ++n) {
-    FaultNote note(context, "select call " + std::to_string(n) + " failing");
-    ServerRun run = context.run(server, scenario, [n](HostSettings& settings) {
-      settings.faults.failSelectCall = n;
-      settings.faults.selectError = kInjectedError;
-    });
-    if (run.selectCalls < n) return std::nullopt;
-    std::string fault = "select call " + std::to_string(n) + " failing";
-    if (auto outcome = step(run, fault)) return outcome;
-  }
-  return std::nullopt;
+  std::uint64_t total = 0;
+  if (!context.sweepPlan().exhaustive()) total = context.run(server, scenario).facts().selectCalls;
+  return sweepPositions(context, 1, total, saltOf(server, scenario, 2),
+                        [&](std::uint64_t n, bool& reached) -> std::optional<CheckOutcome> {
+                          std::string fault = "select call " + std::to_string(n) + " failing";
+                          FaultNote note(context, fault);
+                          ServerRun run =
+                              context.run(server, scenario, [n](HostSettings& settings) {
+                                settings.faults.failSelectCall = n;
+                                settings.faults.selectError = kInjectedError;
+                              });
+                          reached = run.facts().selectFaultsHit > 0;
+                          if (!reached) return std::nullopt;
+                          return step(run, fault);
+                        });
 }
 
 }  // namespace modhost::validate

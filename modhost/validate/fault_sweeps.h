@@ -1,5 +1,7 @@
-// Host-fault sweeps: one run per position of the injected fault, until a
-// run no longer reaches it.
+// Fault sweeps: one run per position of the injected fault (the k-th scan
+// element, the n-th select call, the n-th allocation). By default a bounded
+// set of positions, chosen by the context's sweep plan; exhaustive, every
+// position until a run no longer reaches it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,18 @@ namespace modhost::validate {
 // Gets each run that met the fault and a description of the fault; returns
 // a failure to stop the sweep.
 using SweepStep = std::function<std::optional<CheckOutcome>(const ServerRun&, const std::string&)>;
+
+// Runs one position of a sweep; sets `reached` when the run met the fault.
+using SweepRun = std::function<std::optional<CheckOutcome>(std::uint64_t position, bool& reached)>;
+
+// Tries the positions of [first, first + total) that the plan picks (or,
+// exhaustive, every one from `first` until one is not reached) and notes in
+// the context how many it tried. Stops at the first failure.
+std::optional<CheckOutcome> sweepPositions(CheckContext& context, std::uint64_t first,
+                                           std::uint64_t total, std::uint64_t salt,
+                                           const SweepRun& runAt);
+// A salt that tells the sweeps of servers, scenarios and kinds apart.
+std::uint64_t saltOf(const ServerInfo& server, const Scenario& scenario, std::uint64_t kind);
 
 // The scan that would deliver element k (k = 0, 1, ...) returns an error.
 std::optional<CheckOutcome> sweepScanFaults(CheckContext& context, const ServerInfo& server,

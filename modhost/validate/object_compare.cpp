@@ -96,16 +96,15 @@ std::string selectionDifference(const Object& expected, const Object& actual) {
   return "";
 }
 
-Object withCommandStrings(const Object& before, const std::vector<HostCall>& calls,
+Object withCommandStrings(const Object& before, const std::vector<std::string>& commandsRun,
                           std::size_t foregroundLayer) {
   Object expected = before;
   if (foregroundLayer >= expected.layers.size()) return expected;
   Layer& layer = expected.layers[foregroundLayer];
-  for (const HostCall& call : calls) {
-    if (call.op != "evaluate" || call.result != "0" || call.args.empty()) continue;
-    if (call.args[0] == "\"SEL_POINT CLEAR\"")
+  for (const std::string& command : commandsRun) {
+    if (command == "SEL_POINT CLEAR")
       for (Point& point : layer.points) point.selected = false;
-    if (call.args[0] == "\"SEL_POLYGON CLEAR\"")
+    if (command == "SEL_POLYGON CLEAR")
       for (Polygon& polygon : layer.polygons) polygon.selected = false;
   }
   return expected;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "host/call_log.h"
 #include "object/object.h"
 
 namespace modhost::validate {
@@ -14,10 +13,10 @@ namespace modhost::validate {
 std::string geometryDifference(const Object& before, const Object& after);
 std::string selectionDifference(const Object& expected, const Object& actual);
 
-// `before` with the effect of the command strings that the host ran for the
-// module (the calls of "evaluate" that returned 0): the only selection
-// change a failed command may leave.
-Object withCommandStrings(const Object& before, const std::vector<HostCall>& calls,
+// `before` with the effect of the command strings that the host carried
+// out for the module (HostFacts::commandsRun): the only selection change a
+// failed command may leave.
+Object withCommandStrings(const Object& before, const std::vector<std::string>& commandsRun,
                           std::size_t foregroundLayer);
 
 // Per element of every layer, whether `actual` holds the state of `initial`

@@ -38,13 +38,13 @@ CheckOutcome objectUnchanged(CheckContext& context) {
 // for its command strings.
 std::optional<CheckOutcome> selectionKept(const ServerRun& run, const std::string& at) {
   bool failed = run.scanFailed();
-  for (int error : run.activation.editErrors) failed = failed || error != 0;
+  for (int error : run.facts().editErrors) failed = failed || error != 0;
   if (!failed) return std::nullopt;
-  Object expected = withCommandStrings(run.before, run.calls, run.foregroundLayer);
+  Object expected = withCommandStrings(run.before, run.facts().commandsRun, run.foregroundLayer);
   std::string difference = selectionDifference(expected, run.after);
   if (difference.empty()) return std::nullopt;
   std::string errors;
-  for (int error : run.activation.editErrors)
+  for (int error : run.facts().editErrors)
     errors += (errors.empty() ? "" : ", ") + std::to_string(error);
   return CheckOutcome::failed(
       at + ", a failed command, to leave the selection as it was",
@@ -64,6 +64,38 @@ CheckOutcome failedCommandKeepsSelection(CheckContext& context) {
   });
 }
 
+// A record used in another activation, or after every activation returned
+// (from the module's shut-down), is found by the host; this check also
+// shuts the module down to see the latter.
+std::optional<CheckOutcome> usedOutOfItsActivation(const HostFacts& facts, const std::string& at) {
+  for (const ProtocolEvent& event : facts.events)
+    if (event.phase == Phase::kOtherActivation || event.phase == Phase::kOutsideActivation)
+      return CheckOutcome::failed(
+          "every host record used only inside the activation that "
+          "handed it out, by " +
+              at,
+          event.message);
+  return std::nullopt;
+}
+
+CheckOutcome recordsInTheirActivation(CheckContext& context) {
+  takeStrayFacts();  // whatever came before this check is not its business
+  CheckOutcome outcome =
+      forEachServer(context, [&](const ServerInfo& server) -> std::optional<CheckOutcome> {
+        for (const Scenario& scenario : context.scenarios()) {
+          ServerRun run = context.run(server, scenario);
+          if (auto used = usedOutOfItsActivation(run.facts(), where(server, scenario))) return used;
+        }
+        return std::nullopt;
+      });
+  if (!outcome.ok()) return outcome;
+  context.unloadModule();
+  HostFacts strays = takeStrayFacts();
+  if (auto used = usedOutOfItsActivation(strays, "the module after its activations returned"))
+    return *used;
+  return outcome;
+}
+
 }  // namespace
 
 void addProtocolChecks(std::vector<Check>& checks) {
@@ -80,6 +112,12 @@ void addProtocolChecks(std::vector<Check>& checks) {
                     "as it was, but for its command strings",
                     2,
                     failedCommandKeepsSelection,
+                    {"edit-protocol"}});
+  checks.push_back({"records-in-their-activation",
+                    "no host record (edit, menu, panel, global) is used outside the activation "
+                    "that handed it out, in a later one or from shut-down",
+                    2,
+                    recordsInTheirActivation,
                     {"edit-protocol"}});
 }
 

@@ -17,17 +17,15 @@ CheckOutcome forEachServer(
 }
 
 std::optional<CheckOutcome> protocolBroken(const ServerRun& run, const std::string& where) {
-  if (!run.activation.faults.empty())
+  if (run.facts().faulted())
     return CheckOutcome::failed("the host protocol kept by " + where,
                                 "the host recorded: " + run.faultSummary());
-  std::size_t begun = run.count("beginEdit");
+  std::uint64_t begun = run.count(HostOp::kBeginEdit);
   if (begun > 1)
     return CheckOutcome::failed("at most one edit begun by " + where,
                                 std::to_string(begun) + " edits: " + run.callSummary());
-  std::size_t ended = run.activation.editErrors.size();
-  std::size_t opened = 0;
-  for (const HostCall& call : run.calls)
-    if (call.op == "beginEdit" && call.result != "null") ++opened;
+  std::size_t ended = run.facts().editErrors.size();
+  std::uint64_t opened = run.facts().editsBegun;
   if (ended != opened)
     return CheckOutcome::failed(
         "every edit that " + where + " began ended exactly once",

@@ -40,6 +40,12 @@ std::vector<std::string> subjectArgs(const ValidateOptions& options) {
   if (options.objectPath) args.push_back(*options.objectPath);
   args.push_back("--seed");
   args.push_back(std::to_string(options.seed));
+  if (!options.sweepPoints) {
+    args.push_back("--exhaustive");
+  } else if (*options.sweepPoints != SweepPlan::kDefaultPoints) {
+    args.push_back("--sweep");
+    args.push_back(std::to_string(*options.sweepPoints));
+  }
   return args;
 }
 
@@ -80,12 +86,15 @@ bool loadObject(const ValidateOptions& options, Object& object, std::ostream& er
 CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object) {
   try {
     CheckContext context(options.modulePath, object, options.seed);
+    context.setSweepPlan({options.sweepPoints, options.seed});
     if (options.reportFd >= 0)
       context.onActivation(
           [fd = options.reportFd](const std::string& activity) { reportProgress(fd, activity); });
     CheckOutcome outcome = check.run(context);
     if (outcome.ok() && outcome.message.empty() && context.runs() > 0)
       outcome.message = std::to_string(context.runs()) + " activations";
+    if (std::string sweeps = context.sweepSummary(); !sweeps.empty() && outcome.ok())
+      outcome.message += "; " + sweeps;
     return outcome;
   } catch (const std::exception& error) {
     return {CheckStatus::kCrashed,

@@ -15,15 +15,18 @@ of every server on the object, host-fault sweeps, an allocation-failure sweep
 and leaks. Without OBJECT a built-in cube with surfaces, parts and selection
 sets is used. Each check runs in a child process with a time limit, so that a
 crash or hang is reported with the check's id and a command that reproduces
-it. The last line is SUCCESS or FAILURE. The fault sweeps run once per
-element of the object, so their time grows with the square of its size: a
-small object (a few hundred polygons) keeps them to seconds.
+it. The last line is SUCCESS or FAILURE. A fault sweep (the k-th scan element,
+select call or allocation failing) tries 256 of its positions by default:
+the first 32, the last 32 and the rest spread by the seed; the report says
+how many of how many each check tried.
 
 Options:
   --level N        run the checks of level 1 to N (default: all, 4)
   --only ID,...    run only these checks, whatever their level
   --in-process     run every check in this process (for a debugger)
-  --seed S         seed of the random selections tried (default 1)
+  --seed S         seed of the random selections and sweep positions (default 1)
+  --sweep N        positions tried per fault sweep (default 256)
+  --exhaustive     every position of every fault sweep (slow on large objects)
   --timeout SEC    time limit of one check's process (default 300)
   --json           print one JSON object on standard output (the verdict
                    line goes to standard error)
@@ -81,6 +84,12 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
       if (!value(text) || !number(text, n) || n < 0 || n > 0xFFFFFFFFll)
         return "--seed takes a number from 0 to 4294967295";
       options.seed = std::uint32_t(n);
+    } else if (arg == "--sweep") {
+      if (!value(text) || !number(text, n) || n < 1 || n > (1ll << 40))
+        return "--sweep takes a number of positions per fault sweep, at least 1";
+      options.sweepPoints = std::uint64_t(n);
+    } else if (arg == "--exhaustive") {
+      options.sweepPoints.reset();
     } else if (arg == "--timeout") {
       if (!value(text) || !number(text, n) || n < 1 || n > 86400)
         return "--timeout takes a number of seconds from 1 to 86400";

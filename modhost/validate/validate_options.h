@@ -15,6 +15,7 @@ struct ValidateOptions {
   std::vector<std::string> only;          // check ids; empty: all up to the level
   bool inProcess = false;
   std::uint32_t seed = 1;
+  std::optional<std::uint64_t> sweepPoints = 256;  // per fault sweep; none: --exhaustive
   bool json = false;
   int timeoutSeconds = 300;  // per check, in its own process
   bool help = false;

@@ -26,6 +26,8 @@ AboutPanel::AboutPanel(PanelServices* services_, const char* titleWord, const ch
 
   char title[256];
   std::snprintf(title, sizeof title, "About %s", titleWord);
+  // No panel: nothing is laid out or shown, no attribute is set and the
+  // destructor destroys no panel; the activation still returns 0.
   panel = services->createPanel(title, services);
   if (panel == nullptr) return;
 
@@ -147,9 +149,13 @@ void AboutPanel::drawDivider(PanelHandle panel, const PanelDrawOps* ops, int x, 
                              int thickness) {
   int h = thickness / 3;
   if (h < 1) h = 1;
-  ops->fillRectRGB(panel, 100, 100, 100, x + 1, y - 1, width - 2, h);
-  ops->fillRectRGB(panel, 0, 0, 0, x, y, width, h);
-  ops->fillRectRGB(panel, 200, 200, 200, x + 1, y + 1, width - 2, h);
+  // A panel narrower than the margins makes the widths negative; the host
+  // is given empty lines instead.
+  int outer = width > 0 ? width : 0;
+  int inner = width > 2 ? width - 2 : 0;
+  ops->fillRectRGB(panel, 100, 100, 100, x + 1, y - 1, inner, h);
+  ops->fillRectRGB(panel, 0, 0, 0, x, y, outer, h);
+  ops->fillRectRGB(panel, 200, 200, 200, x + 1, y + 1, inner, h);
 }
 
 int AboutPanel::readAttribute(int attribute) {

@@ -6,7 +6,9 @@
 namespace quorlex {
 
 // Without usable panel services the command shows nothing and still counts
-// as having run.
+// as having run: a host that passes no GlobalLookup, or yields no
+// "LWPanelServices" record or one without drawing operations, gets 0 and no
+// panel call.
 int activateAboutQuorlex(int version, GlobalLookup global, void*, void*) {
   if (version != kCommandSequenceVersion) return kActivateBadVersion;
   if (global == nullptr) return kActivateOk;

@@ -7,8 +7,13 @@ namespace quorlex {
 
 namespace {
 
+// Null when the array cannot be obtained, and also when its size in bytes
+// does not fit a size_t, as happens with 4-byte words from 2^30 slots on:
+// the wrapped product would buy a block far smaller than the slots.
 void** allocateSlots(std::uint32_t slots) {
-  return static_cast<void**>(std::malloc(std::size_t(slots) * sizeof(void*)));
+  std::size_t bytes = 0;
+  if (__builtin_mul_overflow(std::size_t(slots), sizeof(void*), &bytes)) return nullptr;
+  return static_cast<void**>(std::malloc(bytes));
 }
 
 }  // namespace
@@ -28,11 +33,16 @@ void PointerList::takeFreshArray() {
 }
 
 bool PointerList::append(void* item) {
-  if (count_ == capacity_ && setCapacity(capacity_ + std::uint32_t(growBy_)) == kGrowFailed) {
-    return false;
-  }
+  if (!makeRoomForOne()) return false;
   items_[count_++] = item;
   return true;
+}
+
+bool PointerList::makeRoomForOne() {
+  if (count_ < capacity_) return true;
+  std::uint32_t grown = 0;
+  if (__builtin_add_overflow(capacity_, std::uint32_t(growBy_), &grown)) return false;
+  return setCapacity(grown) != kGrowFailed;
 }
 
 std::uint32_t PointerList::setCapacity(std::uint32_t newCapacity) {
@@ -45,6 +55,11 @@ std::uint32_t PointerList::setCapacity(std::uint32_t newCapacity) {
   capacity_ = newCapacity;
   if (count_ > newCapacity) count_ = newCapacity;
   return count_;
+}
+
+void PointerList::keepOnly(std::uint32_t index) {
+  items_[0] = items_[index];
+  count_ = 1;
 }
 
 std::uint32_t PointerList::find(const void* item) const {

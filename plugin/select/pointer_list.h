@@ -24,10 +24,18 @@ class PointerList {
   // Stores `item` in slot count(), growing a full list by growBy slots.
   // Returns false, changing nothing, when the list cannot grow.
   bool append(void* item);
+  // Makes room for one more item without storing one: true when a slot is
+  // free or the full list grew by growBy slots. A capacity that would pass
+  // 2^32 - 1 fails as an allocation does.
+  bool makeRoomForOne();
   // Replaces the array by one of `newCapacity` slots, keeping the first
   // min(newCapacity, capacity) slots and cutting count to newCapacity.
-  // Returns count afterwards, or kGrowFailed when no array was obtained.
+  // Returns count afterwards, or kGrowFailed when no array was obtained,
+  // also when `newCapacity` slots take more bytes than a size_t can count.
   std::uint32_t setCapacity(std::uint32_t newCapacity);
+  // Keeps item `index` (below count) alone, in slot 0 of the same array.
+  // Allocates nothing, so it cannot fail.
+  void keepOnly(std::uint32_t index);
   // Index of the first slot holding this very pointer, or count().
   std::uint32_t find(const void* item) const;
   // Index of the first item whose string equals `text` byte for byte, or

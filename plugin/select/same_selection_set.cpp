@@ -22,22 +22,20 @@ constexpr int kNoChoice = -1;
 const SceneObjects* sceneObjects = nullptr;
 std::int32_t selectionSetCount = 0;
 
+// A host that passes no GlobalLookup is taken as one that offers no
+// globals: without "Scene Objects 4" no set is found, so the command scans,
+// selects nothing and ends its edit with 0; without the menu globals it acts
+// as if the menu were closed without a choice.
 void* lookUp(GlobalLookup global, const char* name) {
   return global != nullptr ? global(name, 0) : nullptr;
 }
 
-// Makes room for one more item without storing it, so that a handle is
-// stored only together with its name.
-bool haveRoomForOne(PointerList& list) {
-  return list.count() < list.capacity() ||
-         list.setCapacity(list.capacity() + std::uint32_t(list.growBy())) !=
-             PointerList::kGrowFailed;
-}
-
+// Room is made in both lists before either is appended to, so that a handle
+// is stored only together with its name.
 void gatherSet(VertexMapHandle handle, const char* name) {
   char* copy = duplicateString(name);
   if (copy == nullptr) return;
-  if (!haveRoomForOne(selectionSetMaps) || !haveRoomForOne(selectionSetNames)) {
+  if (!selectionSetMaps.makeRoomForOne() || !selectionSetNames.makeRoomForOne()) {
     std::free(copy);
     return;
   }
@@ -81,8 +79,9 @@ int countMenuItems(void*) { return int(selectionSetNames.count()) + 1; }
 const char* menuItemName(void*, int index) {
   if (index >= 0 && std::uint32_t(index) < selectionSetNames.count())
     return static_cast<const char*>(selectionSetNames.item(std::uint32_t(index)));
-  // The last item; an index outside the menu gets it too rather than a read
-  // beyond the list.
+  // The last item is "< All Sets >". An index outside the menu, which no
+  // host should ask for, gets the empty text rather than a read beyond the
+  // list.
   return index == countMenuItems(nullptr) - 1 ? kAllSetsItem : "";
 }
 
@@ -97,9 +96,13 @@ int chooseSet(GlobalLookup global) {
   desc.secondSetting = 200;
   desc.itemCount = countMenuItems;
   desc.itemName = menuItemName;
+  // No panel to carry the menu: no menu is made and the run goes on as if
+  // it had been closed without a choice, the selection left as it was.
   PanelHandle panel = panels->createPanel(kMenuTitle, panels);
   if (panel == nullptr) return kNoChoice;
   int choice = kNoChoice;
+  // No menu: nothing is deployed or destroyed, the panel is still destroyed
+  // and again the run goes on as after no choice.
   MenuHandle menu = menus->createMenu(&desc, nullptr);
   if (menu != nullptr) {
     choice = menus->deployMenu(menu, panel, 0);
@@ -135,9 +138,9 @@ int activateSelectWithSelectionSet(int version, GlobalLookup global, void* local
       return kActivateOk;
     }
     if (std::uint32_t(choice) != selectionSetNames.count()) {
-      VertexMapHandle chosen = selectionSetMaps.item(std::uint32_t(choice));
-      selectionSetMaps.clear();
-      selectionSetMaps.append(chosen);
+      // The chosen handle stays in the list's own array: emptying the list
+      // and appending it again could fail to allocate and lose the choice.
+      selectionSetMaps.keepOnly(std::uint32_t(choice));
     }
   }
   if (result == 0) result = edit->scanPoints(edit->state, selectBySets, edit, kForegroundLayer);

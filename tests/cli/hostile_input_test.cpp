@@ -105,7 +105,9 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
        3,
        {"an ELF executable, not a shared library"}},
       {"descriptor of 4 bytes",
-       [](Scratch&) { return std::vector<std::string>{"list", SHORT_DESCRIPTOR_MODULE_PATH}; },
+       [](Scratch&) {
+         return std::vector<std::string>{"list", SHORT_DESCRIPTOR_MODULE_PATH};
+       },
        3,
        {"_mod_descrip is 4 bytes long, shorter than the "}},
       {"descriptor that is a function",
@@ -145,8 +147,8 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
       {"--png onto the object under another name (a hard link)",
        [&](Scratch& s) {
          fs::create_hard_link(s.object, s.dir + "/alias.lwo");
-         return std::vector<std::string>{"run", modulePath(), about, s.object, "--png",
-                                         s.dir + "/alias.lwo"};
+         return std::vector<std::string>{"run",    modulePath(), about,
+                                         s.object, "--png",      s.dir + "/alias.lwo"};
        },
        2,
        {"alias.lwo: it is the file ", "that this command reads"}},
@@ -170,8 +172,8 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
        {"fifo: it is not a regular file"}},
       {"a module fault, then an image that cannot be written",
        [](Scratch& s) {
-         return std::vector<std::string>{"run",   faultModulePath(), "Test_LeaveEditOpen",
-                                         "--png", s.dir + "/out.png"};
+         return std::vector<std::string>{"run", faultModulePath(), "Test_LeaveEditOpen", "--png",
+                                         s.dir + "/out.png"};
        },
        1,
        {"modhost: fault: ", "out.png: the server drew no panel"}},

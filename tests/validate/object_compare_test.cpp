@@ -55,21 +55,17 @@ TEST(GeometryDifference, FindsEveryKindOfChange) {
   EXPECT_EQ(selectionDifference(base, selected), "layer 0: point 5 became selected");
 }
 
-modhost::HostCall evaluate(const char* command, const char* result) {
-  return {"evaluate", {std::string("\"") + command + "\""}, result};
-}
-
 TEST(WithCommandStrings, ClearsOnlyWhatTheHostRan) {
   const Object base = builtinObject();
-  Object points = withCommandStrings(base, {evaluate("SEL_POINT CLEAR", "0")}, 0);
+  Object points = withCommandStrings(base, {"SEL_POINT CLEAR"}, 0);
   EXPECT_EQ(points.layers[0].selectedPoints(), 0u);
   EXPECT_EQ(points.layers[0].selectedPolygons(), base.layers[0].selectedPolygons());
-  Object polygons = withCommandStrings(base, {evaluate("SEL_POLYGON CLEAR", "0")}, 0);
+  Object polygons = withCommandStrings(base, {"SEL_POLYGON CLEAR"}, 0);
   EXPECT_EQ(polygons.layers[0].selectedPolygons(), 0u);
   EXPECT_EQ(polygons.layers[0].selectedPoints(), base.layers[0].selectedPoints());
-  // A command string the host refused changed nothing.
-  Object refused = withCommandStrings(base, {evaluate("SEL_POINT CLEAR", "1")}, 0);
-  EXPECT_EQ(selectionDifference(base, refused), "");
+  // A command string this host does not know changes nothing.
+  Object other = withCommandStrings(base, {"SEL_POINT INVERT"}, 0);
+  EXPECT_EQ(selectionDifference(base, other), "");
 }
 
 TEST(OutsideOf, AllowsEachElementEitherStateOnly) {

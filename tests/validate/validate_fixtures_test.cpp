@@ -110,9 +110,35 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"done_twice", "edit-protocol", "failed"},
         FaultCase{"selection_after_failed_scan", "failed-command-keeps-selection", "failed"},
         FaultCase{"leaks", "heap-leaks", "failed"},
+        // An edit kept and used in the next activation; the host's records
+        // used from shut-down, after every activation returned.
+        FaultCase{"keeps_records", "edit-protocol", "failed"},
+        FaultCase{"calls_from_shutdown", "records-in-their-activation", "failed"},
         // Without the shim (sanitizer builds) no allocation fails.
         FaultCase{"allocation_crash", "allocation-sweep", kHaveShim ? "crashed" : "skipped"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.fixture); });
+
+// modhost run reports calls that come after the activation returned (from
+// the module's shut-down) as faults naming the call and the record, and
+// exits 1: no abort for the panel call, no silence for the mesh call.
+TEST(Run, CallsAfterTheActivationAreFaults) {
+  std::string command = shellQuote(QUORLEX_MODHOST) + " run " +
+                        shellQuote(fixture("calls_from_shutdown")) + " Fixture_SelectAll --json";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+  int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  for (const char* fault :
+       {"selectPolygon of MeshEdit called outside any activation (the record "
+        "was handed out by activation 1",
+        "globalLookup of GlobalLookup called outside any activation",
+        "getDisplayInfo of \\\"LWPanelServices\\\" called outside any activation"})
+    EXPECT_NE(output.find(fault), std::string::npos) << fault << "\n" << output;
+}
 
 TEST(Validator, SoundFixturePassesEverything) {
   Validation run = validate(fixture("sound"), "--level 4");
