@@ -40,6 +40,12 @@ void (*previousAbortHandler)(int) = SIG_DFL;
 
 void onAbort(int) { reportAndExit("called abort() (SIGABRT)"); }
 
+// exit() from the module runs the exit handlers; while an activation is
+// guarded, that is the module ending the process.
+void onExit() {
+  if (guardedActivation != nullptr) reportAndExit("ended the process through exit()");
+}
+
 LONG WINAPI onException(EXCEPTION_POINTERS* pointers) {
   char code[64];
   std::snprintf(code, sizeof code, "raised exception 0x%08lX",
@@ -59,6 +65,8 @@ ChildEnd runInChild(const std::function<int(Streams&)>&, CallLog&, Streams&) {
 }
 
 InProcessGuard::InProcessGuard(const std::string& activation, const CallLog& log) {
+  static const bool exitHandlerSet = std::atexit(onExit) == 0;
+  (void)exitHandlerSet;
   guardedActivation = &activation;
   guardedLog = &log;
   previousAbortHandler = std::signal(SIGABRT, onAbort);

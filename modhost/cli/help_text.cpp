@@ -31,9 +31,14 @@ standard output. Errors go to standard error, one line each beginning
 Exit codes:
   0  the command ran; for run, the activation returned without a fault of
      the module, whatever its result
-  1  the module faulted (a protocol fault or a trap)
-  2  usage error: the command line is wrong
-  3  the object or the module cannot be loaded
+  1  the module faulted (a protocol fault or a trap), or crashed: run says
+     how its process ended (the signal, an abort, an exit), the server and
+     the last host call; a fault comes before any error writing an output
+  2  usage error: the command line is wrong, including an output file that
+     is one of the files read, or a device, FIFO or directory
+  3  the object or the module cannot be loaded (not a module for this host,
+     a damaged file, a descriptor that is no data record of the right size),
+     or modhost ran out of memory; the message says while doing what
 )";
 
 const char* const kInfoHelp = R"(Usage: modhost info OBJECT [--json]
@@ -105,7 +110,16 @@ Options:
                          escape, space, tab, backspace, comma-separated.
                          When they run out the panel is closed.
   --png FILE             write the drawing of the panel drawn last as a PNG
-                         image (an error when the server draws no panel)
+                         image (an error when the server draws no panel).
+                         FILE must be a new or regular file, neither the
+                         module nor the object; it is written through a
+                         temporary file in its folder and renamed into place,
+                         so an old FILE stays as it was when writing fails
+  --in-process           run the activation in modhost's own process, for a
+                         debugger; by default it runs in a child process, so
+                         that a crash of the module is reported (the Windows
+                         modhost always runs it in its own process, and
+                         reports an abort or a fatal exception as a crash)
   --trace                print every host call, one line each, on standard
                          error
   --json                 print one JSON object:
@@ -128,8 +142,9 @@ on the terminal; when standard input is not a terminal it stops with an
 error (exit code 2) and the object is left unchanged.
 
 Exit codes: 0 the activation returned without a fault of the module,
-whatever its result; 1 the module faulted (a protocol fault or a trap);
-2 usage error; 3 the object or the module cannot be loaded.
+whatever its result; 1 the module faulted (a protocol fault or a trap) or
+crashed; 2 usage error; 3 the object or the module cannot be loaded, or
+memory ran out (`modhost --help` says more).
 )";
 
 }  // namespace modhost::cli
