@@ -1,6 +1,14 @@
-# The package for LightWave users: Quorlex-<version>-win32.zip with the
-# module and its install text. Build it with the "package" target of the
-# win32 build (cmake --build --preset win32 --target package).
+# The package for LightWave users: Quorlex-<version>-win32.zip (or -win64.zip
+# from the 64-bit build) with the module and its install text, which says
+# which Modeler it is for. Build it with the "package" target of the win32
+# or win64 build (cmake --build --preset win32 --target package).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(QUORLEX_WINDOWS_BITS 64)
+  set(QUORLEX_OTHER_WINDOWS_BITS 32)
+else()
+  set(QUORLEX_WINDOWS_BITS 32)
+  set(QUORLEX_OTHER_WINDOWS_BITS 64)
+endif()
 install(TARGETS pluginServer LIBRARY DESTINATION .)
 
 # Windows line ends, so that the text reads well in any Windows editor.
@@ -12,6 +20,6 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Quorlex)
 set(CPACK_PACKAGE_VENDOR Quorlex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME Quorlex-${PROJECT_VERSION}-win32)
+set(CPACK_PACKAGE_FILE_NAME Quorlex-${PROJECT_VERSION}-win${QUORLEX_WINDOWS_BITS})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)

@@ -16,10 +16,13 @@ packages=(
   cmake make g++ clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   libfreetype-dev libpng-dev fonts-dejavu-core libassimp-dev
+  libcairo2-dev   # the views of `modhost view` and `run --view`
   gnuplot-nox file binutils pkg-config
   # 32-bit Windows module and its checks under Wine
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools
   wine wine32:i386
+  # 64-bit Windows module and its checks under 64-bit Wine
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64
 )
 
 is_installed() {

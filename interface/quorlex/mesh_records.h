@@ -64,23 +64,41 @@ struct PolygonInfo {
   PolygonId id;                               // word 0
   HostWord reserved1;                         // word 1
   HostWord reserved2;                         // word 2
-  HOST_WORD_ALIGNED std::uint32_t flags;      // word 3: bit 0 = selected
-  HOST_WORD_ALIGNED std::int32_t pointCount;  // word 4
+  HOST_LONG_ALIGNED std::uint32_t flags;      // word 3: bit 0 = selected
+  HOST_LONG_ALIGNED std::int32_t pointCount;  // word 4
   const PointId* points;                      // word 5: pointCount ids
 };
+#if QUORLEX_LONG_IS_WORD
 CHECK_HOST_WORD(PolygonInfo, id, 0);
 CHECK_HOST_WORD(PolygonInfo, flags, 3);
 CHECK_HOST_WORD(PolygonInfo, pointCount, 4);
 CHECK_HOST_WORD(PolygonInfo, points, 5);
+CHECK_HOST_RECORD_WORDS(PolygonInfo, 6);
+#else
+// 64-bit Windows: flags and point count share word 3; the ids follow.
+CHECK_HOST_OFFSET(PolygonInfo, id, 0);
+CHECK_HOST_OFFSET(PolygonInfo, flags, 24);
+CHECK_HOST_OFFSET(PolygonInfo, pointCount, 28);
+CHECK_HOST_OFFSET(PolygonInfo, points, 32);
+CHECK_HOST_RECORD_BYTES(PolygonInfo, 40);
+#endif
 
 struct PointInfo {
   PointId id;                             // word 0
   HostWord reserved1;                     // word 1
   HostWord reserved2;                     // word 2
-  HOST_WORD_ALIGNED std::uint32_t flags;  // word 3: bit 0 = selected
+  HOST_LONG_ALIGNED std::uint32_t flags;  // word 3: bit 0 = selected
 };
+#if QUORLEX_LONG_IS_WORD
 CHECK_HOST_WORD(PointInfo, id, 0);
 CHECK_HOST_WORD(PointInfo, flags, 3);
+CHECK_HOST_RECORD_WORDS(PointInfo, 4);
+#else
+// 64-bit Windows: the flags take the first half of word 3.
+CHECK_HOST_OFFSET(PointInfo, id, 0);
+CHECK_HOST_OFFSET(PointInfo, flags, 24);
+CHECK_HOST_RECORD_BYTES(PointInfo, 32);
+#endif
 
 // Scan callbacks get the scan's user data and one element's info record;
 // they return 0 to go on, or a nonzero error that ends the scan.

@@ -46,11 +46,18 @@ enum ServerTagCode : std::uint32_t {
 // One tag; a list ends with {null, 0}.
 struct ServerTag {
   const char* tagText;                      // word 0
-  HOST_WORD_ALIGNED std::uint32_t tagCode;  // word 1
+  HOST_LONG_ALIGNED std::uint32_t tagCode;  // word 1
 };
+#if QUORLEX_LONG_IS_WORD
 CHECK_HOST_WORD(ServerTag, tagText, 0);
 CHECK_HOST_WORD(ServerTag, tagCode, 1);
 CHECK_HOST_RECORD_WORDS(ServerTag, 2);
+#else
+// 64-bit Windows: the code follows the pointer; the record is padded to 8.
+CHECK_HOST_OFFSET(ServerTag, tagText, 0);
+CHECK_HOST_OFFSET(ServerTag, tagCode, 8);
+CHECK_HOST_RECORD_BYTES(ServerTag, 16);
+#endif
 
 // One server; the table ends with an entry whose four fields are null.
 struct ServerEntry {
@@ -65,15 +72,17 @@ CHECK_HOST_WORD(ServerEntry, activate, 2);
 CHECK_HOST_WORD(ServerEntry, tags, 3);
 CHECK_HOST_RECORD_WORDS(ServerEntry, 4);
 
-// Exported as _mod_descrip. Six words (six 32-bit words in the 32-bit build).
+// Exported as _mod_descrip. Six words (six 32-bit words in the 32-bit build;
+// 40 bytes on 64-bit Windows, where the three codes are 4 bytes each).
 struct ModDescriptor {
-  HOST_WORD_ALIGNED std::uint32_t syncCode;           // word 0
-  HOST_WORD_ALIGNED std::uint32_t descriptorVersion;  // word 1
-  HOST_WORD_ALIGNED std::uint32_t platformCode;       // word 2
+  HOST_LONG_ALIGNED std::uint32_t syncCode;           // word 0
+  HOST_LONG_ALIGNED std::uint32_t descriptorVersion;  // word 1
+  HOST_LONG_ALIGNED std::uint32_t platformCode;       // word 2
   std::uintptr_t (*startup)();                        // word 3
   void (*shutdown)();                                 // word 4
   const ServerEntry* servers;                         // word 5
 };
+#if QUORLEX_LONG_IS_WORD
 CHECK_HOST_WORD(ModDescriptor, syncCode, 0);
 CHECK_HOST_WORD(ModDescriptor, descriptorVersion, 1);
 CHECK_HOST_WORD(ModDescriptor, platformCode, 2);
@@ -81,6 +90,16 @@ CHECK_HOST_WORD(ModDescriptor, startup, 3);
 CHECK_HOST_WORD(ModDescriptor, shutdown, 4);
 CHECK_HOST_WORD(ModDescriptor, servers, 5);
 CHECK_HOST_RECORD_WORDS(ModDescriptor, 6);
+#else
+// 64-bit Windows: three 4-byte codes, 4 bytes of padding, three pointers.
+CHECK_HOST_OFFSET(ModDescriptor, syncCode, 0);
+CHECK_HOST_OFFSET(ModDescriptor, descriptorVersion, 4);
+CHECK_HOST_OFFSET(ModDescriptor, platformCode, 8);
+CHECK_HOST_OFFSET(ModDescriptor, startup, 16);
+CHECK_HOST_OFFSET(ModDescriptor, shutdown, 24);
+CHECK_HOST_OFFSET(ModDescriptor, servers, 32);
+CHECK_HOST_RECORD_BYTES(ModDescriptor, 40);
+#endif
 #if defined(_WIN32) && !defined(_WIN64)
 // The module that LightWave loads: every word is 4 bytes, so the descriptor
 // is six 32-bit words and the records above keep their 32-bit layouts.

@@ -18,18 +18,27 @@ using MenuHandle = void*;
 // createMenu until destroyMenu returns, with `userData` as given to
 // createMenu and, for itemName, an index from 0 to itemCount() - 1 only.
 struct MenuDesc {
-  HOST_WORD_ALIGNED std::int32_t firstSetting;   // word 0
-  HOST_WORD_ALIGNED std::int32_t secondSetting;  // word 1
+  HOST_LONG_ALIGNED std::int32_t firstSetting;   // word 0
+  HOST_LONG_ALIGNED std::int32_t secondSetting;  // word 1
   int (*itemCount)(void* userData);              // word 2
   // word 3: the text of item `index`. The module owns it and the host only
   // reads it; it stays valid at least until destroyMenu has returned.
   const char* (*itemName)(void* userData, int index);
 };
+#if QUORLEX_LONG_IS_WORD
 CHECK_HOST_WORD(MenuDesc, firstSetting, 0);
 CHECK_HOST_WORD(MenuDesc, secondSetting, 1);
 CHECK_HOST_WORD(MenuDesc, itemCount, 2);
 CHECK_HOST_WORD(MenuDesc, itemName, 3);
 CHECK_HOST_RECORD_WORDS(MenuDesc, 4);
+#else
+// 64-bit Windows: the two settings share word 0; the callbacks follow.
+CHECK_HOST_OFFSET(MenuDesc, firstSetting, 0);
+CHECK_HOST_OFFSET(MenuDesc, secondSetting, 4);
+CHECK_HOST_OFFSET(MenuDesc, itemCount, 8);
+CHECK_HOST_OFFSET(MenuDesc, itemName, 16);
+CHECK_HOST_RECORD_BYTES(MenuDesc, 24);
+#endif
 
 struct ContextMenuServices {
   // word 0: a menu over `desc`; the record is read during the call only.

@@ -2,10 +2,17 @@
 //
 // Every record that crosses the boundary between a host and the module is a
 // plain struct whose members sit at fixed word positions: word n starts at
-// byte n * sizeof(void*). A 32-bit integer that occupies a word is declared
-// with HOST_WORD_ALIGNED so that it starts on its own word, whatever the
-// pointer size. Words that a record does not name are declared as
-// HostWord members: they belong to the host and the module never reads them.
+// byte n * sizeof(void*). A 32-bit integer that the host declares as a C
+// `long` is declared with HOST_LONG_ALIGNED: where `long` is as wide as a
+// pointer (32-bit builds, 64-bit Linux) it starts on its own word. Words that
+// a record does not name are declared as HostWord members: they belong to
+// the host and the module never reads them.
+//
+// 64-bit Windows keeps `long` at 4 bytes while pointers grow to 8, so there
+// the records follow C's own rules for that ABI: a 32-bit member is aligned
+// as a 4-byte integer, two of them share a word, and the members after them
+// move. Each record whose layout differs there checks its byte offsets for
+// that target (QUORLEX_LONG_IS_WORD is 0) beside its word positions.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +29,15 @@ constexpr std::size_t wordOffset(std::size_t word) { return word * kWordSize; }
 
 }  // namespace quorlex
 
-// Starts a 32-bit member on a word boundary.
-#define HOST_WORD_ALIGNED alignas(void*)
+#if defined(_WIN64)
+#define QUORLEX_LONG_IS_WORD 0
+// A host's `long`: a 4-byte integer, aligned as such.
+#define HOST_LONG_ALIGNED
+#else
+#define QUORLEX_LONG_IS_WORD 1
+// A host's `long`: starts on a word boundary and fills the word.
+#define HOST_LONG_ALIGNED alignas(void*)
+#endif
 
 // Compile-time check that `member` of `Record` is word `word`.
 #define CHECK_HOST_WORD(Record, member, word)                            \
@@ -34,3 +48,12 @@ constexpr std::size_t wordOffset(std::size_t word) { return word * kWordSize; }
 #define CHECK_HOST_RECORD_WORDS(Record, words)                  \
   static_assert(sizeof(Record) == ::quorlex::wordOffset(words), \
                 #Record " must be " #words " words long")
+
+// Compile-time check that `member` of `Record` starts at byte `offset`.
+#define CHECK_HOST_OFFSET(Record, member, offset)   \
+  static_assert(offsetof(Record, member) == offset, \
+                #Record "::" #member " must start at byte " #offset)
+
+// Compile-time check that `Record` is exactly `bytes` bytes long.
+#define CHECK_HOST_RECORD_BYTES(Record, bytes) \
+  static_assert(sizeof(Record) == bytes, #Record " must be " #bytes " bytes long")

@@ -8,50 +8,20 @@
 #include "cli/commands.h"
 #include "cli/crash_report.h"
 #include "cli/help_text.h"
-#include "cli/index_list.h"
 #include "cli/key_list.h"
+#include "cli/layer_choice.h"
 #include "cli/menu_answers.h"
 #include "cli/module_input.h"
 #include "cli/object_input.h"
 #include "cli/run_options.h"
 #include "cli/run_outcome.h"
+#include "cli/run_view.h"
 #include "output/output_file.h"
 #include "panel/panel_features.h"
 
 namespace modhost::cli {
 
 namespace {
-
-std::size_t chooseLayer(const Object& object, const RunOptions& options) {
-  if (object.layers.empty())
-    throw loadError(*options.objectPath +
-                    ": the object has no layer to work on; give an object with at least one "
-                    "layer of points");
-  if (!options.layerNumber) return 0;
-  if (auto index = object.layerByNumber(*options.layerNumber)) return *index;
-  std::string numbers;
-  for (const Layer& layer : object.layers)
-    numbers += (numbers.empty() ? "" : ", ") + std::to_string(layer.number);
-  throw usageError("--layer " + std::to_string(*options.layerNumber) + ": " +
-                   (options.objectPath ? *options.objectPath : std::string("the object")) +
-                   " has no layer of that number; its layers are " + numbers);
-}
-
-void applySelection(Layer& layer, const RunOptions& options) {
-  if (options.selectPoints) {
-    IndexListResult list = parseIndexList(*options.selectPoints, layer.points.size(), "point");
-    if (list.error) throw usageError("--select-points: " + *list.error);
-    for (Point& point : layer.points) point.selected = false;
-    for (std::size_t index : list.indices) layer.points[index].selected = true;
-  }
-  if (options.selectPolygons) {
-    IndexListResult list =
-        parseIndexList(*options.selectPolygons, layer.polygons.size(), "polygon");
-    if (list.error) throw usageError("--select-polygons: " + *list.error);
-    for (Polygon& polygon : layer.polygons) polygon.selected = false;
-    for (std::size_t index : list.indices) layer.polygons[index].selected = true;
-  }
-}
 
 // The files the run reads, which no output may replace.
 std::vector<std::string> inputFiles(const RunOptions& options) {
@@ -85,8 +55,8 @@ std::string describeActivation(const RunOutcome& outcome) {
 // The activation and everything reported after it. Menu prompts go to
 // `prompt`, the rest to `report`.
 int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const ServerInfo& server,
-                      const RunOptions& options, RunOutcome& outcome, Streams& report,
-                      Streams& prompt) {
+                      const RunOptions& options, const std::optional<RunView>& view,
+                      RunOutcome& outcome, Streams& report, Streams& prompt) {
   Activity running("running " + outcome.server);
   MenuAnswers answers(options.menuChoices, prompt.inIsTerminal, prompt.in, prompt.err);
   host.settings().menuPrompt = [&answers](const MenuShown& menu) { return answers.answer(menu); };
@@ -132,6 +102,15 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
     }
   }
   outcome.png = options.png;
+  if (view) {
+    try {
+      view->finish(host.foregroundLayer(), outcome);
+    } catch (const CliError& error) {
+      reportFaults();
+      throw CliError(outcome.activation.faulted() ? kExitModuleFault : error.code(), error.what());
+    }
+  }
+  outcome.view = options.view;
   if (options.json)
     printRunJson(report.out, outcome);
   else
@@ -162,9 +141,9 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   std::unique_ptr<LoadedModule> module = loadModule(options.modulePath);
   const ServerInfo& server = findServer(*module, options.serverName);
   Object object = options.objectPath ? loadObjectFile(*options.objectPath, io.err) : emptyObject();
-  std::size_t layerIndex = chooseLayer(object, options);
+  std::size_t layerIndex = chooseLayer(object, options.objectPath, options.layerNumber);
   Layer& layer = object.layers[layerIndex];
-  applySelection(layer, options);
+  applySelection(layer, options.selectPoints, options.selectPolygons);
 
   RunOutcome outcome;
   outcome.server = server.name;
@@ -175,6 +154,8 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   outcome.layerNumber = layer.number;
   outcome.layerName = layer.name;
   outcome.before = selectionOf(layer);
+  std::optional<RunView> view;
+  if (options.view) view.emplace(layer, *options.view, inputFiles(options));
 
   Host host(object);
   host.settings().foregroundLayer = layerIndex;
@@ -182,11 +163,11 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   const std::string activation = describeActivation(outcome);
   if (options.inProcess || !childProcessesAvailable()) {
     InProcessGuard guard(activation, host.calls());
-    return activateAndReport(host, module, server, options, outcome, io, io);
+    return activateAndReport(host, module, server, options, view, outcome, io, io);
   }
   ChildEnd end = runInChild(
       [&](Streams& report) {
-        return activateAndReport(host, module, server, options, outcome, report, io);
+        return activateAndReport(host, module, server, options, view, outcome, report, io);
       },
       host.calls(), io);
   if (end.kind == ChildEnd::Kind::kReported) {

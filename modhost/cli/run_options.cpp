@@ -29,6 +29,7 @@ const std::vector<OptionSpec>& runOptionSpecs() {
       {"no-local", false},
       {"keys", true},
       {"png", true},
+      {"view", true},
       {"trace", false},
       {"json", false},
       {"in-process", false},
@@ -53,6 +54,7 @@ RunOptions readRunOptions(const CommandLine& line) {
   options.noLocal = line.has("no-local");
   options.keys = line.value("keys");
   options.png = line.value("png");
+  options.view = line.value("view");
   options.trace = line.has("trace");
   options.json = line.has("json");
   options.inProcess = line.has("in-process");

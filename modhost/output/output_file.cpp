@@ -48,8 +48,9 @@ std::optional<std::string> checkTarget(const fs::path& target,
     for (const std::string& input : inputs) {
       std::error_code ignored;
       if (fs::equivalent(target, input, ignored))
-        return "it is the file " + input +
-               " that this command reads, which it would overwrite; give another path";
+        return "it is " + input +
+               ", which this command reads; modhost never writes onto its inputs, give another "
+               "path";
     }
     return std::nullopt;
   }

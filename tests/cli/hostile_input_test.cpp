@@ -142,8 +142,7 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
          return std::vector<std::string>{"run", modulePath(), about, s.object, "--png", s.object};
        },
        2,
-       {"it is the file " + std::string("") /* the object, under its own name */,
-        "that this command reads"}},
+       {"object.lwo: it is ", "object.lwo, which this command reads"}},
       {"--png onto the object under another name (a hard link)",
        [&](Scratch& s) {
          fs::create_hard_link(s.object, s.dir + "/alias.lwo");
@@ -151,13 +150,13 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
                                          s.object, "--png",      s.dir + "/alias.lwo"};
        },
        2,
-       {"alias.lwo: it is the file ", "that this command reads"}},
+       {"alias.lwo: it is ", "object.lwo, which this command reads"}},
       {"--png onto the module",
        [&](Scratch& s) {
          return std::vector<std::string>{"run", s.module, about, "--png", s.module};
        },
        2,
-       {"module.so: it is the file ", "that this command reads"}},
+       {"module.so: it is ", "module.so, which this command reads"}},
       {"--png onto a device",
        [&](Scratch&) {
          return std::vector<std::string>{"run", modulePath(), about, "--png", "/dev/null"};

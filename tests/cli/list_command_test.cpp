@@ -127,9 +127,10 @@ TEST(Help, NoCommandOrAnUnknownOneIsAUsageError) {
   EXPECT_NE(bare.err.find("modhost run MODULE SERVER"), std::string::npos);
   ProcessResult unknown = runModhost({"lsit", modulePath()});
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_EQ(unknown.err,
-            "modhost: unknown command \"lsit\"; the commands are info, list, run and validate (see "
-            "`modhost --help`)\n");
+  EXPECT_EQ(
+      unknown.err,
+      "modhost: unknown command \"lsit\"; the commands are info, list, run, validate and view (see "
+      "`modhost --help`)\n");
   for (const std::vector<std::string>& args : {std::vector<std::string>{"list"},
                                                {"list", "a", "b"},
                                                {"list", modulePath(), "--jsn"},

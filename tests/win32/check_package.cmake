@@ -1,13 +1,14 @@
-# cmake -DBUILD_DIR=... -DVERSION=... -DWORK_DIR=... -P check_package.cmake
-# Makes the Windows package in BUILD_DIR (the 32-bit Windows build) and
-# checks that it holds exactly the built module and the install text.
-foreach(variable BUILD_DIR VERSION WORK_DIR)
+# cmake -DBUILD_DIR=... -DVERSION=... -DBITS=32|64 -DWORK_DIR=... -P check_package.cmake
+# Makes the Windows package in BUILD_DIR (the 32- or 64-bit Windows build)
+# and checks that it holds exactly the built module and the install text,
+# and that the text is the one for that Modeler.
+foreach(variable BUILD_DIR VERSION BITS WORK_DIR)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "check_package.cmake needs -D${variable}=...")
   endif()
 endforeach()
 
-set(name Quorlex-${VERSION}-win32)
+set(name Quorlex-${VERSION}-win${BITS})
 set(zip ${BUILD_DIR}/${name}.zip)
 file(REMOVE "${zip}")
 execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" --target package
@@ -44,5 +45,21 @@ foreach(command KZ-R_AboutQuorlex KZ-R_SelectEveryOtherPoly_Odd KZ-R_SelectEvery
     message(FATAL_ERROR "INSTALL.txt does not name ${command}")
   endif()
 endforeach()
+if(BITS EQUAL 64)
+  set(other 32)
+else()
+  set(other 64)
+endif()
+foreach(phrase "for the ${BITS}-bit Modeler" "a ${BITS}-bit Windows DLL"
+               "Quorlex-${VERSION}-win${other}.zip" "(32 bit)")
+  string(FIND "${text}" "${phrase}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "INSTALL.txt of the ${BITS}-bit package does not say \"${phrase}\"")
+  endif()
+endforeach()
+string(FIND "${text}" "@" placeholder)
+if(NOT placeholder EQUAL -1)
+  message(FATAL_ERROR "INSTALL.txt holds an unreplaced @ placeholder")
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 message(STATUS "${name}.zip holds the module and its install text")

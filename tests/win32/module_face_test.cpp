@@ -1,6 +1,6 @@
-// The 32-bit Windows module's face, read from the built pluginServer.p: a
-// PE32 i386 DLL named "pluginServer.p" that exports the descriptor alone,
-// as data, and needs nothing beyond the system's DLLs.
+// A Windows module's face, read from the built pluginServer.p: a DLL for its
+// machine (PE32 i386 or PE32+ x86-64) named "pluginServer.p" that exports
+// the descriptor alone, as data, and needs nothing beyond the system's DLLs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,22 @@ namespace quorlex::test {
 namespace {
 
 constexpr std::uint32_t kImageFileDll = 0x2000;
+
+// What the build under test must be, and where the descriptor's members lie
+// in it: the three codes are 4-byte integers in both; in the 32-bit build the
+// three addresses follow as 4-byte words, on 64-bit Windows as 8-byte
+// addresses after 4 bytes of padding.
+struct WindowsTarget {
+  const char* fileFormat;
+  const char* magic;
+  std::size_t addressSize;
+  std::size_t addressOffsets[3];  // startup, shutdown, servers
+};
+#if QUORLEX_WINDOWS_BITS == 64
+constexpr WindowsTarget kTarget{"pei-x86-64", "020b", 8, {16, 24, 32}};
+#else
+constexpr WindowsTarget kTarget{"pei-i386", "010b", 4, {12, 16, 20}};
+#endif
 
 class WindowsModuleFace : public ::testing::Test {
  protected:
@@ -42,9 +58,9 @@ class WindowsModuleFace : public ::testing::Test {
 PeTables* WindowsModuleFace::tables_ = nullptr;
 std::vector<std::uint8_t>* WindowsModuleFace::bytes_ = nullptr;
 
-TEST_F(WindowsModuleFace, IsA32BitX86Dll) {
-  EXPECT_EQ(tables_->fileFormat, "pei-i386");
-  EXPECT_EQ(tables_->magic, "010b") << "not PE32";
+TEST_F(WindowsModuleFace, IsADllForItsMachine) {
+  EXPECT_EQ(tables_->fileFormat, kTarget.fileFormat);
+  EXPECT_EQ(tables_->magic, kTarget.magic) << "not PE32 (010b) or PE32+ (020b) as built";
   EXPECT_NE(tables_->characteristics & kImageFileDll, 0u) << "not a DLL";
 }
 
@@ -68,22 +84,30 @@ TEST_F(WindowsModuleFace, TheExportIsDataNotCode) {
   EXPECT_NE(section->name, ".edata") << "a forwarder, not the descriptor";
 }
 
-// Six 32-bit words: the three codes, then start-up and shut-down in code
-// and the server table in data, as absolute addresses in the preferred image.
-TEST_F(WindowsModuleFace, DescriptorIsSixWordsOfFourBytes) {
+// The three codes, then start-up and shut-down in code and the server table
+// in data, as absolute addresses in the preferred image.
+TEST_F(WindowsModuleFace, DescriptorHoldsTheCodesAndThreeAddresses) {
   ASSERT_EQ(tables_->exports.size(), 1u);
   const std::size_t at = fileOffsetOf(onlyExport().rva);
-  auto word = [&](int n) { return wordAt(*bytes_, at + 4 * n); };
-  EXPECT_EQ(word(0), kModuleSyncCode);
-  EXPECT_EQ(word(1), kDescriptorVersion);
-  EXPECT_EQ(word(2), kPlatformCode);
-  for (int n : {3, 4}) {
-    const PeSection* target = tables_->sectionHolding(word(n) - tables_->imageBase);
-    ASSERT_NE(target, nullptr) << "word " << n << " points outside the image";
-    EXPECT_TRUE(target->isCode()) << "word " << n << " points into " << target->name;
+  EXPECT_EQ(wordAt(*bytes_, at), kModuleSyncCode);
+  EXPECT_EQ(wordAt(*bytes_, at + 4), kDescriptorVersion);
+  EXPECT_EQ(wordAt(*bytes_, at + 8), kPlatformCode);
+  if (kTarget.addressSize == 8) {
+    EXPECT_EQ(wordAt(*bytes_, at + 12), 0u) << "padding";
   }
-  const PeSection* table = tables_->sectionHolding(word(5) - tables_->imageBase);
-  ASSERT_NE(table, nullptr) << "word 5 points outside the image";
+  auto rvaOf = [&](int n) {
+    const std::size_t offset = at + kTarget.addressOffsets[n];
+    const std::uint64_t address =
+        kTarget.addressSize == 8 ? quadAt(*bytes_, offset) : wordAt(*bytes_, offset);
+    return static_cast<std::uint32_t>(address - tables_->imageBase);
+  };
+  for (int n : {0, 1}) {
+    const PeSection* target = tables_->sectionHolding(rvaOf(n));
+    ASSERT_NE(target, nullptr) << "address " << n << " points outside the image";
+    EXPECT_TRUE(target->isCode()) << "address " << n << " points into " << target->name;
+  }
+  const PeSection* table = tables_->sectionHolding(rvaOf(2));
+  ASSERT_NE(table, nullptr) << "the server table's address points outside the image";
   EXPECT_FALSE(table->isCode()) << "the server table lies in " << table->name;
 }
 

@@ -26,6 +26,8 @@ std::uint32_t hex(const std::string& text) {
   return static_cast<std::uint32_t>(std::stoul(text, nullptr, 16));
 }
 
+std::uint64_t hex64(const std::string& text) { return std::stoull(text, nullptr, 16); }
+
 // Where in objdump's report a line belongs.
 enum class Block { Other, ExportAddresses, ExportNames, Sections };
 
@@ -51,13 +53,13 @@ PeTables readPeTables(const std::string& objdump, const std::string& file) {
   static const std::regex nameEntry(R"(^\s*\[\s*(\d+)\]\s+(\S+)\s*$)");
   static const std::regex dllName(R"(DLL Name:\s+(\S+))");
   static const std::regex sectionRow(
-      R"(^\s*\d+\s+(\S+)\s+([0-9a-f]{8})\s+([0-9a-f]{8})\s+[0-9a-f]{8}\s+([0-9a-f]{8}))");
+      R"(^\s*\d+\s+(\S+)\s+([0-9a-f]{8})\s+([0-9a-f]{8,16})\s+[0-9a-f]{8,16}\s+([0-9a-f]{8}))");
 
   PeTables tables;
   std::map<std::uint32_t, std::uint32_t> addresses;  // biased ordinal -> rva
   std::map<std::uint32_t, std::string> names;        // unbiased ordinal -> name
   std::uint32_t base = 0;
-  std::vector<std::uint32_t> sectionVmas;
+  std::vector<std::uint64_t> sectionVmas;
   Block block = Block::Other;
   std::istringstream lines(report);
   std::string line;
@@ -85,7 +87,7 @@ PeTables readPeTables(const std::string& objdump, const std::string& file) {
       PeSection section;
       section.name = m[1];
       section.size = hex(m[2]);
-      sectionVmas.push_back(hex(m[3]));
+      sectionVmas.push_back(hex64(m[3]));
       section.fileOffset = hex(m[4]);
       if (std::getline(lines, section.flags)) tables.sections.push_back(section);
     } else if (tables.fileFormat.empty() && std::regex_search(line, m, fileFormat)) {
@@ -95,7 +97,7 @@ PeTables readPeTables(const std::string& objdump, const std::string& file) {
     } else if (tables.characteristics == 0 && std::regex_search(line, m, characteristics)) {
       tables.characteristics = hex(m[1]);
     } else if (std::regex_search(line, m, imageBase)) {
-      tables.imageBase = hex(m[1]);
+      tables.imageBase = hex64(m[1]);
     } else if (std::regex_search(line, m, exportName)) {
       tables.moduleName = m[1];
     } else if (std::regex_search(line, m, exportStamp)) {
@@ -107,7 +109,7 @@ PeTables readPeTables(const std::string& objdump, const std::string& file) {
     }
   }
   for (std::size_t i = 0; i < tables.sections.size(); ++i)
-    tables.sections[i].rva = sectionVmas[i] - tables.imageBase;
+    tables.sections[i].rva = static_cast<std::uint32_t>(sectionVmas[i] - tables.imageBase);
   for (const auto& [ordinal, rva] : addresses) {
     auto name = names.find(ordinal - base);
     tables.exports.push_back({ordinal, rva, name == names.end() ? "" : name->second});
@@ -128,6 +130,10 @@ std::uint32_t wordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
   if (offset + 4 > bytes.size()) throw std::out_of_range("word past the end of the file");
   return std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
          std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24;
+}
+
+std::uint64_t quadAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+  return std::uint64_t(wordAt(bytes, offset)) | std::uint64_t(wordAt(bytes, offset + 4)) << 32;
 }
 
 }  // namespace quorlex::test

@@ -27,10 +27,10 @@ struct PeExport {
 };
 
 struct PeTables {
-  std::string fileFormat;  // "pei-i386" for a 32-bit x86 image
-  std::string magic;       // "010b" for PE32
+  std::string fileFormat;  // "pei-i386" for a 32-bit x86 image, "pei-x86-64"
+  std::string magic;       // "010b" for PE32, "020b" for PE32+
   std::uint32_t characteristics = 0;
-  std::uint32_t imageBase = 0;
+  std::uint64_t imageBase = 0;
   std::string moduleName;  // the export directory's name
   std::optional<std::uint32_t> exportTimeStamp;
   std::vector<PeExport> exports;
@@ -48,5 +48,8 @@ std::vector<std::uint8_t> readFileBytes(const std::string& file);
 
 // Little-endian 32-bit word at `offset`; throws past the end of `bytes`.
 std::uint32_t wordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset);
+
+// Little-endian 64-bit word at `offset`; throws past the end of `bytes`.
+std::uint64_t quadAt(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 
 }  // namespace quorlex::test

@@ -30,7 +30,9 @@ int countLinesStartingWith(const std::string& text, const std::string& start) {
 
 class WindowsModuleUnderWine : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { wine_ = std::make_unique<WinePrefix>(QUORLEX_WINE); }
+  static void SetUpTestSuite() {
+    wine_ = std::make_unique<WinePrefix>(QUORLEX_WINE, QUORLEX_WINDOWS_BITS);
+  }
   static void TearDownTestSuite() { wine_.reset(); }
 
   static std::unique_ptr<WinePrefix> wine_;

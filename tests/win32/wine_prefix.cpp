@@ -28,7 +28,7 @@ std::string withoutCarriageReturns(const std::string& text) {
 
 }  // namespace
 
-WinePrefix::WinePrefix(std::string wine) : wine_(std::move(wine)) {
+WinePrefix::WinePrefix(std::string wine, int bits) : wine_(std::move(wine)), bits_(bits) {
   std::string pattern = (std::filesystem::temp_directory_path() / "quorlex-wine-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
   path_ = pattern;
@@ -54,8 +54,8 @@ std::string WinePrefix::wineserver() const {
 }
 
 std::string WinePrefix::environment() const {
-  return "WINEPREFIX=" + quoted(path_) +
-         " WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='";
+  return "WINEPREFIX=" + quoted(path_) + (bits_ == 64 ? " WINEARCH=win64" : " WINEARCH=win32") +
+         " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='";
 }
 
 ProgramRun WinePrefix::run(const std::string& program,

@@ -1,7 +1,7 @@
 // A Wine prefix of its own in a temporary folder, for running the Windows
-// test programs quietly: WINEDEBUG=-all, a 32-bit prefix, no prompts to
-// install Mono or Gecko. The first program run in it creates the prefix,
-// which takes several seconds; later runs are quick.
+// test programs quietly: WINEDEBUG=-all, a 32-bit prefix (or a 64-bit one,
+// which runs 64-bit programs), no prompts to install Mono or Gecko. The first program run in it
+// creates the prefix, which takes several seconds; later runs are quick.
 #pragma once
 
 #include <string>
@@ -17,8 +17,9 @@ struct ProgramRun {
 
 class WinePrefix {
  public:
-  explicit WinePrefix(std::string wine);  // throws when no folder can be made
-  ~WinePrefix();                          // stops its wineserver, removes it
+  // `bits` is 32 or 64. Throws when no folder can be made.
+  WinePrefix(std::string wine, int bits);
+  ~WinePrefix();  // stops its wineserver, removes it
   WinePrefix(const WinePrefix&) = delete;
   WinePrefix& operator=(const WinePrefix&) = delete;
 
@@ -32,6 +33,7 @@ class WinePrefix {
   std::string wineserver() const;
 
   std::string wine_;
+  int bits_;
   std::string path_;
 };
 

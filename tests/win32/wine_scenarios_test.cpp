@@ -25,7 +25,9 @@ std::unique_ptr<WinePrefix>& wine() {
 
 class WineEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { wine() = std::make_unique<WinePrefix>(QUORLEX_WINE); }
+  void SetUp() override {
+    wine() = std::make_unique<WinePrefix>(QUORLEX_WINE, QUORLEX_WINDOWS_BITS);
+  }
   void TearDown() override { wine().reset(); }
 };
 

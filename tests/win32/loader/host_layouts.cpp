@@ -7,4 +7,8 @@
 #include "quorlex/scene_records.h"
 #include "quorlex/word_layout.h"
 
-static_assert(quorlex::kWordSize == 4, "the Windows test programs are 32-bit");
+#if defined(_WIN64)
+static_assert(quorlex::kWordSize == 8, "the 64-bit Windows test programs have 8-byte words");
+#else
+static_assert(quorlex::kWordSize == 4, "the 32-bit Windows test programs have 4-byte words");
+#endif
