@@ -125,12 +125,13 @@ void printJson(std::ostream& out, const std::string& path, const std::string& fo
 }  // namespace
 
 int infoCommand(const std::vector<std::string>& args, Streams& io) {
-  CommandLine line = parseCommandLine(args, {{"json", false}}, "info");
+  const CommandDoc& doc = commandDoc("info");
+  CommandLine line = parseCommandLine(args, doc);
   if (line.help) {
-    io.out << kInfoHelp;
+    io.out << commandHelp(doc);
     return kExitOk;
   }
-  requirePositionals(line, 1, 1, "info", "modhost info OBJECT [--json]");
+  requirePositionals(line, 1, 1, "info", doc.synopsis());
   const std::string& path = line.positionals[0];
   std::string format;
   Object object = loadObjectFile(path, io.err, &format);

@@ -121,11 +121,13 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
 }  // namespace
 
 int runCommand(const std::vector<std::string>& args, Streams& io) {
-  CommandLine line = parseCommandLine(args, runOptionSpecs(), "run");
+  const CommandDoc& doc = commandDoc("run");
+  CommandLine line = parseCommandLine(args, doc);
   if (line.help) {
-    io.out << kRunHelp;
+    io.out << commandHelp(doc);
     return kExitOk;
   }
+  for (const std::string& notice : line.notices) io.err << "modhost: note: " << notice << '\n';
   RunOptions options = readRunOptions(line);
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
   if (options.png)

@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "quorlex/module_descriptor.h"
+
 namespace quorlex::test {
 
 namespace {
@@ -130,7 +132,8 @@ std::vector<std::string> runArguments(const Scenario& scenario, const std::strin
   if (entry.contains("polygons")) args.insert(args.end(), {"--select-polygons", text("polygons")});
   for (const json& answer : entry.value("menu", json::array()))
     args.insert(args.end(), {"--menu-choice", answer.get<std::string>()});
-  if (entry.contains("version")) args.insert(args.end(), {"--version", entry["version"].dump()});
+  if (entry.contains("version"))
+    args.insert(args.end(), {"--server-version", entry["version"].dump()});
   if (entry.value("noLocal", false)) args.push_back("--no-local");
   args.push_back("--json");
   return args;
@@ -151,9 +154,13 @@ void expectOutcome(const Scenario& scenario, int exitCode, const std::string& ou
   }
   EXPECT_EQ(outcome["server"], entry["server"]);
   const std::string serverClass = outcome.value("class", "");
-  EXPECT_TRUE(serverClass == "MeshDataEdit" || serverClass == "CommandSequence") << serverClass;
-  // Without --version the activation gets the class's own version.
-  const int classVersion = serverClass == "MeshDataEdit" ? 4 : 3;
+  EXPECT_TRUE(serverClass == quorlex::kMeshDataEditClass ||
+              serverClass == quorlex::kCommandSequenceClass)
+      << serverClass;
+  // Without --server-version the activation gets the class's own version.
+  const int classVersion = serverClass == quorlex::kMeshDataEditClass
+                               ? quorlex::kMeshDataEditVersion
+                               : quorlex::kCommandSequenceVersion;
   EXPECT_EQ(outcome["version"], expect.value("version", classVersion));
   EXPECT_EQ(outcome["local"], expect.value("local", true));
   if (entry.contains("layer")) {
