@@ -26,23 +26,29 @@ const char* kindWord(Completion kind) {
 
 // The shell functions that every command's branch calls.
 const char* const kHelpers = R"sh(_modhost_files() {
-  # $1: a pattern such as '*.lwo', or '' for any file
-  local IFS=$'\n'
+  # $@: the endings to offer, such as .lwo; none for any file. Directories
+  # are offered too, to go on from.
+  local IFS=$'\n' file ending
   compopt -o filenames 2>/dev/null
-  if [[ -n $1 ]]; then
-    COMPREPLY=($(compgen -d -- "$cur") $(compgen -f -X "!$1" -- "$cur"))
-  else
-    COMPREPLY=($(compgen -f -- "$cur"))
-  fi
+  COMPREPLY=()
+  for file in $(compgen -f -- "$cur"); do
+    if [[ $# -eq 0 || -d $file ]]; then
+      COMPREPLY+=("$file")
+      continue
+    fi
+    for ending in "$@"; do
+      [[ ${file,,} == *"$ending" ]] && COMPREPLY+=("$file") && break
+    done
+  done
 }
 
 _modhost_complete_kind() {
   # $1: what the word is; $2: the module given on the line, if any
   local IFS=$'\n'
   case $1 in
-    file) _modhost_files '' ;;
-    module) _modhost_files '*.@(so|p|dll)' ;;
-    object) _modhost_files '*.[lL][wW][oO]' ;;
+    file) _modhost_files ;;
+    module) _modhost_files .so .p .dll ;;
+    object) _modhost_files .lwo ;;
     server)
       [[ -n $2 ]] && COMPREPLY=($(compgen -W "$("$modhost" list --names "$2" 2>/dev/null)" -- "$cur")) ;;
     check)

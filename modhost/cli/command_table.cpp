@@ -224,6 +224,9 @@ shows.)";
   doc.options = {
       valued("png", "FILE", "the PNG file to write (required)").completing(Completion::kFile),
       valued("size", "WxH", "the picture's size in pixels; default 1600x1200"),
+      flag("shade",
+           "fill the unselected polygons with a grey for each surface, so that polygons of one "
+           "surface look alike"),
       valued("layer", "N",
              "the layer, by its number in the file (as `modhost info` shows it); default: the "
              "first"),

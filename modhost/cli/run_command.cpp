@@ -84,12 +84,14 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
     throw usageError(*answers.error() + "; the object was left unchanged");
   }
   if (answers.unused() > 0)
-    report.err << "modhost: warning: " << answers.unused()
-               << " --menu-choice answer(s) left over: the server deployed fewer menus\n";
+    report.err << "modhost: warning: " << answers.unused() << " --menu-choice "
+               << (answers.unused() == 1 ? "answer" : "answers")
+               << " left over: the server deployed fewer menus\n";
 
   if (host.panels().keysLeft() > 0)
-    report.err << "modhost: warning: " << host.panels().keysLeft()
-               << " --keys key(s) left over: no open panel took them\n";
+    report.err << "modhost: warning: " << host.panels().keysLeft() << " --keys "
+               << (host.panels().keysLeft() == 1 ? "key" : "keys")
+               << " left over: no open panel took them\n";
 
   if (host.panels().lastDrawnPanel() != nullptr && !kPanelTextAvailable)
     report.err << "modhost: note: " << kNoPanelTextMessage << '\n';

@@ -47,7 +47,9 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   Object object = loadObjectFile(*objectPath, io.err);
   Layer& layer = object.layers[chooseLayer(object, objectPath, layerNumber)];
   applySelection(layer, line.value("select-points"), line.value("select-polygons"));
-  Framebuffer image = drawing->fourViews(view::LayerSource(layer), size.width, size.height);
+  view::ViewStyle style;
+  style.shadeSurfaces = line.has("shade");
+  Framebuffer image = drawing->fourViews(view::LayerSource(layer), size.width, size.height, style);
   writeViewPng(image, *png, "--png", {*objectPath});
   io.out << "Wrote the four views of layer " << layer.number << " of " << *objectPath << " ("
          << layer.selectedPoints() << " of " << layer.points.size() << " points and "

@@ -68,6 +68,9 @@ struct VertexMapValues {
   void set(std::size_t point, std::size_t pointCount, const float* value, int dimension);
 };
 
+// LAYR flags: bit 0 marks a hidden layer.
+inline constexpr std::uint16_t kLayerHidden = 0x1;
+
 struct Layer {
   int number = 0;
   std::string name;

@@ -241,7 +241,7 @@ TEST(RunCommand, LeftOverMenuChoicesAreWarnedAbout) {
   ProcessResult run = runModhost(
       runArgs("KZ-R_SelectWithSurface", {"--select-polygons", "0", "--menu-choice", "0"}));
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.err.find("1 --menu-choice answer(s) left over"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 --menu-choice answer left over"), std::string::npos) << run.err;
 }
 
 }  // namespace
