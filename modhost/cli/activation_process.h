@@ -47,7 +47,7 @@ ChildEnd runInChild(const std::function<int(Streams& report)>& work, CallLog& lo
 // with 3). Nothing where a debugger should see the signal (POSIX).
 class InProcessGuard {
  public:
-  InProcessGuard(const std::string& activation, const CallLog& log);
+  InProcessGuard(const std::string& activation, CallLog& log);
   ~InProcessGuard();
   InProcessGuard(const InProcessGuard&) = delete;
   InProcessGuard& operator=(const InProcessGuard&) = delete;

@@ -1,5 +1,5 @@
 // The child process of `modhost run` on POSIX: fork, a pipe for the report
-// and a shared page for the last host call.
+// and a page of shared memory where the child notes each host call.
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -18,34 +18,6 @@
 namespace modhost::cli {
 
 namespace {
-
-// Written by the child at every recorded host call, read by the parent
-// once the child is gone.
-struct LastCallPage {
-  std::uint64_t calls;
-  std::uint32_t length;
-  char text[4000];
-};
-
-void appendText(LastCallPage& page, const std::string& text) {
-  std::size_t room = sizeof page.text - page.length;
-  std::size_t count = text.size() < room ? text.size() : room;
-  std::memcpy(page.text + page.length, text.data(), count);
-  page.length += std::uint32_t(count);
-}
-
-// Without allocating: the child may be short of memory when it records.
-void noteCall(LastCallPage& page, const HostCall& call) {
-  page.length = 0;
-  appendText(page, call.op);
-  appendText(page, "(");
-  for (std::size_t i = 0; i < call.args.size(); ++i) {
-    if (i != 0) appendText(page, ", ");
-    appendText(page, call.args[i]);
-  }
-  appendText(page, ")");
-  ++page.calls;
-}
 
 constexpr char kMagic[4] = {'Q', 'R', 'U', 'N'};
 constexpr std::size_t kHeaderSize = 4 + 4 + 8 + 8;
@@ -72,11 +44,11 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 [[noreturn]] void runChild(const std::function<int(Streams&)>& work, CallLog& log,
-                           LastCallPage& page, Streams& io, int reportFd) {
+                           LastCallNote& note, Streams& io, int reportFd) {
   int code = kExitLoad;
   std::ostringstream out, err;
   try {
-    log.setObserver([&page](const HostCall& call) { noteCall(page, call); });
+    log.setNote(&note);
     Streams report{out, err, io.in, io.inIsTerminal};
     code = work(report);
   } catch (const CliError& error) {
@@ -89,7 +61,7 @@ bool writeAll(int fd, const std::string& bytes) {
     err << "modhost: internal error while running the activation: " << error.what() << '\n';
     code = kExitLoad;
   }
-  log.setObserver(nullptr);
+  log.setNote(nullptr);
   std::fflush(nullptr);  // what the module printed, as an exit would
   std::string frame(kMagic, 4);
   putNumber(frame, std::uint32_t(code), 4);
@@ -143,15 +115,15 @@ int collect(pid_t child, int fd, std::string& bytes) {
 bool childProcessesAvailable() { return true; }
 
 ChildEnd runInChild(const std::function<int(Streams&)>& work, CallLog& log, Streams& io) {
-  void* shared = mmap(nullptr, sizeof(LastCallPage), PROT_READ | PROT_WRITE,
+  void* shared = mmap(nullptr, sizeof(LastCallNote), PROT_READ | PROT_WRITE,
                       MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED)
     throw loadError(std::string("cannot share memory with the activation's process: ") +
                     std::strerror(errno) + "; run with --in-process");
-  auto* page = new (shared) LastCallPage{};
+  auto* note = new (shared) LastCallNote{};
   int pipeFds[2];
   if (pipe(pipeFds) != 0) {
-    munmap(shared, sizeof(LastCallPage));
+    munmap(shared, sizeof(LastCallNote));
     throw loadError(std::string("cannot make a pipe to the activation's process: ") +
                     std::strerror(errno) + "; run with --in-process");
   }
@@ -163,13 +135,13 @@ ChildEnd runInChild(const std::function<int(Streams&)>& work, CallLog& log, Stre
     int error = errno;
     close(pipeFds[0]);
     close(pipeFds[1]);
-    munmap(shared, sizeof(LastCallPage));
+    munmap(shared, sizeof(LastCallNote));
     throw loadError(std::string("cannot start the activation's process: ") + std::strerror(error) +
                     "; run with --in-process");
   }
   if (child == 0) {
     close(pipeFds[0]);
-    runChild(work, log, *page, io, pipeFds[1]);
+    runChild(work, log, *note, io, pipeFds[1]);
   }
   close(pipeFds[1]);
   std::string bytes;
@@ -177,9 +149,9 @@ ChildEnd runInChild(const std::function<int(Streams&)>& work, CallLog& log, Stre
   close(pipeFds[0]);
 
   ChildEnd end;
-  end.calls = page->calls;
-  end.lastCall.assign(page->text, page->length < sizeof page->text ? page->length : 0);
-  munmap(shared, sizeof(LastCallPage));
+  end.calls = note->calls;
+  end.lastCall = note->describe();
+  munmap(shared, sizeof(LastCallNote));
   if (WIFSIGNALED(status)) {
     end.kind = ChildEnd::Kind::kSignal;
     end.signal = WTERMSIG(status);
@@ -208,7 +180,7 @@ ChildEnd runInChild(const std::function<int(Streams&)>& work, CallLog& log, Stre
   return end;
 }
 
-InProcessGuard::InProcessGuard(const std::string&, const CallLog&) {}
+InProcessGuard::InProcessGuard(const std::string&, CallLog&) {}
 InProcessGuard::~InProcessGuard() = default;
 
 }  // namespace modhost::cli

@@ -18,7 +18,8 @@ namespace modhost::cli {
 namespace {
 
 const std::string* guardedActivation = nullptr;
-const CallLog* guardedLog = nullptr;
+CallLog* guardedLog = nullptr;
+LastCallNote guardedNote;
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 void (*previousAbortHandler)(int) = SIG_DFL;
 
@@ -26,11 +27,8 @@ void (*previousAbortHandler)(int) = SIG_DFL;
   CrashFacts facts;
   facts.how = how;
   facts.activation = guardedActivation != nullptr ? *guardedActivation : "the server";
-  if (guardedLog != nullptr && !guardedLog->empty()) {
-    const HostCall& last = guardedLog->calls().back();
-    facts.lastCall = HostCall{last.op, last.args, ""}.toString();
-    facts.calls = guardedLog->size();
-  }
+  facts.lastCall = guardedNote.describe();
+  facts.calls = guardedNote.calls;
   std::string text = crashReport(facts);
   std::fflush(stdout);
   std::fwrite(text.data(), 1, text.size(), stderr);
@@ -64,11 +62,13 @@ ChildEnd runInChild(const std::function<int(Streams&)>&, CallLog&, Streams&) {
   throw usageError("this build of modhost runs the activation in its own process only");
 }
 
-InProcessGuard::InProcessGuard(const std::string& activation, const CallLog& log) {
+InProcessGuard::InProcessGuard(const std::string& activation, CallLog& log) {
   static const bool exitHandlerSet = std::atexit(onExit) == 0;
   (void)exitHandlerSet;
   guardedActivation = &activation;
+  guardedNote = LastCallNote{};
   guardedLog = &log;
+  log.setNote(&guardedNote);
   previousAbortHandler = std::signal(SIGABRT, onAbort);
   previousFilter = SetUnhandledExceptionFilter(onException);
 }
@@ -77,6 +77,7 @@ InProcessGuard::~InProcessGuard() {
   SetUnhandledExceptionFilter(previousFilter);
   std::signal(SIGABRT, previousAbortHandler);
   guardedActivation = nullptr;
+  if (guardedLog != nullptr) guardedLog->setNote(nullptr);
   guardedLog = nullptr;
 }
 

@@ -162,6 +162,8 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   if (options.view) view.emplace(layer, *options.view, inputFiles(options));
 
   Host host(object);
+  // The log costs far more than the calls it records: kept only for --trace.
+  host.calls().setEnabled(options.trace);
   host.settings().foregroundLayer = layerIndex;
   host.panels().setKeys(keys);
   const std::string activation = describeActivation(outcome);

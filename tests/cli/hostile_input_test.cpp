@@ -123,13 +123,21 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
        },
        1,
        {"modhost: crash: the activation of Test_WriteThroughNull (MeshDataEdit, version 4) on ",
-        segv, "modhost: crash: last host call (", "countPolygons("}},
+        segv, "modhost: crash: last host call (3 calls made): countPolygons"}},
+      {"module that writes through null during a traced run (the arguments too)",
+       [](Scratch& s) {
+         return std::vector<std::string>{"run", CRASH_MODULE_PATH, "Test_WriteThroughNull",
+                                         s.object, "--trace"};
+       },
+       1,
+       {"the activation of Test_WriteThroughNull", segv,
+        "last host call (3 calls made): countPolygons(1, 0)\n"}},
       {"module that aborts during run",
        [](Scratch& s) {
          return std::vector<std::string>{"run", CRASH_MODULE_PATH, "Test_Abort", s.object};
        },
        1,
-       {"the activation of Test_Abort", "was killed by signal 6 (Aborted)", "countPolygons("}},
+       {"the activation of Test_Abort", "was killed by signal 6 (Aborted)", "countPolygons"}},
       {"module that exits with 3 during run",
        [](Scratch& s) {
          return std::vector<std::string>{"run", CRASH_MODULE_PATH, "Test_ExitThree", s.object};

@@ -154,8 +154,7 @@ TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
               std::string::npos)
         << run.errors;
     EXPECT_NE(run.errors.find(c.how), std::string::npos) << c.server << ": " << run.errors;
-    EXPECT_NE(run.errors.find("last host call (3 calls made): countPolygons(1, 0)"),
-              std::string::npos)
+    EXPECT_NE(run.errors.find("last host call (3 calls made): countPolygons"), std::string::npos)
         << c.server << ": " << run.errors;
   }
 }
