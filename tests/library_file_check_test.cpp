@@ -39,11 +39,11 @@ std::vector<std::uint8_t> smallDll() {
   bytes[1] = 'Z';
   put32(bytes, 0x3C, 0x80);
   std::memcpy(&bytes[0x80], "PE\0\0", 4);
-  put16(bytes, 0x84, 0x14C);           // machine
-  put16(bytes, 0x86, 1);               // sections
-  put16(bytes, 0x94, 0xE0);            // optional header size
-  put16(bytes, 0x96, 0x2102);          // DLL, 32-bit, executable
-  put16(bytes, 0x98, 0x10B);           // PE32
+  put16(bytes, 0x84, 0x14C);   // machine
+  put16(bytes, 0x86, 1);       // sections
+  put16(bytes, 0x94, 0xE0);    // optional header size
+  put16(bytes, 0x96, 0x2102);  // DLL, 32-bit, executable
+  put16(bytes, 0x98, 0x10B);   // PE32
   const std::size_t section = 0x98 + 0xE0;
   std::memcpy(&bytes[section], ".rdata", 6);
   put32(bytes, section + 16, 0x200);  // raw size
@@ -74,7 +74,13 @@ TEST(LibraryFileCheck, WindowsDllsOfTheWrongKindOrCutShortAreNamed) {
        "an MZ file without a PE header"},
       {"section table past the end", [](std::vector<std::uint8_t>& b) { put16(b, 0x86, 40); },
        "the PE section table: bytes 376 to 1976, but the file has 1024 bytes"},
-      {"ELF", [](std::vector<std::uint8_t>& b) { std::memcpy(b.data(), "\x7F" "ELF", 4); },
+      {"ELF",
+       [](std::vector<std::uint8_t>& b) {
+         std::memcpy(b.data(),
+                     "\x7F"
+                     "ELF",
+                     4);
+       },
        "an ELF shared library, not a Windows DLL"},
   };
   for (const Case& c : cases) {
