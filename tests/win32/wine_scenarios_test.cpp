@@ -132,6 +132,33 @@ TEST(WindowsHost, RunsTheAboutPanelWithoutTextAndSaysSo) {
   EXPECT_EQ(outcome["faults"], json::array());
 }
 
+// A module that ends the process mid-activation is a crash (exit code 1)
+// with the way it ended and its last host call, never the 3 of a module
+// that cannot be loaded (which msvcrt's abort() would otherwise give).
+TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
+  const std::string object = std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo";
+  const struct {
+    const char* server;
+    const char* how;
+  } cases[] = {
+      {"Test_WriteThroughNull", "raised exception 0xC0000005 (access violation)"},
+      {"Test_Abort", "called abort() (SIGABRT)"},
+      {"Test_ExitThree", "ended the process through exit()"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = runWindowsHost({"run", QUORLEX_WIN32_CRASH_MODULE, c.server, object});
+    EXPECT_EQ(run.exitCode, 1) << c.server << ": " << run.errors;
+    EXPECT_EQ(run.output, "") << c.server;
+    EXPECT_NE(run.errors.find(std::string("modhost: crash: the activation of ") + c.server +
+                              " (MeshDataEdit, version 4) on "),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find(c.how), std::string::npos) << c.server << ": " << run.errors;
+    EXPECT_NE(run.errors.find("last host call (3 calls made): countPolygons"), std::string::npos)
+        << c.server << ": " << run.errors;
+  }
+}
+
 TEST(WindowsHost, SaysWhatThisBuildCannotDo) {
   ProgramRun run = runWindowsHost(
       {"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--png", "about.png", "--json"});
