@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "cli/activation_process.h"
 #include "cli/activity.h"
@@ -55,6 +56,9 @@ bool writeAll(int fd, const std::string& bytes) {
     err << "modhost: " << error.what() << '\n';
     code = error.code();
   } catch (const std::bad_alloc&) {
+    err << outOfMemoryMessage();
+    code = kExitLoad;
+  } catch (const std::length_error&) {
     err << outOfMemoryMessage();
     code = kExitLoad;
   } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 #include "cli/cli_error.h"
 
@@ -20,6 +21,8 @@ std::string leftByException;
     try {
       std::rethrow_exception(escaped);
     } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    } catch (const std::length_error&) {
       outOfMemory = true;
     } catch (...) {
     }

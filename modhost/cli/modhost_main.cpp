@@ -1,4 +1,5 @@
 #include <new>
+#include <stdexcept>
 
 #include "cli/activity.h"
 #include "cli/cli_error.h"
@@ -76,6 +77,9 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
     return error.code();
   } catch (const std::bad_alloc&) {
     // What failed has been unwound and freed, so the message can be made.
+    io.err << outOfMemoryMessage();
+    return kExitLoad;
+  } catch (const std::length_error&) {  // an array larger than the process can hold
     io.err << outOfMemoryMessage();
     return kExitLoad;
   }

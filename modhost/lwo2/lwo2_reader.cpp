@@ -1,6 +1,7 @@
 #include "lwo2/lwo2_reader.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -144,6 +145,14 @@ ReadResult readObjectFile(const std::string& path, const ReadLimits& limits) {
                   "the file has " + std::to_string(size) +
                       " bytes, more than any LWO2 FORM can hold (4 GiB)");
 
+  // A 32-bit process (the 32-bit Windows modhost) holds no array larger
+  // than PTRDIFF_MAX bytes: a larger file is refused here, not cut short.
+  if (size > std::uintmax_t(PTRDIFF_MAX))
+    return failed(std::move(result), "", 0,
+                  "the file has " + std::to_string(size) + " bytes, more than this " +
+                      std::to_string(sizeof(void*) * 8) + "-bit modhost can hold in memory (" +
+                      std::to_string(std::uintmax_t(PTRDIFF_MAX) + 1) +
+                      " bytes); read it with a 64-bit modhost");
   if (auto refusal = refusedByHeader(path, size)) {
     result.format = refusal->format;
     return failed(std::move(result), "FORM", 0, *refusal->error);
