@@ -112,12 +112,19 @@ unselected)"),
              "out the panel is closed."),
       valued("png", "FILE",
              "write the drawing of the panel drawn last as a PNG image (an error when the server "
-             "draws no panel)")
+             "draws no panel). FILE must be a new or regular file, neither the module nor the "
+             "object; it is written through a temporary file in its folder and renamed into "
+             "place, so an old FILE stays as it was when writing fails")
           .completing(Completion::kFile),
       valued("view", "FILE",
              "write the selection before and after the run as a PNG: the four views of each "
              "side by side, under the server and the counts")
           .completing(Completion::kFile),
+      flag("in-process",
+           "run the activation in modhost's own process, for a debugger; by default it runs in "
+           "a child process, so that a crash of the module is reported (the Windows modhost "
+           "always runs it in its own process, and reports an abort or a fatal exception as a "
+           "crash)"),
       flag("trace",
            R"(print every host call on standard error, one line each, as
 OPERATION(ARGUMENTS) -> RESULT. Ids read point 3, polygon 5, map 2 or edit 1;
@@ -152,9 +159,17 @@ on the terminal; when standard input is not a terminal it stops with an error
 (exit code 2) and the object is left unchanged.)";
   doc.exitCodes = {
       {kExitOk, "the activation returned without a fault of the module, whatever its result"},
-      {kExitModuleFault, "the module faulted (a protocol fault or a trap)"},
-      kUsage,
-      {kExitLoad, "the object or the module cannot be loaded"}};
+      {kExitModuleFault,
+       "the module faulted (a protocol fault or a trap), or crashed: how its process ended "
+       "(the signal, an abort, an exit), the server and the last host call are reported; a "
+       "fault comes before any error writing an output file"},
+      {kExitUsage,
+       "usage error: the command line is wrong, or an output file may not be written (one of "
+       "the files read, a device, FIFO or directory)"},
+      {kExitLoad,
+       "the object or the module cannot be loaded (not a module for this host, a damaged "
+       "file, a descriptor that is no data record of the right size), or memory ran out (the "
+       "message says while doing what)"}};
   return doc;
 }
 
@@ -170,8 +185,11 @@ of every server on the object, host-fault sweeps, an allocation-failure sweep
 and leaks. Without OBJECT a built-in cube with surfaces, parts and selection
 sets is used. Each check runs in a child process with a time limit, so that a
 crash or hang is reported with the check's id and a command that reproduces
-it. The last line is SUCCESS or FAILURE. A fault sweep (the k-th scan element,
-select call or allocation failing) tries 256 of its positions by default:
+it; several run at once (-j), each with a memory limit too, and the report
+gives each one's time. The last line is SUCCESS or FAILURE; a run in which
+nothing was checked (every check skipped) is a FAILURE, with the reason. A
+fault sweep (the k-th scan element, select call or allocation failing) tries
+256 of its positions by default:
 the first 32, the last 32 and the rest spread by the seed; the report says
 how many of how many each check tried.)";
   doc.options = {
@@ -183,12 +201,25 @@ how many of how many each check tried.)";
       valued("sweep", "N", "positions tried per fault sweep (default 256)"),
       flag("exhaustive", "every position of every fault sweep (slow on large objects)"),
       valued("timeout", "SEC", "time limit of one check's process (default 300)"),
+      valued("memory", "MB",
+             "address-space limit of one check's process (default 4096; 0: none, the default "
+             "in a sanitizer build)"),
+      valued("jobs", "N",
+             "run N checks at once, each in its own process (default: one per "
+             "processor)")
+          .shortly("-j"),
+      valued("skip", "ID,...", "leave these checks out").completing(Completion::kCheck),
+      valued("junit", "FILE", "also write a JUnit XML report (one testcase a check) to FILE")
+          .completing(Completion::kFile),
       flag("json",
            "print one JSON object on standard output (the verdict line goes to standard error)"),
-      flag("list", "list the checks with their level and description"),
+      flag("list",
+           "list the checks with their level and description (up to --level; as JSON with "
+           "--json)"),
       // Internal: how the validator starts the process of one check.
       valued("child-check", "ID", "").hide(),
       valued("report-fd", "FD", "").hide(),
+      valued("token-fd", "FD", "").hide(),
   };
   doc.exitCodes = {{kExitOk, "SUCCESS"},
                    {kExitModuleFault, "FAILURE"},
@@ -252,9 +283,13 @@ standard output. Errors go to standard error, one line each beginning
       {kExitOk,
        "the command ran; for run, the activation returned without a fault of the module, "
        "whatever its result"},
-      {kExitModuleFault, "the module faulted (a protocol fault or a trap); for validate, FAILURE"},
+      {kExitModuleFault,
+       "the module faulted (a protocol fault or a trap), or crashed during run (the report "
+       "names the signal, the server and the last host call); for validate, FAILURE"},
       kUsage,
-      {kExitLoad, "the object or the module cannot be loaded"}};
+      {kExitLoad,
+       "the object or the module cannot be loaded (damaged, or not for this host), or memory "
+       "ran out (the message says while doing what)"}};
   doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc(),
                   viewCommandDoc()};
   doc.environment = {

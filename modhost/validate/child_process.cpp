@@ -1,178 +1,88 @@
 #include "validate/child_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include "validate/report_channel.h"
 
 namespace modhost::validate {
 
 namespace {
 
-long long nowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000ll + now.tv_nsec / 1000000;
-}
-
-[[noreturn]] void execChild(const ChildRequest& request, int reportFd) {
-  if (dup2(reportFd, kChildReportFd) < 0) _exit(126);
-  // The child's standard output goes to standard error, so that whatever a
-  // module prints cannot mix with the report.
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-  if (!request.preload.empty()) {
-    // The loader splits LD_PRELOAD at blanks and colons, so a path holding
-    // one (an install under "/opt/my tools") is preloaded by descriptor.
-    std::string preload = request.preload;
-    if (preload.find_first_of(" \t:") != std::string::npos) {
-      int fd = open(preload.c_str(), O_RDONLY);
-      if (fd >= 0) preload = "/proc/self/fd/" + std::to_string(fd);
-    }
-    setenv("LD_PRELOAD", preload.c_str(), 1);
+// The tail of the check's output, for a message.
+std::string outputTail(const std::string& output) {
+  constexpr std::size_t kShown = 2000;
+  if (output.empty()) return "";
+  std::string tail =
+      output.size() > kShown ? "..." + output.substr(output.size() - kShown) : output;
+  while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.pop_back();
+  std::string shown;
+  for (char c : tail) {
+    auto u = static_cast<unsigned char>(c);
+    shown += c == '\n'               ? std::string("\n             ")
+             : u < 0x20 && c != '\t' ? std::string("?")
+                                     : std::string(1, c);
   }
-  std::vector<char*> argv;
-  static char program[] = "modhost";
-  argv.push_back(program);
-  for (const std::string& arg : request.args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  execv("/proc/self/exe", argv.data());
-  _exit(127);
+  return "\n           its output ended:\n             " + shown;
 }
 
-// The report: lines "@activity" as the check goes, then "=", the status
-// and the message.
-constexpr const char* kOutcomeMark = "=\n";
-
-bool parseOutcome(const std::string& text, CheckOutcome& outcome) {
-  std::size_t mark = text.rfind(std::string("\n") + kOutcomeMark);
-  std::size_t start = mark == std::string::npos ? 0 : mark + 1;
-  if (text.compare(start, 2, kOutcomeMark) != 0) return false;
-  std::string rest = text.substr(start + 2);
-  std::size_t line = rest.find('\n');
-  std::string status = rest.substr(0, line);
-  std::string message = line == std::string::npos ? "" : rest.substr(line + 1);
-  for (CheckStatus s : {CheckStatus::kPassed, CheckStatus::kFailed, CheckStatus::kSkipped})
-    if (status == statusName(s)) {
-      outcome = {s, message};
-      return true;
-    }
-  return false;
-}
-
-// The last activity the child announced, as a clause for the message.
-std::string lastActivity(const std::string& text) {
-  std::size_t end = text.size();
-  while (end > 0) {
-    std::size_t start = text.rfind('\n', end - 1);
-    start = start == std::string::npos ? 0 : start + 1;
-    if (text.compare(start, 1, "@") == 0 && end > start + 1)
-      return ", while running " + text.substr(start + 1, end - start - 1);
-    if (start == 0) break;
-    end = start - 1;
-  }
-  return "";
-}
-
-void writeAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t wrote = write(fd, data, left);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) break;
-    data += wrote;
-    left -= std::size_t(wrote);
-  }
-}
-
-std::string howItEnded(int status) {
-  if (WIFSIGNALED(status)) {
-    int signal = WTERMSIG(status);
-    return "the check's process was killed by signal " + std::to_string(signal) + " (" +
-           strsignal(signal) + ")";
-  }
-  if (WIFEXITED(status))
-    return "the check's process exited with code " + std::to_string(WEXITSTATUS(status)) +
-           " before reporting";
-  return "the check's process ended before reporting";
+std::string howItEnded(const ProcessEnd& end) {
+  if (end.how == ProcessEnd::How::kSignalled)
+    return "the check's process was killed by signal " + std::to_string(end.code) + " (" +
+           signalName(end.code) + ")";
+  if (end.how == ProcessEnd::How::kExited)
+    return "the check's process exited with code " + std::to_string(end.code) + " before reporting";
+  return "the check's process could not be started: " + end.error;
 }
 
 }  // namespace
 
-CheckOutcome runCheckInChild(const ChildRequest& request) {
-  int fds[2];
-  if (pipe(fds) != 0) return {CheckStatus::kCrashed, "cannot make a pipe for the check's process"};
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return {CheckStatus::kCrashed, "cannot start the check's process"};
+ChildResult runCheckInChild(const ChildRequest& request, const std::string& token) {
+  ProcessRequest process;
+  process.args = request.args;
+  process.preload = request.preload;
+  process.token = token;
+  process.timeoutSeconds = request.timeoutSeconds;
+  process.memoryMb = request.memoryMb;
+  ProcessEnd end = runCheckProcess(process);
+  ChannelReading reading = readChannel(end.report, token);
+  ChildResult result;
+  result.seconds = end.seconds;
+  std::string during =
+      reading.lastActivity.empty() ? "" : ", while running " + reading.lastActivity;
+  std::string foreign = reading.foreignBytes == 0
+                            ? ""
+                            : " (the report channel also held " +
+                                  std::to_string(reading.foreignBytes) +
+                                  " bytes that the validator did not write; ignored)";
+  if (end.how == ProcessEnd::How::kTimedOut) {
+    result.outcome = {CheckStatus::kTimedOut, "the check's process gave no result within " +
+                                                  std::to_string(request.timeoutSeconds) +
+                                                  " s and was stopped (a hang?)" + during +
+                                                  foreign};
+    return result;
   }
-  if (pid == 0) {
-    close(fds[0]);
-    execChild(request, fds[1]);
+  if (end.how == ProcessEnd::How::kExited && end.code == 0 && reading.outcome) {
+    result.outcome = *reading.outcome;
+    result.outcome.message += foreign;
+    if (result.outcome.fault()) result.outcome.message += outputTail(end.output);
+    return result;
   }
-  close(fds[1]);
-  std::string report;
-  bool timedOut = false;
-  const long long deadline = nowMs() + request.timeoutSeconds * 1000ll;
-  for (;;) {
-    long long left = deadline - nowMs();
-    if (left <= 0) {
-      timedOut = true;
-      break;
-    }
-    pollfd poller{fds[0], POLLIN, 0};
-    int ready = poll(&poller, 1, int(left > 1000000 ? 1000000 : left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;
-    char buffer[4096];
-    ssize_t got = read(fds[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // the child closed its end: it has reported or ended
-    report.append(buffer, std::size_t(got));
-  }
-  close(fds[0]);
-  int status = 0;
-  if (!timedOut) {
-    // It has closed its end; give it the rest of the time to exit.
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (nowMs() >= deadline) {
-        timedOut = true;
-        break;
-      }
-      usleep(2000);
-    }
-  }
-  if (timedOut) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return {CheckStatus::kCrashed, "the check's process gave no result within " +
-                                       std::to_string(request.timeoutSeconds) +
-                                       " s and was stopped (a hang?)" + lastActivity(report)};
-  }
-  CheckOutcome outcome;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && parseOutcome(report, outcome))
-    return outcome;
-  return {CheckStatus::kCrashed, howItEnded(status) + lastActivity(report)};
+  std::string limit = request.memoryMb == 0
+                          ? ""
+                          : " (its memory limit is " + std::to_string(request.memoryMb) + " MB)";
+  result.outcome = {CheckStatus::kCrashed,
+                    howItEnded(end) + during + limit + foreign + outputTail(end.output)};
+  return result;
 }
 
-void reportProgress(int fd, const std::string& activity) {
-  std::string line = activity;
-  for (char& c : line)
-    if (c == '\n') c = ' ';
-  writeAll(fd, "@" + line + "\n");
+ParentChannel::ParentChannel(int reportFd, int tokenFd)
+    : fd_(reportFd), token_(readTokenFromParent(tokenFd)) {}
+
+void ParentChannel::activity(const std::string& text) {
+  writeToParent(fd_, activityRecord(token_, text));
 }
 
-void reportToParent(int fd, const CheckOutcome& outcome) {
-  writeAll(fd, std::string(kOutcomeMark) + statusName(outcome.status) + "\n" + outcome.message);
-  close(fd);
+void ParentChannel::outcome(const CheckOutcome& outcome) {
+  writeToParent(fd_, outcomeRecord(token_, outcome));
+  closeChannel(fd_);
 }
 
 }  // namespace modhost::validate
