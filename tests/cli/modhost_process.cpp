@@ -77,7 +77,7 @@ ProcessResult runModhost(const std::vector<std::string>& args, const std::string
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(127);
     if (addressSpaceLimit != 0) {
-      rlimit limit{addressSpaceLimit, addressSpaceLimit};
+      rlimit limit{rlim_t(addressSpaceLimit), rlim_t(addressSpaceLimit)};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
     }
     dup2(in, 0);

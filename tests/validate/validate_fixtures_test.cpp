@@ -128,8 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
             FaultCase{"forged_report", "wrong-version", "failed"},
             FaultCase{"separator_name", "wrong-version", "failed"},
             // The 32-bit descriptor layout in a 64-bit module: named as such,
-            // and nothing else read from it.
-            FaultCase{"packed_descriptor", "descriptor-layout", "failed"},
+            // and nothing else read from it. At 4-byte words that layout is
+            // the host's own, so there the same module is sound.
+            FaultCase{"packed_descriptor", "descriptor-layout",
+                      sizeof(void*) == 8 ? "failed" : "passed"},
             // Without the shim (sanitizer builds) no allocation fails.
             FaultCase{"allocation_crash", "allocation-sweep", kHaveShim ? "crashed" : "skipped"}),
         testing::ValuesIn(kSweeps)),
