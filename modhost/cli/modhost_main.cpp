@@ -2,8 +2,9 @@
 #include "cli/commands.h"
 #include "cli/help_text.h"
 #ifndef _WIN32
-#include "validate/validate_command.h"
+#include "cli/windows_module.h"
 #endif
+#include "validate/validate_command.h"
 
 namespace modhost::cli {
 
@@ -22,18 +23,16 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
       }
       return runModhost({rest[0], "--help"}, io);
     }
+#ifndef _WIN32
+    if ((command == "list" || command == "run" || command == "validate") && !rest.empty() &&
+        rest[0].rfind('-', 0) != 0)
+      if (std::optional<int> bits = windowsImageBits(rest[0]); bits && *bits != 0)
+        return runUnderWine(*bits, command, rest, io);
+#endif
     if (command == "info") return infoCommand(rest, io);
     if (command == "list") return listCommand(rest, io);
     if (command == "run") return runCommand(rest, io);
-    if (command == "validate") {
-#ifdef _WIN32
-      throw usageError(
-          "this build of modhost has no validator (its checks run in POSIX child processes); "
-          "validate the module with the native modhost");
-#else
-      return validate::runValidate(rest, io.out, io.err);
-#endif
-    }
+    if (command == "validate") return validate::runValidate(rest, io.out, io.err);
     throw usageError("unknown command \"" + command +
                      "\"; the commands are info, list, run and validate (see `modhost --help`)");
   } catch (const CliError& error) {

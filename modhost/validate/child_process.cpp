@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "validate/child_report.h"
+
 namespace modhost::validate {
 
 namespace {
@@ -33,40 +35,6 @@ long long nowMs() {
   argv.push_back(nullptr);
   execv("/proc/self/exe", argv.data());
   _exit(127);
-}
-
-// The report: lines "@activity" as the check goes, then "=", the status
-// and the message.
-constexpr const char* kOutcomeMark = "=\n";
-
-bool parseOutcome(const std::string& text, CheckOutcome& outcome) {
-  std::size_t mark = text.rfind(std::string("\n") + kOutcomeMark);
-  std::size_t start = mark == std::string::npos ? 0 : mark + 1;
-  if (text.compare(start, 2, kOutcomeMark) != 0) return false;
-  std::string rest = text.substr(start + 2);
-  std::size_t line = rest.find('\n');
-  std::string status = rest.substr(0, line);
-  std::string message = line == std::string::npos ? "" : rest.substr(line + 1);
-  for (CheckStatus s : {CheckStatus::kPassed, CheckStatus::kFailed, CheckStatus::kSkipped})
-    if (status == statusName(s)) {
-      outcome = {s, message};
-      return true;
-    }
-  return false;
-}
-
-// The last activity the child announced, as a clause for the message.
-std::string lastActivity(const std::string& text) {
-  std::size_t end = text.size();
-  while (end > 0) {
-    std::size_t start = text.rfind('\n', end - 1);
-    start = start == std::string::npos ? 0 : start + 1;
-    if (text.compare(start, 1, "@") == 0 && end > start + 1)
-      return ", while running " + text.substr(start + 1, end - start - 1);
-    if (start == 0) break;
-    end = start - 1;
-  }
-  return "";
 }
 
 void writeAll(int fd, const std::string& text) {
@@ -94,6 +62,14 @@ std::string howItEnded(int status) {
 }
 
 }  // namespace
+
+void prepareCheckProcess() {}
+
+std::string thisProgram() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, std::size_t(length)) : "modhost";
+}
 
 CheckOutcome runCheckInChild(const ChildRequest& request) {
   int fds[2];
@@ -153,15 +129,10 @@ CheckOutcome runCheckInChild(const ChildRequest& request) {
   return {CheckStatus::kCrashed, howItEnded(status) + lastActivity(report)};
 }
 
-void reportProgress(int fd, const std::string& activity) {
-  std::string line = activity;
-  for (char& c : line)
-    if (c == '\n') c = ' ';
-  writeAll(fd, "@" + line + "\n");
-}
+void reportProgress(int fd, const std::string& activity) { writeAll(fd, progressFrame(activity)); }
 
 void reportToParent(int fd, const CheckOutcome& outcome) {
-  writeAll(fd, std::string(kOutcomeMark) + statusName(outcome.status) + "\n" + outcome.message);
+  writeAll(fd, outcomeFrame(outcome));
   close(fd);
 }
 

@@ -16,12 +16,20 @@ struct ChildRequest {
   int timeoutSeconds = 300;
 };
 
-// The number the child writes its outcome to.
+// The number the child writes its outcome to (on Windows the value of
+// --report-fd is replaced by the pipe's handle).
 inline constexpr int kChildReportFd = 97;
 
 // The check's outcome as the child reported it; crashed when it ended, or
 // was stopped at the time limit, without reporting.
 CheckOutcome runCheckInChild(const ChildRequest& request);
+
+// This program's file, which the children run.
+std::string thisProgram();
+
+// The child's side, first: on Windows a crash then ends the process with
+// its exception code at once, with no debugger started (Wine starts one).
+void prepareCheckProcess();
 
 // The child's side: what it is about to activate, then the outcome, which
 // closes `fd`.

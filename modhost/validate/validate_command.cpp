@@ -1,8 +1,8 @@
 #include "validate/validate_command.h"
 
-#include <unistd.h>
-
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -49,11 +49,12 @@ std::vector<std::string> subjectArgs(const ValidateOptions& options) {
   return args;
 }
 
-// This program, as the reproducing command names it.
+// This program, as the reproducing command names it: $MODHOST_PROGRAM when
+// another program runs this one for its user (the native modhost running
+// modhost.exe under Wine), else this program's file.
 std::string programPath() {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, std::size_t(length)) : "modhost";
+  if (const char* name = std::getenv("MODHOST_PROGRAM"); name != nullptr && *name != 0) return name;
+  return thisProgram();
 }
 
 std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
@@ -105,11 +106,12 @@ CheckOutcome runHere(const Check& check, const ValidateOptions& options, const O
 // The child's whole work: one check, its module unloaded before it reports.
 [[noreturn]] void runChild(const Check& check, const ValidateOptions& options,
                            const Object& object) {
+  prepareCheckProcess();
   CheckOutcome outcome = runHere(check, options, object);
   reportToParent(options.reportFd, outcome);
   std::cout.flush();
   std::cerr.flush();
-  _exit(0);
+  std::_Exit(0);
 }
 
 std::vector<const Check*> selectChecks(const ValidateOptions& options) {
@@ -172,7 +174,8 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
       for (const std::string& arg : subjectArgs(options)) request.args.push_back(arg);
       request.args.insert(request.args.end(), {"--child-check", check->id, "--report-fd",
                                                std::to_string(kChildReportFd)});
-      if (check->needsAllocatorShim && access(allocatorShimPath().c_str(), R_OK) == 0)
+      if (std::error_code error;
+          check->needsAllocatorShim && std::filesystem::exists(allocatorShimPath(), error))
         request.preload = allocatorShimPath();
       request.timeoutSeconds = options.timeoutSeconds;
       result.outcome = runCheckInChild(request);

@@ -2,13 +2,20 @@
 // check for that rule fails (or crashes, for the modules that crash), every
 // other one passes or is skipped, and the validator itself lives on to give
 // the verdict. And our own module passes everything at the highest level.
+// Built twice more by tests/win32, for the fixtures and the module as DLLs:
+// the native modhost then hands each of them to modhost.exe under Wine.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+
+#ifdef QUORLEX_WINDOWS_BITS
+#include "wine_prefix.h"
+#endif
 
 namespace {
 
@@ -49,9 +56,30 @@ Validation validate(const std::string& module, const std::string& options = "") 
   return result;
 }
 
+#ifndef QUORLEX_FIXTURE_SUFFIX
+#define QUORLEX_FIXTURE_SUFFIX ".so"
+#endif
+
 std::string fixture(const std::string& name) {
-  return std::string(QUORLEX_FIXTURE_DIR) + "/" + name + ".so";
+  return std::string(QUORLEX_FIXTURE_DIR) + "/" + name + QUORLEX_FIXTURE_SUFFIX;
 }
+
+#ifdef QUORLEX_WINDOWS_BITS
+// One Wine prefix for the whole program, in the environment that every
+// modhost run inherits.
+class WineEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    prefix_ = std::make_unique<quorlex::test::WinePrefix>(QUORLEX_WINE, QUORLEX_WINDOWS_BITS);
+    prefix_->exportEnvironment();
+  }
+  void TearDown() override { prefix_.reset(); }
+
+ private:
+  std::unique_ptr<quorlex::test::WinePrefix> prefix_;
+};
+const auto* const kWine = testing::AddGlobalTestEnvironment(new WineEnvironment);
+#endif
 
 constexpr bool kHaveShim =
 #ifdef QUORLEX_HAVE_FAILMALLOC

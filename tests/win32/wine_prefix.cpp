@@ -58,6 +58,13 @@ std::string WinePrefix::environment() const {
          " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='";
 }
 
+void WinePrefix::exportEnvironment() const {
+  setenv("WINEPREFIX", path_.c_str(), 1);
+  setenv("WINEARCH", bits_ == 64 ? "win64" : "win32", 1);
+  setenv("WINEDEBUG", "-all", 1);
+  setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+}
+
 ProgramRun WinePrefix::run(const std::string& program,
                            const std::vector<std::string>& arguments) const {
   std::string command = environment() + " " + quoted(wine_) + " " + quoted(program);

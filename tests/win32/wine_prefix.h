@@ -25,6 +25,10 @@ class WinePrefix {
 
   const std::string& path() const { return path_; }
 
+  // Sets WINEPREFIX and the other variables of this prefix in this process's
+  // environment, for programs that start Wine themselves.
+  void exportEnvironment() const;
+
   // Runs `program` (a Windows executable) with `arguments` under Wine.
   ProgramRun run(const std::string& program, const std::vector<std::string>& arguments) const;
 

@@ -5,8 +5,10 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "modhost_process.h"
 #include "scenario_table.h"
@@ -132,7 +134,7 @@ TEST(WindowsHost, RunsTheAboutPanelWithoutTextAndSaysSo) {
   EXPECT_EQ(outcome["faults"], json::array());
 }
 
-TEST(WindowsHost, SaysWhatThisBuildCannotDo) {
+TEST(WindowsHost, SaysItCannotWritePng) {
   ProgramRun run = runWindowsHost(
       {"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--png", "about.png", "--json"});
   EXPECT_EQ(run.exitCode, 2);
@@ -141,13 +143,66 @@ TEST(WindowsHost, SaysWhatThisBuildCannotDo) {
                             "built without libpng)\n"),
             std::string::npos)
       << run.errors;
+}
 
-  ProgramRun validate = runWindowsHost({"validate", QUORLEX_WIN32_MODULE});
-  EXPECT_EQ(validate.exitCode, 2);
-  EXPECT_EQ(validate.output, "");
-  EXPECT_NE(validate.errors.find("modhost: this build of modhost has no validator"),
-            std::string::npos)
-      << validate.errors;
+// Sets an environment variable for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The native modhost given the DLL runs this build's modhost.exe (found in
+// its own build folder's win32/ or win64/) under Wine, with the exit code.
+TEST(NativeHostOnTheDll, RunsModhostExeUnderWine) {
+  ProcessResult listing = runModhost({"list", QUORLEX_WIN32_MODULE, "--json"});
+  ASSERT_EQ(listing.exitCode, 0) << listing.err;
+  ProcessResult native = runModhost({"list", modulePath(), "--json"});
+  EXPECT_EQ(listingWithoutPath(listing.out), listingWithoutPath(native.out));
+
+  ProcessResult run = runModhost({"run", QUORLEX_WIN32_MODULE, "KZ-R_SelectWithSurface",
+                                  std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo",
+                                  "--select-polygons", "0", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(json::parse(run.out)["after"]["polygons"], json({0, 1, 2, 3, 4, 6})) << run.out;
+
+  // Exit codes pass through: a usage error of modhost.exe is one here.
+  ProcessResult usage = runModhost({"run", QUORLEX_WIN32_MODULE});
+  EXPECT_EQ(usage.exitCode, 2) << usage.err;
+  EXPECT_NE(usage.err.find("modhost: "), std::string::npos) << usage.err;
+}
+
+TEST(NativeHostOnTheDll, SaysWhatToInstallWhenWineOrModhostExeIsMissing) {
+  {
+    ScopedVariable path("PATH", "/nonexistent");
+    ProcessResult run = runModhost({"list", QUORLEX_WIN32_MODULE});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("needs Wine, which is not installed; install wine and"),
+              std::string::npos)
+        << run.err;
+  }
+  {
+    const std::string notAProgram = std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo";
+    ScopedVariable exe("MODHOST_EXE", notAProgram);
+    ProcessResult run = runModhost({"validate", QUORLEX_WIN32_MODULE});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("MODHOST_EXE is " + notAProgram + ", which is no Windows program"),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 // SizeOfImage from the PE optional header, as objdump shows it.
