@@ -8,6 +8,7 @@
 
 #include "bench_cases.h"
 #include "grid_fixtures.h"
+#include "quorlex/server_names.h"
 
 namespace quorlex_bench {
 
@@ -16,7 +17,7 @@ namespace {
 constexpr int kEnter = 13;
 
 void drawAbout(benchmark::State& state) {
-  const modhost::ServerInfo* server = module().server(kAboutServer);
+  const modhost::ServerInfo* server = module().server(quorlex::kAboutServer);
   if (server == nullptr) {
     state.SkipWithError("the module has no About server");
     return;

@@ -1,16 +1,18 @@
 #include "bench_cases.h"
 
+#include "quorlex/server_names.h"
+
 namespace quorlex_bench {
 
 const std::vector<CommandCase>& commandCases() {
   static const std::vector<CommandCase> cases = {
-      {"EveryOther_Odd", "KZ-R_SelectEveryOtherPoly_Odd", FloorScans::kPolygonsOnce, false},
-      {"EveryOther_Even", "KZ-R_SelectEveryOtherPoly_Even", FloorScans::kPolygonsOnce, false},
-      {"PolygonsOfPoints", "KZ-R_SelectPolygonsOfPoints", FloorScans::kPolygonsOnce, false},
-      {"PointsOfPolygons", "KZ-R_SelectPointsOfPolygons", FloorScans::kPolygonsOnce, false},
-      {"WithSurface", "KZ-R_SelectWithSurface", FloorScans::kPolygonsTwice, false},
-      {"WithPart", "KZ-R_SelectWithPart", FloorScans::kPolygonsTwice, false},
-      {"WithSelectionSet", "KZ-R_SelectWithSelectionSet", FloorScans::kPointsTwice, true},
+      {"EveryOther_Odd", quorlex::kEveryOtherPolyOddServer, FloorScans::kPolygonsOnce, false},
+      {"EveryOther_Even", quorlex::kEveryOtherPolyEvenServer, FloorScans::kPolygonsOnce, false},
+      {"PolygonsOfPoints", quorlex::kPolygonsOfPointsServer, FloorScans::kPolygonsOnce, false},
+      {"PointsOfPolygons", quorlex::kPointsOfPolygonsServer, FloorScans::kPolygonsOnce, false},
+      {"WithSurface", quorlex::kWithSurfaceServer, FloorScans::kPolygonsTwice, false},
+      {"WithPart", quorlex::kWithPartServer, FloorScans::kPolygonsTwice, false},
+      {"WithSelectionSet", quorlex::kWithSelectionSetServer, FloorScans::kPointsTwice, true},
   };
   return cases;
 }

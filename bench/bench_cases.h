@@ -29,7 +29,6 @@ std::string floorName(const CommandCase& command, std::size_t polygons, int perc
 // Streaming the bytes of the layer's polygon or point array once.
 std::string streamName(bool points, std::size_t polygons);
 std::string lwo2Name(const std::string& reader, const std::string& file);
-inline constexpr const char* kAboutServer = "KZ-R_AboutQuorlex";
 inline constexpr const char* kAboutName = "about/redraw";
 
 // Registration, one file each.

@@ -22,6 +22,11 @@ args=(--out="$out")
 
 "$out/bench/quorlex_bench" "${args[@]}" "$@"
 
+# The four views of 10^4 to 10^6 polygons at 1600x1200 (target: 10^6 in 2 s).
+echo
+echo "bench: four views at 1600x1200, median of 5 (pictures in $out/bench-view-*.png)"
+"$out/bench/quorlex_view_bench" "$out" | tee "$out/bench-views.txt" || true
+
 if command -v gnuplot >/dev/null; then
   gnuplot "$out/bench-commands.gp" && echo "bench: plot written to $out/bench-commands.png"
 else

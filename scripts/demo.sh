@@ -15,6 +15,16 @@ run() {
   echo "\$ modhost run $*"
   build/modhost run "$module" "$@"
 }
+# The same, with the picture of the selection before and after it.
+views=build/views
+rm -rf "$views" && mkdir -p "$views"
+shown=0
+run_viewed() {
+  shown=$((shown + 1))
+  local picture
+  picture=$(printf '%s/%02d-%s.png' "$views" "$shown" "${1#KZ-R_}")
+  run "$@" --view "$picture"
+}
 
 echo "\$ modhost list $module"
 build/modhost list "$module"
@@ -22,15 +32,17 @@ echo
 echo "\$ modhost info $object"
 build/modhost info "$object"
 
-run KZ-R_SelectEveryOtherPoly_Odd "$object" --select-polygons 0-11
-run KZ-R_SelectEveryOtherPoly_Even "$object"
-run KZ-R_SelectPolygonsOfPoints "$object" --select-polygons 13
-run KZ-R_SelectPointsOfPolygons "$object" --select-points 0
-run KZ-R_SelectWithSurface "$object" --select-polygons 0
-run KZ-R_SelectWithPart "$object" --select-polygons 0
-run KZ-R_SelectWithSelectionSet "$object" --select-points 1 --menu-choice Front
-run KZ-R_SelectWithSelectionSet "$object" --select-points 1 --menu-choice "< All Sets >"
+run_viewed KZ-R_SelectEveryOtherPoly_Odd "$object" --select-polygons 0-11
+run_viewed KZ-R_SelectEveryOtherPoly_Even "$object"
+run_viewed KZ-R_SelectPolygonsOfPoints "$object" --select-polygons 13
+run_viewed KZ-R_SelectPointsOfPolygons "$object" --select-points 0
+run_viewed KZ-R_SelectWithSurface "$object" --select-polygons 0
+run_viewed KZ-R_SelectWithPart "$object" --select-polygons 0
+run_viewed KZ-R_SelectWithSelectionSet "$object" --select-points 1 --menu-choice Front
+run_viewed KZ-R_SelectWithSelectionSet "$object" --select-points 1 --menu-choice "< All Sets >"
 run KZ-R_AboutQuorlex --keys enter --png build/about.png
 
 echo
 echo "The About panel is in build/about.png."
+echo "The selection before and after each command is in $views/ (one PNG each):"
+ls "$views"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the LWO2 reader's libFuzzer target with clang (ASan + UBSan) in
-# build-fuzz/ and runs it, seeded with the fixtures, the malformed files the
-# tests write and the kept corpus. Inputs that crash are written to
+# Builds the LWO2 reader's libFuzzer target (the `fuzz` preset: clang, ASan +
+# UBSan, in build-fuzz/) and runs it, seeded with the fixtures, the malformed
+# files the tests write and the kept corpus. Inputs that crash are written to
 # tests/fuzz/lwo2-corpus/, where the replay test picks them up.
 #
 #   scripts/fuzz-lwo2.sh [SECONDS] [extra libFuzzer options...]   (default 300 s)
@@ -12,9 +12,11 @@ build="$root/build-fuzz"
 seconds="${1:-300}"
 shift || true
 
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUORLEX_FUZZ=ON -DQUORLEX_SANITIZE=ON -DQUORLEX_TESTS=OFF >/dev/null
-cmake --build "$build" --target lwo2_fuzz lwo2_write_malformed -j"$(nproc)"
+(
+  cd "$root"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j"$(nproc)"
+)
 
 seeds="$build/lwo2-seeds"
 work="$build/lwo2-corpus"

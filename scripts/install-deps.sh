@@ -16,6 +16,7 @@ packages=(
   cmake make g++ clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   libfreetype-dev libpng-dev fonts-dejavu-core libassimp-dev
+  libcairo2-dev   # the views of `modhost view` and `run --view`
   gnuplot-nox file binutils pkg-config
   # 32-bit Windows module and its checks under Wine
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools

@@ -94,7 +94,8 @@ TEST(AboutMarkup, PanelDrawsTagsInAnyCaseAndShowsNearTags) {
   int top = (200 - 125 - 4) / 2;
   const std::vector<std::string> texts = {"first", "second", "<HDIV> ", "third"};
   // The drawing ends in yellow; the redraw starts in black again.
-  const std::vector<std::int64_t> colours = {4139, 4146, 4139, 4146};
+  const std::vector<std::int64_t> colours = {quorlex::kTextBlack, quorlex::kTextYellow,
+                                             quorlex::kTextBlack, quorlex::kTextYellow};
   const std::vector<std::int64_t> tops = {top, top + 45, top + 65, top + 105};
   for (std::size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(printed[i].text, texts[i % 4]);

@@ -14,9 +14,9 @@ namespace {
 
 using namespace modhost;
 
-constexpr int kBlack = 4139;
-constexpr int kYellow = 4146;
-constexpr int kEnter = 13;
+using quorlex::kEnterKey;
+using quorlex::kTextBlack;
+using quorlex::kTextYellow;
 
 // The value the module gave attribute `code`, the n-th time it set it.
 long long setAttribute(AboutRun& run, int code, int n = 0) {
@@ -65,7 +65,7 @@ TEST(AboutServer, ShowsItsPanelAndLeavesNothingBehind) {
 
 TEST(AboutServer, ReadsNoLocalRecord) {
   AboutRun run;
-  run.panels().setKeys({13});
+  run.panels().setKeys({kEnterKey});
   modhost::ActivationRequest request;
   request.local = modhost::LocalRecord::kNull;
   modhost::Activation outcome = run.host().activate(serverNamed(kAbout), request);
@@ -290,16 +290,16 @@ TEST(AboutServer, WiderPanelWidensTheTextColumn) {
 
 TEST(AboutServer, NameInYellowAndTheRestInBlackOnEveryDrawing) {
   AboutRun run(withLineHeight(14));
-  run.panels().setKeys({' ', 'a', kEnter});
+  run.panels().setKeys({' ', 'a', kEnterKey});
   run.runAbout();
   ASSERT_EQ(run.drawingCount(), 3);
   for (int n = 0; n < 3; ++n) {
     std::vector<PanelCall> printed = named(run.drawing(n), "printText");
     ASSERT_EQ(printed.size(), 11u) << n;
     EXPECT_EQ(printed[0].text, "Quorlex");
-    EXPECT_EQ(printed[0].args[0], kYellow) << n;
+    EXPECT_EQ(printed[0].args[0], kTextYellow) << n;
     for (std::size_t i = 1; i < printed.size(); ++i)
-      EXPECT_EQ(printed[i].args[0], kBlack) << n << printed[i].text;
+      EXPECT_EQ(printed[i].args[0], kTextBlack) << n << printed[i].text;
   }
   // Yellow reaches the raster for the name line only.
   const PanelState& panel = *run.panels().panels()[0];

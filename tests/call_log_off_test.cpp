@@ -79,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P(SevenCommands, CallLogOff,
 
 TEST(CallLogOff, TheAboutPanelDrawsTheSameWithoutKeepingPanelCalls) {
   AboutRun on;
-  on.panels().setKeys({13});
+  on.panels().setKeys({quorlex::kEnterKey});
   ASSERT_EQ(on.runAbout(), 0);
   AboutRun off;
   off.host().calls().setEnabled(false);
-  off.panels().setKeys({13});
+  off.panels().setKeys({quorlex::kEnterKey});
   ASSERT_EQ(off.runAbout(), 0);
   EXPECT_TRUE(off.outcome().faults.empty()) << off.outcome().faults.front();
   EXPECT_FALSE(on.panels().calls().empty());

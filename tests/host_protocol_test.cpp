@@ -14,10 +14,6 @@ namespace {
 using quorlex::MeshEdit;
 using quorlex::ModelerCommandContext;
 
-MeshEdit* begin(void* local) {
-  return static_cast<ModelerCommandContext*>(local)->beginEdit(0, 0, 0x8002);
-}
-
 int noCallback(void*, const quorlex::PointInfo*) { return 0; }
 
 struct Misbehaviour {
@@ -31,13 +27,13 @@ void PrintTo(const Misbehaviour& c, std::ostream* os) { *os << c.name; }
 const Misbehaviour kMisbehaviours[] = {
     {"EditLeftOpen",
      [](int, quorlex::GlobalLookup, void* local, void*) {
-       begin(local);
+       beginCommandEdit(local);
        return 0;
      },
      "still open"},
     {"DoneTwice",
      [](int, quorlex::GlobalLookup, void* local, void*) {
-       MeshEdit* edit = begin(local);
+       MeshEdit* edit = beginCommandEdit(local);
        edit->done(edit->state, 0, 0);
        edit->done(edit->state, 0, 0);
        return 0;
@@ -45,7 +41,7 @@ const Misbehaviour kMisbehaviours[] = {
      "after its done"},
     {"ScanAfterDone",
      [](int, quorlex::GlobalLookup, void* local, void*) {
-       MeshEdit* edit = begin(local);
+       MeshEdit* edit = beginCommandEdit(local);
        edit->done(edit->state, 0, 0);
        edit->scanPoints(edit->state, noCallback, edit, 1);
        return 0;
@@ -53,8 +49,8 @@ const Misbehaviour kMisbehaviours[] = {
      "after its done"},
     {"EditInsideEdit",
      [](int, quorlex::GlobalLookup, void* local, void*) {
-       MeshEdit* edit = begin(local);
-       begin(local);
+       MeshEdit* edit = beginCommandEdit(local);
+       beginCommandEdit(local);
        edit->done(edit->state, 0, 0);
        return 0;
      },
@@ -68,7 +64,7 @@ const Misbehaviour kMisbehaviours[] = {
      "expected 0, 0, 0x8002"},
     {"WrongLayer",
      [](int, quorlex::GlobalLookup, void* local, void*) {
-       MeshEdit* edit = begin(local);
+       MeshEdit* edit = beginCommandEdit(local);
        edit->scanPoints(edit->state, noCallback, edit, 2);
        edit->done(edit->state, 0, 0);
        return 0;
@@ -76,7 +72,7 @@ const Misbehaviour kMisbehaviours[] = {
      "layer 2"},
     {"PolygonIdAsPoint",
      [](int, quorlex::GlobalLookup, void* local, void*) {
-       MeshEdit* edit = begin(local);
+       MeshEdit* edit = beginCommandEdit(local);
        edit->scanPolygons(
            edit->state,
            [](void* data, const quorlex::PolygonInfo* polygon) {
@@ -90,7 +86,7 @@ const Misbehaviour kMisbehaviours[] = {
      "no point of the foreground layer"},
     {"UnprovidedWord",
      [](int, quorlex::GlobalLookup, void* local, void*) {
-       MeshEdit* edit = begin(local);
+       MeshEdit* edit = beginCommandEdit(local);
        void* word9 = nullptr;
        std::memcpy(&word9, reinterpret_cast<char*>(edit) + 9 * sizeof(void*), sizeof word9);
        reinterpret_cast<void (*)()>(word9)();
@@ -100,7 +96,8 @@ const Misbehaviour kMisbehaviours[] = {
      "word 9 of MeshEdit"},
     {"MenuNotDestroyed",
      [](int, quorlex::GlobalLookup global, void*, void*) {
-       auto* menus = static_cast<quorlex::ContextMenuServices*>(global("ContextMenuServices", 0));
+       auto* menus =
+           static_cast<quorlex::ContextMenuServices*>(global(quorlex::kContextMenuServicesName, 0));
        quorlex::MenuDesc desc{};
        desc.itemCount = [](void*) { return 1; };
        desc.itemName = [](void*, int) { return "item"; };
@@ -110,7 +107,7 @@ const Misbehaviour kMisbehaviours[] = {
      "menu 1 was never destroyed"},
     {"PanelNotDestroyed",
      [](int, quorlex::GlobalLookup global, void*, void*) {
-       auto* panels = static_cast<quorlex::PanelServices*>(global("LWPanelServices", 0));
+       auto* panels = static_cast<quorlex::PanelServices*>(global(quorlex::kPanelServicesName, 0));
        panels->createPanel("Left", panels);
        return 0;
      },
@@ -121,7 +118,7 @@ class HostProtocol : public ::testing::TestWithParam<Misbehaviour> {};
 
 TEST_P(HostProtocol, ReportsTheFaultAndSurvives) {
   ModuleRun run(cubeBuilder().build());
-  modhost::ServerInfo server{"CommandSequence", GetParam().name, GetParam().activate, {}};
+  modhost::ServerInfo server = commandServer(GetParam().name, GetParam().activate);
   modhost::Activation outcome = run.host().activate(server);
   ASSERT_FALSE(outcome.faults.empty());
   bool found = false;
@@ -136,11 +133,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostProtocol, ::testing::ValuesIn(kMisbehaviours
 TEST(HostEdits, DoneWithAnErrorDiscardsTheChanges) {
   for (int error : {0, 1}) {
     ModuleRun run(quadStrip(2));
-    modhost::ServerInfo server{
-        "CommandSequence",
+    modhost::ServerInfo server = commandServer(
         "selectAll",
         error == 0 ? quorlex::ActivateFunc([](int, quorlex::GlobalLookup, void* local, void*) {
-          MeshEdit* edit = begin(local);
+          MeshEdit* edit = beginCommandEdit(local);
           edit->scanPoints(
               edit->state,
               [](void* data, const quorlex::PointInfo* point) {
@@ -152,13 +148,12 @@ TEST(HostEdits, DoneWithAnErrorDiscardsTheChanges) {
           return 0;
         })
                    : quorlex::ActivateFunc([](int, quorlex::GlobalLookup, void* local, void*) {
-                       MeshEdit* edit = begin(local);
+                       MeshEdit* edit = beginCommandEdit(local);
                        auto* info = edit->getPointInfo(edit->state, nullptr);
                        edit->selectPoint(edit->state, reinterpret_cast<void*>(4), 1);
                        edit->done(edit->state, info == nullptr ? 1 : 0, 0);
                        return 0;
-                     }),
-        {}};
+                     }));
     run.host().activate(server);
     EXPECT_EQ(run.selectedPoints().size(), error == 0 ? 6u : 0u) << error;
   }
@@ -166,22 +161,20 @@ TEST(HostEdits, DoneWithAnErrorDiscardsTheChanges) {
 
 TEST(HostEdits, InfoShowsTheSelectionAsTheEditBegan) {
   ModuleRun run(quadStrip(1, {0}));
-  modhost::ServerInfo server{"CommandSequence",
-                             "deselectThenLook",
-                             [](int, quorlex::GlobalLookup, void* local, void*) {
-                               MeshEdit* edit = begin(local);
-                               int result = edit->scanPolygons(
-                                   edit->state,
-                                   [](void* data, const quorlex::PolygonInfo* polygon) {
-                                     auto* e = static_cast<MeshEdit*>(data);
-                                     e->selectPolygon(e->state, polygon->id, 0);
-                                     return int(e->countPolygons(e->state, 1, 1) == 1 ? 0 : 99);
-                                   },
-                                   edit, 1);
-                               edit->done(edit->state, result, 0);
-                               return 0;
-                             },
-                             {}};
+  modhost::ServerInfo server =
+      commandServer("deselectThenLook", [](int, quorlex::GlobalLookup, void* local, void*) {
+        MeshEdit* edit = beginCommandEdit(local);
+        int result = edit->scanPolygons(
+            edit->state,
+            [](void* data, const quorlex::PolygonInfo* polygon) {
+              auto* e = static_cast<MeshEdit*>(data);
+              e->selectPolygon(e->state, polygon->id, 0);
+              return int(e->countPolygons(e->state, 1, 1) == 1 ? 0 : 99);
+            },
+            edit, 1);
+        edit->done(edit->state, result, 0);
+        return 0;
+      });
   modhost::Activation outcome = run.host().activate(server);
   EXPECT_EQ(outcome.editErrors, std::vector<int>{0});
   EXPECT_TRUE(run.selectedPolygons().empty());
@@ -191,20 +184,17 @@ TEST(HostEvaluate, KnowsTwoCommandsAndRefusesDuringAnEdit) {
   ModuleRun run(quadStrip(1, {0}));
   run.layer().points[0].selected = true;
   static int results[4];
-  modhost::ServerInfo server{
-      "CommandSequence",
-      "evaluate",
-      [](int, quorlex::GlobalLookup, void* local, void*) {
+  modhost::ServerInfo server =
+      commandServer("evaluate", [](int, quorlex::GlobalLookup, void* local, void*) {
         auto* context = static_cast<ModelerCommandContext*>(local);
         results[0] = context->evaluate(context->hostData, "SEL_POINT DELETE");
-        MeshEdit* edit = begin(local);
+        MeshEdit* edit = beginCommandEdit(local);
         results[1] = context->evaluate(context->hostData, "SEL_POINT CLEAR");
         edit->done(edit->state, 0, 0);
         results[2] = context->evaluate(context->hostData, "SEL_POLYGON CLEAR");
         results[3] = context->evaluate(context->hostData, "SEL_POINT CLEAR");
         return 0;
-      },
-      {}};
+      });
   run.host().activate(server);
   EXPECT_NE(results[0], 0);
   EXPECT_NE(results[1], 0);
@@ -221,14 +211,12 @@ TEST(HostVertexMaps, SameHandleForTheSameMapAndOneFloatWritten) {
   static void* handles[3];
   static float written[2];
   static int has[2];
-  modhost::ServerInfo server{
-      "CommandSequence",
-      "maps",
-      [](int, quorlex::GlobalLookup, void* local, void*) {
-        MeshEdit* edit = begin(local);
+  modhost::ServerInfo server =
+      commandServer("maps", [](int, quorlex::GlobalLookup, void* local, void*) {
+        MeshEdit* edit = beginCommandEdit(local);
         handles[0] = edit->selectVertexMap(edit->state, nullptr, quorlex::kSelectionSetMap, "NegZ");
         handles[1] = edit->selectVertexMap(edit->state, nullptr, quorlex::kSelectionSetMap, "NegZ");
-        handles[2] = edit->selectVertexMap(edit->state, nullptr, 0x54585556, "UV");
+        handles[2] = edit->selectVertexMap(edit->state, nullptr, modhost::fourCC("TXUV"), "UV");
         written[1] = -1;
         const quorlex::PolygonInfo* none = nullptr;
         (void)none;
@@ -237,8 +225,7 @@ TEST(HostVertexMaps, SameHandleForTheSameMapAndOneFloatWritten) {
         has[1] = edit->getVertexMapValue(edit->state, reinterpret_cast<void*>(4 * 3 + 4), written);
         edit->done(edit->state, 0, 0);
         return 0;
-      },
-      {}};
+      });
   modhost::Activation outcome = run.host().activate(server);
   EXPECT_TRUE(outcome.faults.empty());
   EXPECT_NE(handles[0], nullptr);

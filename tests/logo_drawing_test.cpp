@@ -28,7 +28,7 @@ std::vector<std::int64_t> expectedCall(const std::vector<std::uint8_t>& stream, 
 class LogoDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    run_.panels().setKeys({' ', 13});
+    run_.panels().setKeys({' ', quorlex::kEnterKey});
     run_.runAbout();
   }
   AboutRun run_;

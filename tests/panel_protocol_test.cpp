@@ -15,7 +15,7 @@ namespace {
 using quorlex::PanelServices;
 
 PanelServices* panelServices(quorlex::GlobalLookup global) {
-  return static_cast<PanelServices*>(global("LWPanelServices", 0));
+  return static_cast<PanelServices*>(global(quorlex::kPanelServicesName, 0));
 }
 
 struct PanelMisbehaviour {
@@ -32,7 +32,7 @@ const PanelMisbehaviour kPanelMisbehaviours[] = {
        PanelServices* s = panelServices(global);
        quorlex::PanelHandle panel = s->createPanel("Early", s);
        s->drawOps->putPixelRGB(panel, 1, 2, 3, 4, 5);
-       s->drawOps->printText(panel, "text", 4139, 0, 0);
+       s->drawOps->printText(panel, "text", quorlex::kTextBlack, 0, 0);
        s->destroyPanel(panel);
        return 0;
      },
@@ -77,7 +77,7 @@ class PanelProtocol : public ::testing::TestWithParam<PanelMisbehaviour> {};
 
 TEST_P(PanelProtocol, ReportsEachFaultAndSurvives) {
   ModuleRun run(quadStrip(1));
-  modhost::ServerInfo server{"CommandSequence", GetParam().name, GetParam().activate, {}};
+  modhost::ServerInfo server = commandServer(GetParam().name, GetParam().activate);
   modhost::Activation outcome = run.host().activate(server);
   EXPECT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.faults, GetParam().expectedFaults);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PanelProtocol, ::testing::ValuesIn(kPanelMisbeha
 // The log shows a fault right after the call it was found in.
 TEST(PanelProtocol, FaultFollowsItsCallInTheLog) {
   ModuleRun run(quadStrip(1));
-  run.host().activate({"CommandSequence", "early", kPanelMisbehaviours[0].activate, {}});
+  run.host().activate(commandServer("early", kPanelMisbehaviours[0].activate));
   std::vector<std::string> lines;
   for (const modhost::HostCall& call : run.calls().calls()) lines.push_back(call.toString());
   auto at = std::find(lines.begin(), lines.end(), "putPixelRGB(panel 1, 1, 2, 3, 4, 5)");

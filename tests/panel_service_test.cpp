@@ -28,7 +28,8 @@ struct FakeModule {
     auto* self = static_cast<FakeModule*>(data);
     ++self->draws;
     self->services->drawOps->fillRectRGB(panel, 255, 0, 0, 1, 1, 2, 2);
-    if (self->text != nullptr) self->services->drawOps->printText(panel, self->text, 4139, 5, 5);
+    if (self->text != nullptr)
+      self->services->drawOps->printText(panel, self->text, quorlex::kTextBlack, 5, 5);
   }
   static void key(PanelHandle panel, void* data, int key) {
     auto* self = static_cast<FakeModule*>(data);
@@ -177,7 +178,7 @@ TEST(PanelService, DrawingOutsideTheDrawCallbackIsAFault) {
   module.build(service, 20, 20);
   module.services->drawOps->putPixelRGB(module.panel, 1, 2, 3, 0, 0);
   module.services->drawOps->fillRectRGB(module.panel, 1, 2, 3, 0, 0, 4, 4);
-  module.services->drawOps->printText(module.panel, "x", 4139, 0, 0);
+  module.services->drawOps->printText(module.panel, "x", quorlex::kTextBlack, 0, 0);
   EXPECT_EQ(service.faults().size(), 3u);
   EXPECT_TRUE(hasFault(service, "putPixelRGB: panel 1 drawn outside its draw callback"));
   EXPECT_TRUE(hasFault(service, "fillRectRGB"));

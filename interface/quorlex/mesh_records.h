@@ -1,5 +1,5 @@
-// The host's records for commands and mesh editing, shared by the module
-// and by every host that loads it.
+// The mesh edit and the command context: what a host hands a selection
+// server, and the conventions that every record of the interface keeps.
 //
 // Conventions for every record here:
 // - Word n is the n-th pointer-sized member, counted from 0. Unnamed words
@@ -24,7 +24,8 @@ using PolygonId = void*;
 using VertexMapHandle = void*;
 using EditState = void*;
 
-// Four-character codes: first letter in the most significant byte.
+// Four-character codes (tag types, vertex-map types): the first letter in
+// the most significant byte.
 constexpr std::uint32_t fourCharCode(const char (&text)[5]) {
   return (std::uint32_t(std::uint8_t(text[0])) << 24) |
          (std::uint32_t(std::uint8_t(text[1])) << 16) |
@@ -37,7 +38,8 @@ inline constexpr std::uint32_t kSelectionSetMap = fourCharCode("PICK");
 static_assert(kSurfaceTag == 0x53555246 && kPartTag == 0x50415254 &&
               kSelectionSetMap == 0x5049434B);
 
-// Bit 0 of an info record's flags word: the element is selected.
+// Bit 0 of an info record's flags word: the element is selected. The other
+// bits are the host's.
 inline constexpr std::uint32_t kSelectedFlag = 1;
 
 // Arguments every mesh edit is begun with.
@@ -60,13 +62,15 @@ struct MeshEdit;
 using EditBeginFunc = MeshEdit* (*)(int, int, int mode);
 
 // Per-element records passed to scan callbacks and returned by getPointInfo.
+// The host owns them; they are valid until the callback returns (or the next
+// host call, for getPointInfo), so the module copies what it keeps.
 struct PolygonInfo {
   PolygonId id;                               // word 0
   HostWord reserved1;                         // word 1
   HostWord reserved2;                         // word 2
   HOST_LONG_ALIGNED std::uint32_t flags;      // word 3: bit 0 = selected
-  HOST_LONG_ALIGNED std::int32_t pointCount;  // word 4
-  const PointId* points;                      // word 5: pointCount ids
+  HOST_LONG_ALIGNED std::int32_t pointCount;  // word 4: the polygon's corners
+  const PointId* points;                      // word 5: pointCount ids, in order
 };
 #if QUORLEX_LONG_IS_WORD
 CHECK_HOST_WORD(PolygonInfo, id, 0);

@@ -1,8 +1,10 @@
-// The module's face towards a Modeler host: the exported descriptor, the
-// server table and the tag lists. Shared by the module and every host.
+// The module's descriptor, server table and tag lists: what a host reads
+// first, and the activation function through which it runs each server.
 //
 // A host MUST check `syncCode` before it reads anything else, call `startup`
 // before it activates a server and `shutdown` before it unloads the module.
+// The descriptor, the table, the tag lists and their strings are the
+// module's, constant and valid for as long as the module is loaded.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +14,12 @@
 
 namespace quorlex {
 
+// The first three words of the descriptor, which identify it to the host.
+// The module sets them and never reads them.
 inline constexpr std::uint32_t kModuleSyncCode = 0x04121994;
 inline constexpr std::uint32_t kDescriptorVersion = 3;
 inline constexpr std::uint32_t kPlatformCode = 0x300;
+// What `startup` returns, on every call.
 inline constexpr std::uintptr_t kStartupResult = 4;
 
 // Results of an activation.
@@ -35,7 +40,8 @@ inline constexpr const char* kCommandSequenceClass = "CommandSequence";
 // servers. Nothing escapes it: the result is the only report.
 using ActivateFunc = int (*)(int version, GlobalLookup global, void* local, void* serverData);
 
-// Tag codes. The low 16 bits of the text codes are the language (0x409).
+// Tag codes. The low 16 bits of the text codes are the language (0x409,
+// English); the selection kind's text is "pol", "spol" or "spnt".
 enum ServerTagCode : std::uint32_t {
   kTagEnd = 0,
   kTagUserName = 0x409,
@@ -59,12 +65,17 @@ CHECK_HOST_OFFSET(ServerTag, tagCode, 8);
 CHECK_HOST_RECORD_BYTES(ServerTag, 16);
 #endif
 
+// The end of a tag list. A host MUST NOT read past it.
+constexpr bool isTagListEnd(const ServerTag& tag) {
+  return tag.tagText == nullptr && tag.tagCode == kTagEnd;
+}
+
 // One server; the table ends with an entry whose four fields are null.
 struct ServerEntry {
-  const char* serverClass;  // word 0
-  const char* serverName;   // word 1
+  const char* serverClass;  // word 0: kMeshDataEditClass or kCommandSequenceClass
+  const char* serverName;   // word 1: distinct within the table; commands call it by this
   ActivateFunc activate;    // word 2
-  const ServerTag* tags;    // word 3
+  const ServerTag* tags;    // word 3: the server's tag list
 };
 CHECK_HOST_WORD(ServerEntry, serverClass, 0);
 CHECK_HOST_WORD(ServerEntry, serverName, 1);
@@ -72,15 +83,22 @@ CHECK_HOST_WORD(ServerEntry, activate, 2);
 CHECK_HOST_WORD(ServerEntry, tags, 3);
 CHECK_HOST_RECORD_WORDS(ServerEntry, 4);
 
+// The end of the server table. Every entry before it MUST have a class, a
+// name and an activation function; a host MUST NOT read past it.
+constexpr bool isServerTableEnd(const ServerEntry& entry) {
+  return entry.serverClass == nullptr && entry.serverName == nullptr && entry.activate == nullptr &&
+         entry.tags == nullptr;
+}
+
 // Exported as _mod_descrip. Six words (six 32-bit words in the 32-bit build;
 // 40 bytes on 64-bit Windows, where the three codes are 4 bytes each).
 struct ModDescriptor {
   HOST_LONG_ALIGNED std::uint32_t syncCode;           // word 0
   HOST_LONG_ALIGNED std::uint32_t descriptorVersion;  // word 1
   HOST_LONG_ALIGNED std::uint32_t platformCode;       // word 2
-  std::uintptr_t (*startup)();                        // word 3
+  std::uintptr_t (*startup)();                        // word 3: returns kStartupResult
   void (*shutdown)();                                 // word 4
-  const ServerEntry* servers;                         // word 5
+  const ServerEntry* servers;                         // word 5: the server table
 };
 #if QUORLEX_LONG_IS_WORD
 CHECK_HOST_WORD(ModDescriptor, syncCode, 0);

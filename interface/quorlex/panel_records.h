@@ -1,5 +1,6 @@
 // The "LWPanelServices" global: panels, their attributes and callbacks, and
-// the drawing operations. Same word conventions as mesh_records.h.
+// the drawing operations. Same word conventions as mesh_records.h; every
+// panel handle is the host's, valid from createPanel until destroyPanel.
 #pragma once
 
 #include <cstdint>
@@ -23,24 +24,28 @@ enum PanelAttribute : int {
   kPanelKeyFunc = 13,   // PanelKeyFunc
 };
 
-// Flags of openPanel and the mode of handlePanelEvents used by the module.
+// Flags of openPanel and the mode of handlePanelEvents used by the module;
+// what a host makes of them is its own.
 inline constexpr int kPanelOpenFlags = 16;
 inline constexpr int kPanelEventMode = 3;
 
-// Colour codes of printText.
+// Colour codes of printText; a host draws any other code as it sees fit.
 inline constexpr int kTextBlack = 4139;
 inline constexpr int kTextYellow = 4146;
 
 // Called whenever the panel is drawn, and only from inside handlePanelEvents.
 using PanelDrawFunc = void (*)(PanelHandle panel, void* userData, int drawMode);
 // Called for each key pressed in the panel; the low 16 bits of `key` hold
-// the key code (13 is Enter).
+// the key code (kKeyCodeMask), the bits above are the host's.
 using PanelKeyFunc = void (*)(PanelHandle panel, void* userData, int key);
+inline constexpr int kKeyCodeMask = 0xFFFF;
+inline constexpr int kEnterKey = 13;
 
-// Read at once and not kept. A record of 32-bit integers.
+// The display, as getDisplayInfo returns it: owned by the host, read at once
+// and not kept. A record of 32-bit integers.
 struct DisplayInfo {
-  std::int32_t displayWidth;   // int 0
-  std::int32_t displayHeight;  // int 1
+  std::int32_t displayWidth;   // int 0: in pixels
+  std::int32_t displayHeight;  // int 1: in pixels
   std::int32_t reserved2[4];   // ints 2 to 5
   std::int32_t lineHeight;     // int 6: height of one text line
 };
@@ -59,10 +64,10 @@ struct PanelDrawOps {
   void (*fillRectRGB)(PanelHandle, int red, int green, int blue, int x, int y, int width,
                       int height);  // word 4
   HostWord reserved5;
-  int (*measureText)(PanelHandle, const char* text);  // word 6
+  int (*measureText)(PanelHandle, const char* text);  // word 6: width in pixels as drawn
   // word 7: y is the top of the text's line.
   void (*printText)(PanelHandle, const char* text, int colour, int x, int y);
-  const DisplayInfo* (*getDisplayInfo)();  // word 8
+  const DisplayInfo* (*getDisplayInfo)();  // word 8: never null
 };
 CHECK_HOST_WORD(PanelDrawOps, putPixelRGB, 1);
 CHECK_HOST_WORD(PanelDrawOps, fillRectRGB, 4);
@@ -75,19 +80,26 @@ struct PanelServices {
   // word 0: a new, closed panel titled `title`, or null. The host owns the
   // title copy; `self` is this record.
   PanelHandle (*createPanel)(const char* title, PanelServices* self);
-  void (*destroyPanel)(PanelHandle);         // word 1: MUST be called once per panel
-  int (*openPanel)(PanelHandle, int flags);  // word 2
-  // word 3: runs the panel's callbacks; returns once the panel is closed.
+  void (*destroyPanel)(PanelHandle);  // word 1: MUST be called once per panel
+  // word 2: shows the panel. The result is the host's; the module does not
+  // read it.
+  int (*openPanel)(PanelHandle, int flags);
+  // word 3: runs the panel's callbacks; returns once the panel is closed. The
+  // result is the host's; the module does not read it. MUST NOT be called
+  // from inside the panel's own callbacks.
   int (*handlePanelEvents)(PanelHandle, int mode);
   HostWord reserved4;
-  void (*closePanel)(PanelHandle);                                     // word 5
-  void (*getPanelAttribute)(PanelHandle, int attribute, void* value);  // word 6
+  // word 5: closes the panel, so that handlePanelEvents returns.
+  void (*closePanel)(PanelHandle);
+  // word 6: stores the attribute's current value (codes 0 to 3) at `value`:
+  // the size as the host now reports it, not necessarily the size set.
+  void (*getPanelAttribute)(PanelHandle, int attribute, void* value);
   // word 7: codes 0 to 3 pass a pointer to an int32; 7, 12 and 13 the
   // function or pointer itself.
   void (*setPanelAttribute)(PanelHandle, int attribute, void* value);
   HostWord reserved8;
   HostWord reserved9;
-  PanelDrawOps* drawOps;  // word 10: data member
+  PanelDrawOps* drawOps;  // word 10: data member, the host's; read anew at each use
 };
 CHECK_HOST_WORD(PanelServices, createPanel, 0);
 CHECK_HOST_WORD(PanelServices, destroyPanel, 1);

@@ -1,5 +1,6 @@
-// The "ContextMenuServices" and "Scene Objects 4" globals. Same word
-// conventions as mesh_records.h.
+// The "ContextMenuServices" and "Scene Objects 4" globals: pop-up menus, and
+// the count and names of an object's vertex maps. Same word conventions as
+// mesh_records.h.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +15,19 @@ inline constexpr const char* kSceneObjectsName = "Scene Objects 4";
 
 using MenuHandle = void*;
 
+// Words 0 and 1 of every MenuDesc the module fills. They are fixed: the
+// module passes these two values on every menu, as it always has; what a
+// host makes of them is its own (modhost logs them and uses neither).
+inline constexpr std::int32_t kMenuFirstSetting = 18;
+inline constexpr std::int32_t kMenuSecondSetting = 200;
+
 // Describes a pop-up menu. The host may call the two callbacks from
 // createMenu until destroyMenu returns, with `userData` as given to
 // createMenu and, for itemName, an index from 0 to itemCount() - 1 only.
 struct MenuDesc {
-  HOST_LONG_ALIGNED std::int32_t firstSetting;   // word 0
-  HOST_LONG_ALIGNED std::int32_t secondSetting;  // word 1
-  int (*itemCount)(void* userData);              // word 2
+  HOST_LONG_ALIGNED std::int32_t firstSetting;   // word 0: kMenuFirstSetting
+  HOST_LONG_ALIGNED std::int32_t secondSetting;  // word 1: kMenuSecondSetting
+  int (*itemCount)(void* userData);              // word 2: the number of items
   // word 3: the text of item `index`. The module owns it and the host only
   // reads it; it stays valid at least until destroyMenu has returned.
   const char* (*itemName)(void* userData, int index);
@@ -41,7 +48,8 @@ CHECK_HOST_RECORD_BYTES(MenuDesc, 24);
 #endif
 
 struct ContextMenuServices {
-  // word 0: a menu over `desc`; the record is read during the call only.
+  // word 0: a menu over `desc`; the record is read during the call only, so
+  // it may live on the caller's stack.
   MenuHandle (*createMenu)(const MenuDesc* desc, void* userData);
   // word 1: shows the menu on `panel`; returns the 0-based index of the
   // chosen item, or -1 when the menu was closed without a choice.

@@ -1,4 +1,4 @@
-// Layout helpers for host records that are defined by word position.
+// Word positions of the interface's records, and the compile-time checks of them.
 //
 // Every record that crosses the boundary between a host and the module is a
 // plain struct whose members sit at fixed word positions: word n starts at

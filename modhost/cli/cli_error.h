@@ -1,17 +1,12 @@
-// Exit codes of modhost, and the error that ends a command with one.
+// The error that ends a modhost command with one of its exit codes.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
-namespace modhost::cli {
+#include "cli/exit_codes.h"
 
-enum ExitCode : int {
-  kExitOk = 0,           // the activation returned without a fault of the module
-  kExitModuleFault = 1,  // the module faulted (a protocol fault or a trap)
-  kExitUsage = 2,        // the command line is wrong
-  kExitLoad = 3,         // the object or the module cannot be loaded
-};
+namespace modhost::cli {
 
 // Thrown by the commands; main prints the message on standard error, after
 // "modhost: ", and exits with the code. Messages say what is wrong and how to

@@ -18,6 +18,7 @@ struct Streams {
 int infoCommand(const std::vector<std::string>& args, Streams& io);
 int listCommand(const std::vector<std::string>& args, Streams& io);
 int runCommand(const std::vector<std::string>& args, Streams& io);
+int viewCommand(const std::vector<std::string>& args, Streams& io);
 
 // The whole command line, argv[1] on; prints errors on io.err.
 int runModhost(const std::vector<std::string>& args, Streams& io);

@@ -12,6 +12,7 @@ Usage:
   modhost list MODULE [--json]
   modhost run MODULE SERVER [OBJECT] [options]
   modhost validate MODULE [OBJECT] [options]
+  modhost view OBJECT --png FILE [options]
   modhost COMMAND --help
   modhost --help
 
@@ -22,6 +23,7 @@ Commands:
   run    activate one server once on an object and report the outcome
   validate  run the validator's checks on a module; ends with SUCCESS or
          FAILURE (see `modhost validate --help` for its exit codes)
+  view   draw a layer's selection in the four views of Modeler as a PNG
 
 Indices of points and polygons are 0-based positions in the foreground
 layer, in file order. With --json each command prints one JSON object on
@@ -106,6 +108,9 @@ Options:
                          When they run out the panel is closed.
   --png FILE             write the drawing of the panel drawn last as a PNG
                          image (an error when the server draws no panel)
+  --view FILE            write the selection before and after the run as a
+                         PNG: the four views of each side by side, under
+                         the server and the counts
   --trace                print every host call, one line each, on standard
                          error
   --json                 print one JSON object:
@@ -119,6 +124,7 @@ Options:
                           "panels": [{"title": ..., "x": N, "y": N,
                                       "width": N, "height": N}],
                           "png": FILE,                (with --png only)
+                          "view": FILE,               (with --view only)
                           "edits": [{"error": N}],    (one per edit ended)
                           "faults": [...]}            (empty: no fault)
   --help                 show this text
@@ -130,6 +136,32 @@ error (exit code 2) and the object is left unchanged.
 Exit codes: 0 the activation returned without a fault of the module,
 whatever its result; 1 the module faulted (a protocol fault or a trap);
 2 usage error; 3 the object or the module cannot be loaded.
+)";
+
+const char* const kViewHelp = R"(Usage: modhost view OBJECT --png FILE [options]
+
+Reads the LWO2 object, sets the selection of the layer and draws the layer
+as Modeler lays out its viewports: Top, Perspective, Front and Right in a
+2 x 2 grid, each framing the whole layer. Polygons are drawn as wireframe in
+greys; the selected polygons are filled and outlined in yellow and the
+selected points are yellow dots, so that yellow means selected. Polygons
+smaller than a pixel or two are drawn as density, and a selected one always
+shows.
+
+Options:
+  --png FILE             the PNG file to write (required)
+  --size WxH             the picture's size in pixels; default 1600x1200
+  --layer N              the layer, by its number in the file (as `modhost
+                         info` shows it); default: the first
+  --select-points LIST   the points to show selected
+  --select-polygons LIST the polygons to show selected
+                         LIST: 0-based indices and ranges such as 0,3,7-9,
+                         or all; without the option the file's own
+                         selection is shown (none, for LWO2)
+  --help                 show this text
+
+Exit codes: 0 written; 2 usage error (also when FILE cannot be written);
+3 the object cannot be read.
 )";
 
 }  // namespace modhost::cli

@@ -7,5 +7,7 @@ extern const char* const kMainHelp;
 extern const char* const kInfoHelp;
 extern const char* const kListHelp;
 extern const char* const kRunHelp;
+extern const char* const kViewHelp;
+inline constexpr const char* kViewSynopsis = "modhost view OBJECT --png FILE [options]";
 
 }  // namespace modhost::cli

@@ -32,9 +32,11 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
     if (command == "info") return infoCommand(rest, io);
     if (command == "list") return listCommand(rest, io);
     if (command == "run") return runCommand(rest, io);
+    if (command == "view") return viewCommand(rest, io);
     if (command == "validate") return validate::runValidate(rest, io.out, io.err);
-    throw usageError("unknown command \"" + command +
-                     "\"; the commands are info, list, run and validate (see `modhost --help`)");
+    throw usageError(
+        "unknown command \"" + command +
+        "\"; the commands are info, list, run, validate and view (see `modhost --help`)");
   } catch (const CliError& error) {
     io.err << "modhost: " << error.what() << '\n';
     return error.code();

@@ -5,49 +5,19 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
-#include "cli/index_list.h"
 #include "cli/key_list.h"
+#include "cli/layer_choice.h"
 #include "cli/menu_answers.h"
 #include "cli/module_input.h"
 #include "cli/object_input.h"
 #include "cli/run_options.h"
 #include "cli/run_outcome.h"
+#include "cli/run_view.h"
 #include "panel/panel_features.h"
 
 namespace modhost::cli {
 
 namespace {
-
-std::size_t chooseLayer(const Object& object, const RunOptions& options) {
-  if (object.layers.empty())
-    throw loadError(*options.objectPath +
-                    ": the object has no layer to work on; give an object with at least one "
-                    "layer of points");
-  if (!options.layerNumber) return 0;
-  if (auto index = object.layerByNumber(*options.layerNumber)) return *index;
-  std::string numbers;
-  for (const Layer& layer : object.layers)
-    numbers += (numbers.empty() ? "" : ", ") + std::to_string(layer.number);
-  throw usageError("--layer " + std::to_string(*options.layerNumber) + ": " +
-                   (options.objectPath ? *options.objectPath : std::string("the object")) +
-                   " has no layer of that number; its layers are " + numbers);
-}
-
-void applySelection(Layer& layer, const RunOptions& options) {
-  if (options.selectPoints) {
-    IndexListResult list = parseIndexList(*options.selectPoints, layer.points.size(), "point");
-    if (list.error) throw usageError("--select-points: " + *list.error);
-    for (Point& point : layer.points) point.selected = false;
-    for (std::size_t index : list.indices) layer.points[index].selected = true;
-  }
-  if (options.selectPolygons) {
-    IndexListResult list =
-        parseIndexList(*options.selectPolygons, layer.polygons.size(), "polygon");
-    if (list.error) throw usageError("--select-polygons: " + *list.error);
-    for (Polygon& polygon : layer.polygons) polygon.selected = false;
-    for (std::size_t index : list.indices) layer.polygons[index].selected = true;
-  }
-}
 
 // The drawing of the panel drawn last, as a PNG file.
 void savePanelImage(Host& host, const std::string& path) {
@@ -82,9 +52,9 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   std::unique_ptr<LoadedModule> module = loadModule(options.modulePath);
   const ServerInfo& server = findServer(*module, options.serverName);
   Object object = options.objectPath ? loadObjectFile(*options.objectPath, io.err) : emptyObject();
-  std::size_t layerIndex = chooseLayer(object, options);
+  std::size_t layerIndex = chooseLayer(object, options.objectPath, options.layerNumber);
   Layer& layer = object.layers[layerIndex];
-  applySelection(layer, options);
+  applySelection(layer, options.selectPoints, options.selectPolygons);
 
   RunOutcome outcome;
   outcome.server = server.name;
@@ -95,6 +65,12 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   outcome.layerNumber = layer.number;
   outcome.layerName = layer.name;
   outcome.before = selectionOf(layer);
+  std::optional<RunView> view;
+  if (options.view) {
+    std::vector<std::string> inputs = {options.modulePath};
+    if (options.objectPath) inputs.push_back(*options.objectPath);
+    view.emplace(layer, *options.view, std::move(inputs));
+  }
 
   Host host(object);
   host.settings().foregroundLayer = layerIndex;
@@ -134,6 +110,8 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   outcome.after = selectionOf(host.foregroundLayer());
   if (options.png) savePanelImage(host, *options.png);
   outcome.png = options.png;
+  if (view) view->finish(host.foregroundLayer(), outcome);
+  outcome.view = options.view;
   if (options.json)
     printRunJson(io.out, outcome);
   else

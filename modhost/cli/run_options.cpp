@@ -29,6 +29,7 @@ const std::vector<OptionSpec>& runOptionSpecs() {
       {"no-local", false},
       {"keys", true},
       {"png", true},
+      {"view", true},
       {"trace", false},
       {"json", false},
   };
@@ -52,6 +53,7 @@ RunOptions readRunOptions(const CommandLine& line) {
   options.noLocal = line.has("no-local");
   options.keys = line.value("keys");
   options.png = line.value("png");
+  options.view = line.value("view");
   options.trace = line.has("trace");
   options.json = line.has("json");
   if (options.layerNumber && !options.objectPath)

@@ -21,6 +21,7 @@ struct RunOptions {
   bool noLocal = false;
   std::optional<std::string> keys;
   std::optional<std::string> png;
+  std::optional<std::string> view;
   bool trace = false;
   bool json = false;
 };

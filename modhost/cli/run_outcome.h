@@ -28,7 +28,8 @@ struct RunOutcome {
   SelectionIndices before;
   SelectionIndices after;
   Activation activation;
-  std::optional<std::string> png;  // where the panel's image is written
+  std::optional<std::string> png;   // where the panel's image is written
+  std::optional<std::string> view;  // where the before/after picture is written
 };
 
 SelectionIndices selectionOf(const Layer& layer);

@@ -90,6 +90,7 @@ void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
     out << "Panel:    " << quotedForDisplay(panel.title) << " at " << panel.x << ',' << panel.y
         << ", " << panel.width << 'x' << panel.height << '\n';
   if (outcome.png) out << "Image:    " << *outcome.png << '\n';
+  if (outcome.view) out << "View:     " << *outcome.view << '\n';
   out << "Edits:    ";
   if (activation.editErrors.empty()) {
     out << "none\n";
@@ -143,6 +144,7 @@ void printRunJson(std::ostream& out, const RunOutcome& outcome) {
   }
   json.endArray();
   if (outcome.png) json.member("png", displayUtf8(*outcome.png));
+  if (outcome.view) json.member("view", displayUtf8(*outcome.view));
   json.key("edits").beginArray();
   for (int error : activation.editErrors) json.beginObject().member("error", error).endObject();
   json.endArray();

@@ -1,22 +1,16 @@
 #include "loader/loaded_module.h"
 
-#include <cstdio>
+#include "loader/hex_code.h"
 
 namespace modhost {
 
 namespace {
 
-std::string hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
-}
-
 // Reads one server's tag list; false when it has no end within kMaxTags.
 bool readTags(const quorlex::ServerTag* tags, std::vector<ServerTagInfo>& out) {
   if (tags == nullptr) return true;
   for (std::size_t i = 0; i < LoadedModule::kMaxTags; ++i) {
-    if (tags[i].tagText == nullptr && tags[i].tagCode == 0) return true;
+    if (quorlex::isTagListEnd(tags[i])) return true;
     out.push_back({tags[i].tagCode, tags[i].tagText != nullptr ? tags[i].tagText : ""});
   }
   return false;
@@ -51,8 +45,9 @@ std::unique_ptr<LoadedModule> LoadedModule::load(const std::string& path, std::s
     return nullptr;
   }
   if (descriptor->syncCode != quorlex::kModuleSyncCode) {
-    error = path + ": the descriptor's sync code is " + hex(descriptor->syncCode) + ", expected " +
-            hex(quorlex::kModuleSyncCode) + "; the module was built for another host";
+    error = path + ": the descriptor's sync code is " + hexCode(descriptor->syncCode) +
+            ", expected " + hexCode(quorlex::kModuleSyncCode) +
+            "; the module was built for another host";
     return nullptr;
   }
   const quorlex::ServerEntry* table = descriptor->servers;
@@ -68,10 +63,10 @@ std::unique_ptr<LoadedModule> LoadedModule::load(const std::string& path, std::s
       return nullptr;
     }
     const quorlex::ServerEntry& entry = table[index];
-    if (entry.serverClass == nullptr) break;
-    if (entry.serverName == nullptr || entry.activate == nullptr) {
+    if (quorlex::isServerTableEnd(entry)) break;
+    if (entry.serverClass == nullptr || entry.serverName == nullptr || entry.activate == nullptr) {
       error = path + ": server table entry " + std::to_string(index) +
-              " has a class but no name or activation function";
+              " lacks a class, a name or an activation function";
       return nullptr;
     }
     ServerInfo info{entry.serverClass, entry.serverName, entry.activate, {}};

@@ -29,7 +29,7 @@ std::uint8_t channel(int value) {
   return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
-Rgb textColour(int code) { return code == kColourCodeYellow ? kTextYellowRgb : kTextBlackRgb; }
+Rgb textColour(int code) { return code == quorlex::kTextYellow ? kTextYellowRgb : kTextBlackRgb; }
 
 }  // namespace
 

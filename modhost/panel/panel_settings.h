@@ -28,10 +28,8 @@ struct PanelSettings {
   bool refuseCreatePanel = false;
 };
 
-// The colours of the two text colour codes the module uses; any other code
-// draws black as well.
-inline constexpr int kColourCodeBlack = 4139;
-inline constexpr int kColourCodeYellow = 4146;
+// The colours of the two text colour codes the module uses (quorlex::kTextBlack
+// and quorlex::kTextYellow); any other code draws black as well.
 inline constexpr Rgb kTextBlackRgb{0, 0, 0};
 inline constexpr Rgb kTextYellowRgb{255, 255, 0};
 

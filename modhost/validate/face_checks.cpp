@@ -2,9 +2,9 @@
 // lists, start-up and shut-down. These read the module's data words
 // themselves, with the same bounded walks as the loader, so that each fault
 // is named by its own check.
-#include <cstdio>
 #include <set>
 
+#include "loader/hex_code.h"
 #include "loader/loaded_module.h"
 #include "loader/module_library.h"
 #include "validate/check_context.h"
@@ -17,12 +17,6 @@ namespace {
 using quorlex::ModDescriptor;
 using quorlex::ServerEntry;
 using quorlex::ServerTag;
-
-std::string hex(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
-}
 
 // The library opened and its descriptor found, or the reason why not.
 struct Face {
@@ -55,9 +49,7 @@ std::unique_ptr<Face> openFace(const CheckContext& context, Depth depth) {
 // loader's bound.
 bool walkTable(const ServerEntry* table, std::size_t& count) {
   for (count = 0; count < LoadedModule::kMaxServers; ++count)
-    if (table[count].serverClass == nullptr && table[count].serverName == nullptr &&
-        table[count].activate == nullptr && table[count].tags == nullptr)
-      return true;
+    if (quorlex::isServerTableEnd(table[count])) return true;
   return false;
 }
 
@@ -81,8 +73,8 @@ CheckOutcome syncCode(CheckContext& context) {
   auto face = openFace(context, Depth::kDescriptor);
   if (face->descriptor == nullptr) return CheckOutcome::skipped(face->problem);
   if (face->descriptor->syncCode != quorlex::kModuleSyncCode)
-    return CheckOutcome::failed("the sync code " + hex(quorlex::kModuleSyncCode),
-                                "the descriptor holds " + hex(face->descriptor->syncCode));
+    return CheckOutcome::failed("the sync code " + hexCode(quorlex::kModuleSyncCode),
+                                "the descriptor holds " + hexCode(face->descriptor->syncCode));
   return CheckOutcome::passed();
 }
 
@@ -94,9 +86,9 @@ CheckOutcome descriptorVersion(CheckContext& context) {
       d.platformCode != quorlex::kPlatformCode)
     return CheckOutcome::failed("descriptor version " +
                                     std::to_string(quorlex::kDescriptorVersion) +
-                                    " and platform code " + hex(quorlex::kPlatformCode),
+                                    " and platform code " + hexCode(quorlex::kPlatformCode),
                                 "version " + std::to_string(d.descriptorVersion) +
-                                    " and platform code " + hex(d.platformCode));
+                                    " and platform code " + hexCode(d.platformCode));
   return CheckOutcome::passed();
 }
 
@@ -146,7 +138,7 @@ CheckOutcome tagLists(CheckContext& context) {
     if (tags == nullptr) continue;
     std::size_t t = 0;
     for (; t < LoadedModule::kMaxTags; ++t) {
-      if (tags[t].tagText == nullptr && tags[t].tagCode == 0) break;
+      if (quorlex::isTagListEnd(tags[t])) break;
       if (tags[t].tagText == nullptr)
         return CheckOutcome::failed(
             "a text for every tag",
@@ -154,7 +146,7 @@ CheckOutcome tagLists(CheckContext& context) {
       if (known.count(tags[t].tagCode) == 0)
         return CheckOutcome::failed("tag codes 0x409, 0x10409 or 0x50000",
                                     std::string("tag ") + std::to_string(t) + " of " + name +
-                                        " has the code " + hex(tags[t].tagCode));
+                                        " has the code " + hexCode(tags[t].tagCode));
     }
     if (t == LoadedModule::kMaxTags)
       return CheckOutcome::failed("every tag list ended by {null, 0}",

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "cli/exit_codes.h"
 #include "lwo2/lwo2_reader.h"
 #include "validate/allocator_shim.h"
 #include "validate/builtin_object.h"
@@ -19,10 +20,6 @@
 namespace modhost::validate {
 
 namespace {
-
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitObject = 3;
 
 std::string shellWord(const std::string& word) {
   if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -145,14 +142,14 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (options.help) {
     out << kValidateHelp;
-    return 0;
+    return kExitOk;
   }
   if (options.listChecks) {
     printCheckList(out);
-    return 0;
+    return kExitOk;
   }
   Object object;
-  if (!loadObject(options, object, err)) return kExitObject;
+  if (!loadObject(options, object, err)) return kExitLoad;
   if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object);
 
   ValidationReport report;
@@ -193,13 +190,7 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
   } else {
     printSummary(out, report);
   }
-  return report.success() ? 0 : kExitFailure;
+  return report.success() ? kExitOk : kExitModuleFault;
 }
 
 }  // namespace modhost::validate
-
-int runValidateCommand(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-  return modhost::validate::runValidate(args, std::cout, std::cerr);
-}

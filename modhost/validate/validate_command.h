@@ -7,11 +7,8 @@
 
 namespace modhost::validate {
 
-// The arguments after "validate". Returns the exit code: 0 SUCCESS,
-// 1 FAILURE, 2 usage error, 3 the object cannot be read.
+// The arguments after "validate". Returns the exit code (cli/exit_codes.h):
+// 0 SUCCESS, 1 FAILURE, 2 usage error, 3 the object cannot be read.
 int runValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace modhost::validate
-
-// argv[0] is the command's name ("validate"), the arguments follow.
-int runValidateCommand(int argc, char** argv);

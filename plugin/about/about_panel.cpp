@@ -8,7 +8,6 @@ namespace quorlex {
 
 namespace {
 
-constexpr int kEnterKey = 13;
 constexpr int kTopMargin = 10;
 constexpr int kLogoLeft = 3;
 constexpr int kLogoTop = 3;
@@ -142,7 +141,7 @@ void AboutPanel::drawAboutContents(PanelHandle, void* userData, int) {
 
 void AboutPanel::closeOnEnter(PanelHandle, void* userData, int key) {
   auto* self = static_cast<AboutPanel*>(userData);
-  if ((key & 0xFFFF) == kEnterKey) self->services->closePanel(self->panel);
+  if ((key & kKeyCodeMask) == kEnterKey) self->services->closePanel(self->panel);
 }
 
 void AboutPanel::drawDivider(PanelHandle panel, const PanelDrawOps* ops, int x, int y, int width,

@@ -18,6 +18,7 @@ const char* const AboutText[18] = {
     "AboutQuorlex,",
     "SelectEveryOtherPoly_Odd, SelectEveryOtherPoly_Even,",
     "SelectPolygonsOfPoints, SelectPointsOfPolygons,",
+    // "Conected" and "Selected..." are the published text, misspelt; kept as shown.
     "SelectConectedWithSurface, SelectConnectedWithPart,",
     "SelectedConnectedWithSelectionSet",
     nullptr,

@@ -1,6 +1,7 @@
 #include "module/server_table.h"
 
 #include "about/about_server.h"
+#include "quorlex/server_names.h"
 #include "select/selection_servers.h"
 
 namespace quorlex {
@@ -8,6 +9,7 @@ namespace quorlex {
 namespace {
 
 constexpr ServerTag kAboutTags[] = {
+    // "Abourt" is the published user name, misspelt; kept so that menus and scripts match.
     {"KZ-R  Abourt Quorlex", kTagUserName},
     {"About Quorlex", kTagButtonName},
     {nullptr, kTagEnd},
@@ -59,18 +61,18 @@ constexpr ServerTag kWithSelectionSetTags[] = {
 
 // Server 4 selects points and server 5 polygons, as their user names say.
 const ServerEntry serverTable[] = {
-    {kCommandSequenceClass, "KZ-R_AboutQuorlex", activateAboutQuorlex, kAboutTags},
-    {kMeshDataEditClass, "KZ-R_SelectEveryOtherPoly_Odd", activateSelectEveryOtherPolyOdd,
+    {kCommandSequenceClass, kAboutServer, activateAboutQuorlex, kAboutTags},
+    {kMeshDataEditClass, kEveryOtherPolyOddServer, activateSelectEveryOtherPolyOdd,
      kEveryOtherOddTags},
-    {kMeshDataEditClass, "KZ-R_SelectEveryOtherPoly_Even", activateSelectEveryOtherPolyEven,
+    {kMeshDataEditClass, kEveryOtherPolyEvenServer, activateSelectEveryOtherPolyEven,
      kEveryOtherEvenTags},
-    {kCommandSequenceClass, "KZ-R_SelectPolygonsOfPoints", activateSelectPolygonsOfPoints,
+    {kCommandSequenceClass, kPolygonsOfPointsServer, activateSelectPolygonsOfPoints,
      kPolygonsOfPointsTags},
-    {kCommandSequenceClass, "KZ-R_SelectPointsOfPolygons", activateSelectPointsOfPolygons,
+    {kCommandSequenceClass, kPointsOfPolygonsServer, activateSelectPointsOfPolygons,
      kPointsOfPolygonsTags},
-    {kCommandSequenceClass, "KZ-R_SelectWithSurface", activateSelectWithSurface, kWithSurfaceTags},
-    {kCommandSequenceClass, "KZ-R_SelectWithPart", activateSelectWithPart, kWithPartTags},
-    {kCommandSequenceClass, "KZ-R_SelectWithSelectionSet", activateSelectWithSelectionSet,
+    {kCommandSequenceClass, kWithSurfaceServer, activateSelectWithSurface, kWithSurfaceTags},
+    {kCommandSequenceClass, kWithPartServer, activateSelectWithPart, kWithPartTags},
+    {kCommandSequenceClass, kWithSelectionSetServer, activateSelectWithSelectionSet,
      kWithSelectionSetTags},
     {nullptr, nullptr, nullptr, nullptr},
 };

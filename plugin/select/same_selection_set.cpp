@@ -92,8 +92,8 @@ int chooseSet(GlobalLookup global) {
   auto* panels = static_cast<PanelServices*>(lookUp(global, kPanelServicesName));
   if (menus == nullptr || panels == nullptr) return kNoChoice;
   MenuDesc desc{};
-  desc.firstSetting = 18;
-  desc.secondSetting = 200;
+  desc.firstSetting = kMenuFirstSetting;
+  desc.secondSetting = kMenuSecondSetting;
   desc.itemCount = countMenuItems;
   desc.itemName = menuItemName;
   // No panel to carry the menu: no menu is made and the run goes on as if

@@ -4,22 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "modhost_process.h"
+#include "quorlex/server_names.h"
 
 namespace quorlex::test {
 namespace {
 
 using nlohmann::json;
-
-const char* const kServerNames[] = {
-    "KZ-R_AboutQuorlex",
-    "KZ-R_SelectEveryOtherPoly_Odd",
-    "KZ-R_SelectEveryOtherPoly_Even",
-    "KZ-R_SelectPolygonsOfPoints",
-    "KZ-R_SelectPointsOfPolygons",
-    "KZ-R_SelectWithSurface",
-    "KZ-R_SelectWithPart",
-    "KZ-R_SelectWithSelectionSet",
-};
 
 TEST(ListCommand, PrintsTheServersInTableOrderWithStartUp) {
   ProcessResult run = runModhost({"list", modulePath()});
@@ -127,9 +117,10 @@ TEST(Help, NoCommandOrAnUnknownOneIsAUsageError) {
   EXPECT_NE(bare.err.find("modhost run MODULE SERVER"), std::string::npos);
   ProcessResult unknown = runModhost({"lsit", modulePath()});
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_EQ(unknown.err,
-            "modhost: unknown command \"lsit\"; the commands are info, list, run and validate (see "
-            "`modhost --help`)\n");
+  EXPECT_EQ(
+      unknown.err,
+      "modhost: unknown command \"lsit\"; the commands are info, list, run, validate and view (see "
+      "`modhost --help`)\n");
   for (const std::vector<std::string>& args : {std::vector<std::string>{"list"},
                                                {"list", "a", "b"},
                                                {"list", modulePath(), "--jsn"},

@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "quorlex/module_descriptor.h"
+
 namespace quorlex::test {
 
 namespace {
@@ -151,9 +153,13 @@ void expectOutcome(const Scenario& scenario, int exitCode, const std::string& ou
   }
   EXPECT_EQ(outcome["server"], entry["server"]);
   const std::string serverClass = outcome.value("class", "");
-  EXPECT_TRUE(serverClass == "MeshDataEdit" || serverClass == "CommandSequence") << serverClass;
+  EXPECT_TRUE(serverClass == quorlex::kMeshDataEditClass ||
+              serverClass == quorlex::kCommandSequenceClass)
+      << serverClass;
   // Without --version the activation gets the class's own version.
-  const int classVersion = serverClass == "MeshDataEdit" ? 4 : 3;
+  const int classVersion = serverClass == quorlex::kMeshDataEditClass
+                               ? quorlex::kMeshDataEditVersion
+                               : quorlex::kCommandSequenceVersion;
   EXPECT_EQ(outcome["version"], expect.value("version", classVersion));
   EXPECT_EQ(outcome["local"], expect.value("local", true));
   if (entry.contains("layer")) {

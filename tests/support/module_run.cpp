@@ -26,6 +26,15 @@ const modhost::ServerInfo& serverNamed(const std::string& name) {
   return *server;
 }
 
+modhost::ServerInfo commandServer(const char* name, quorlex::ActivateFunc activate) {
+  return {quorlex::kCommandSequenceClass, name, activate, {}};
+}
+
+quorlex::MeshEdit* beginCommandEdit(void* local) {
+  return static_cast<quorlex::ModelerCommandContext*>(local)->beginEdit(
+      quorlex::kEditBeginArg0, quorlex::kEditBeginArg1, quorlex::kEditBeginMode);
+}
+
 ModuleRun::ModuleRun(modhost::Object object)
     : object_(std::make_unique<modhost::Object>(std::move(object))),
       host_(std::make_unique<modhost::Host>(*object_)) {}

@@ -10,6 +10,9 @@
 #include "loader/loaded_module.h"
 #include "object/object.h"
 #include "object/object_builder.h"
+#include "quorlex/mesh_records.h"
+#include "quorlex/module_descriptor.h"
+#include "quorlex/server_names.h"
 
 namespace quorlex_test {
 
@@ -39,6 +42,13 @@ class ModuleRun {
   std::unique_ptr<modhost::Host> host_;
 };
 
+// A "CommandSequence" server written by a test, to drive the host with
+// behaviour that the real module does not have.
+modhost::ServerInfo commandServer(const char* name, quorlex::ActivateFunc activate);
+// Begins the mesh edit of a "CommandSequence" activation the way the module
+// does (quorlex::kEditBeginArg0, kEditBeginArg1, kEditBeginMode).
+quorlex::MeshEdit* beginCommandEdit(void* local);
+
 // A row of `count` quads over 2 * (count + 1) points; the listed polygons
 // selected.
 modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> selected = {});
@@ -46,13 +56,14 @@ modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> select
 // sets "Top" {4,5,6,7}, "NegZ" {0,1,4,5}, "Diagonal" {0,2,6}.
 modhost::ObjectBuilder cubeBuilder();
 
-inline const char* const kOdd = "KZ-R_SelectEveryOtherPoly_Odd";
-inline const char* const kEven = "KZ-R_SelectEveryOtherPoly_Even";
-inline const char* const kPointsOfPolygons = "KZ-R_SelectPolygonsOfPoints";
-inline const char* const kPolygonsOfPoints = "KZ-R_SelectPointsOfPolygons";
-inline const char* const kWithSurface = "KZ-R_SelectWithSurface";
-inline const char* const kWithPart = "KZ-R_SelectWithPart";
-inline const char* const kWithSelectionSet = "KZ-R_SelectWithSelectionSet";
-inline const char* const kAbout = "KZ-R_AboutQuorlex";
+// The servers under test, named for what they do.
+inline constexpr const char* kOdd = quorlex::kEveryOtherPolyOddServer;
+inline constexpr const char* kEven = quorlex::kEveryOtherPolyEvenServer;
+inline constexpr const char* kPointsOfPolygons = quorlex::kPolygonsOfPointsServer;
+inline constexpr const char* kPolygonsOfPoints = quorlex::kPointsOfPolygonsServer;
+inline constexpr const char* kWithSurface = quorlex::kWithSurfaceServer;
+inline constexpr const char* kWithPart = quorlex::kWithPartServer;
+inline constexpr const char* kWithSelectionSet = quorlex::kWithSelectionSetServer;
+inline constexpr const char* kAbout = quorlex::kAboutServer;
 
 }  // namespace quorlex_test

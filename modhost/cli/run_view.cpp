@@ -1,0 +1,45 @@
+#include "cli/run_view.h"
+
+#include <filesystem>
+
+#include "cli/view_output.h"
+#include "view/view_layout.h"
+
+namespace modhost::cli {
+
+namespace {
+
+std::string counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string selectionText(const char* when, const SelectionIndices& selection) {
+  return std::string(when) + ": " + counted(selection.points.size(), "point", "points") + ", " +
+         counted(selection.polygons.size(), "polygon", "polygons") + " selected";
+}
+
+}  // namespace
+
+RunView::RunView(const Layer& layer, std::string path, std::vector<std::string> inputs)
+    : drawing_(openViewDrawing("--view")), path_(std::move(path)), inputs_(std::move(inputs)) {
+  checkViewPath(path_, "--view", inputs_);
+  before_ =
+      drawing_->fourViews(view::LayerSource(layer), view::kPairSideWidth, view::kPairSideHeight);
+}
+
+void RunView::finish(const Layer& layer, const RunOutcome& outcome) const {
+  Framebuffer after =
+      drawing_->fourViews(view::LayerSource(layer), view::kPairSideWidth, view::kPairSideHeight);
+  view::BeforeAfterCaption caption;
+  caption.title = outcome.server;
+  // The file's name only, so that the picture is the same wherever it runs.
+  if (outcome.objectPath)
+    caption.title += " on " + std::filesystem::path(*outcome.objectPath).filename().string();
+  caption.title += ", layer " + std::to_string(outcome.layerNumber);
+  if (!outcome.layerName.empty()) caption.title += " \"" + outcome.layerName + "\"";
+  caption.before = selectionText("Before", outcome.before);
+  caption.after = selectionText("After", outcome.after);
+  writeViewPng(drawing_->beforeAfter(before_, after, caption), path_, "--view", inputs_);
+}
+
+}  // namespace modhost::cli

@@ -1,0 +1,36 @@
+// Drawing a layer's views for `modhost view` and `modhost run --view`, and
+// writing them as PNG; every failure is a usage error naming the option.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panel/framebuffer.h"
+#include "view/view_drawing.h"
+
+namespace modhost::cli {
+
+// The drawing, or a usage error for `option` when this build or machine
+// cannot draw views.
+std::unique_ptr<view::ViewDrawing> openViewDrawing(const std::string& option);
+
+struct ViewSize {
+  int width = view::kDefaultViewWidth;
+  int height = view::kDefaultViewHeight;
+};
+// "WxH", each side within view::kMinViewSide to view::kMaxViewSide.
+ViewSize parseViewSize(const std::string& text);
+
+// A usage error for `option` unless `path` can take a picture: it must not
+// be one of `inputs` (the files the command reads) nor an existing file that
+// is not a regular file, and its directory must exist.
+void checkViewPath(const std::string& path, const std::string& option,
+                   const std::vector<std::string>& inputs);
+
+// Checks `path` again and writes `image` to it; a usage error for `option`
+// when it cannot.
+void writeViewPng(const Framebuffer& image, const std::string& path, const std::string& option,
+                  const std::vector<std::string>& inputs);
+
+}  // namespace modhost::cli

@@ -1,0 +1,34 @@
+// What the views read of a layer: point positions, each polygon's points and
+// the selection flags. The one place that knows the object model's layout.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "object/object.h"
+
+namespace modhost::view {
+
+class LayerSource {
+ public:
+  explicit LayerSource(const Layer& layer) : layer_(layer) {}
+
+  std::size_t pointCount() const { return layer_.points.size(); }
+  const std::array<float, 3>& position(std::size_t point) const {
+    return layer_.points[point].position;
+  }
+  bool pointSelected(std::size_t point) const { return layer_.points[point].selected; }
+
+  std::size_t polygonCount() const { return layer_.polygons.size(); }
+  std::span<const std::uint32_t> polygonPoints(std::size_t polygon) const {
+    return layer_.polygons[polygon].points;
+  }
+  bool polygonSelected(std::size_t polygon) const { return layer_.polygons[polygon].selected; }
+
+ private:
+  const Layer& layer_;
+};
+
+}  // namespace modhost::view

@@ -1,0 +1,102 @@
+#include "view/view_drawing.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "view/view_layout.h"
+#include "view/view_palette.h"
+#include "view/viewport_painter.h"
+
+namespace modhost::view {
+
+namespace {
+
+constexpr int kLabelPixelSize = 15;
+constexpr int kCaptionPixelSize = 20;
+
+Framebuffer framebufferOf(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  int width = cairo_image_surface_get_width(surface);
+  int height = cairo_image_surface_get_height(surface);
+  int stride = cairo_image_surface_get_stride(surface) / 4;
+  const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+  Framebuffer image(width, height, {});
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t pixel = data[std::size_t(y) * stride + x];
+      image.setPixel(x, y,
+                     {std::uint8_t(pixel >> 16), std::uint8_t(pixel >> 8), std::uint8_t(pixel)});
+    }
+  return image;
+}
+
+void copyInto(Framebuffer& target, const Framebuffer& source, int left, int top) {
+  for (int y = 0; y < source.height(); ++y)
+    for (int x = 0; x < source.width(); ++x) target.setPixel(left + x, top + y, source.pixel(x, y));
+}
+
+}  // namespace
+
+std::unique_ptr<ViewDrawing> ViewDrawing::open(std::string* error) {
+  std::unique_ptr<FontRenderer> labels =
+      FontRenderer::open(kDefaultFontPath, kLabelPixelSize, error);
+  if (!labels) return nullptr;
+  std::unique_ptr<FontRenderer> captions =
+      FontRenderer::open(kDefaultFontPath, kCaptionPixelSize, error);
+  if (!captions) return nullptr;
+  return std::unique_ptr<ViewDrawing>(new ViewDrawing(std::move(labels), std::move(captions)));
+}
+
+ViewDrawing::ViewDrawing(std::unique_ptr<FontRenderer> labels,
+                         std::unique_ptr<FontRenderer> captions)
+    : labels_(std::move(labels)), captions_(std::move(captions)) {}
+
+ViewDrawing::~ViewDrawing() = default;
+
+Framebuffer ViewDrawing::fourViews(const LayerSource& layer, int width, int height) const {
+  width = std::clamp(width, kMinViewSide, kMaxViewSide);
+  height = std::clamp(height, kMinViewSide, kMaxViewSide);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, kBackdrop.red / 255.0, kBackdrop.green / 255.0,
+                         kBackdrop.blue / 255.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+  }
+  std::array<ViewportPlace, 4> places = fourViewLayout(width, height);
+  for (const ViewportPlace& place : places)
+    paintViewport(surface, place.kind, layer, place.body, place.framed);
+  Framebuffer image = framebufferOf(surface);
+  cairo_surface_destroy(surface);
+
+  for (const ViewportPlace& place : places) {
+    const Rect& viewport = place.whole;
+    image.fillRect(viewport.x, viewport.y, viewport.width, kTitleHeight, kTitleBar);
+    std::string name(viewName(place.kind));
+    int top = viewport.y + (kTitleHeight - labels_->lineHeight()) / 2;
+    labels_->draw(image, name.c_str(), viewport.x + 8, top, kTitleText);
+  }
+  return image;
+}
+
+Framebuffer ViewDrawing::beforeAfter(const Framebuffer& before, const Framebuffer& after,
+                                     const BeforeAfterCaption& caption) const {
+  int line = captions_->lineHeight();
+  int headerHeight = 3 * kGap + 2 * line + 8;
+  int width = before.width() + after.width() + 3 * kGap;
+  int height = headerHeight + std::max(before.height(), after.height()) + kGap;
+  Framebuffer image(width, height, kBackdrop);
+  int titleTop = 2 * kGap;
+  captions_->draw(image, caption.title.c_str(), 2 * kGap, titleTop, kTitleText);
+  int headTop = titleTop + line + 4;
+  PairPlace place = pairLayout(height, before.width(), before.height());
+  captions_->draw(image, caption.before.c_str(), 2 * kGap, headTop, kTitleText);
+  captions_->draw(image, caption.after.c_str(), place.afterX + kGap, headTop, kTitleText);
+  copyInto(image, before, place.beforeX, place.top);
+  copyInto(image, after, place.afterX, place.top);
+  return image;
+}
+
+}  // namespace modhost::view

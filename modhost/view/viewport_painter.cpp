@@ -1,0 +1,217 @@
+#include "view/viewport_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "view/coverage_layer.h"
+#include "view/view_palette.h"
+
+namespace modhost::view {
+
+namespace {
+
+// Strokes and fills go to cairo in batches: one huge path costs more than
+// several of moderate size.
+constexpr std::size_t kPathBatch = 4096;
+
+void setColour(cairo_t* cr, Rgb colour, double alpha = 1) {
+  cairo_set_source_rgba(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, alpha);
+}
+
+PixelRows pixelsOf(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+          cairo_image_surface_get_stride(surface) / 4, cairo_image_surface_get_width(surface),
+          cairo_image_surface_get_height(surface)};
+}
+
+// A filled disc with an anti-aliased rim, clipped to `clip`.
+void drawDot(const PixelRows& image, Rect clip, ScreenPoint centre, double radius, Rgb colour) {
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
+  int x0 = std::max(clip.x, int(std::floor(centre.x - radius - 1)));
+  int x1 = std::min(clip.x + clip.width - 1, int(std::ceil(centre.x + radius + 1)));
+  int y0 = std::max(clip.y, int(std::floor(centre.y - radius - 1)));
+  int y1 = std::min(clip.y + clip.height - 1, int(std::ceil(centre.y + radius + 1)));
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      double dx = x + 0.5 - centre.x, dy = y + 0.5 - centre.y;
+      double coverage = std::clamp(radius + 0.5 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+      if (coverage > 0) blendPixel(image.at(x, y), colour, coverage);
+    }
+}
+
+// A cross three pixels wide, so that a lone speck can be seen.
+void splatCross(CoverageLayer& layer, ScreenPoint centre) {
+  for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+    layer.splat(centre.x + dx, centre.y + dy, 1);
+}
+
+struct Extent {
+  float minX, minY, maxX, maxY;
+  float size() const { return std::max(maxX - minX, maxY - minY); }
+};
+
+class ViewportJob {
+ public:
+  ViewportJob(cairo_surface_t* surface, ViewKind kind, const LayerSource& layer, Rect viewport,
+              Rect drawingArea)
+      : surface_(surface),
+        layer_(layer),
+        viewport_(viewport),
+        projection_(kind, layer, drawingArea),
+        cr_(cairo_create(surface)),
+        wires_(viewport),
+        selectedSpecks_(viewport) {
+    cairo_rectangle(cr_, viewport.x, viewport.y, viewport.width, viewport.height);
+    cairo_clip(cr_);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    screen_.resize(layer.pointCount());
+    for (std::size_t i = 0; i < layer.pointCount(); ++i)
+      screen_[i] = projection_.project(layer.position(i));
+  }
+  ~ViewportJob() { cairo_destroy(cr_); }
+  ViewportJob(const ViewportJob&) = delete;
+  ViewportJob& operator=(const ViewportJob&) = delete;
+
+  void run() {
+    setColour(cr_, kViewportBackground);
+    cairo_paint(cr_);
+    sortPolygons();
+    strokeWires();
+    wires_.blendInto(pixelsOf(surface_), kWire, kDensityGain, kDensityMaxAlpha);
+    cairo_surface_mark_dirty(surface_);
+    fillSelected();
+    drawPoints();
+  }
+
+ private:
+  bool extentOf(std::size_t polygon, Extent* extent) const {
+    bool any = false;
+    for (std::uint32_t point : layer_.polygonPoints(polygon)) {
+      if (point >= screen_.size()) continue;
+      ScreenPoint p = screen_[point];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+      if (!any) {
+        *extent = {p.x, p.y, p.x, p.y}, any = true;
+        continue;
+      }
+      extent->minX = std::min(extent->minX, p.x), extent->maxX = std::max(extent->maxX, p.x);
+      extent->minY = std::min(extent->minY, p.y), extent->maxY = std::max(extent->maxY, p.y);
+    }
+    return any;
+  }
+
+  // Sub-pixel polygons go to the coverage layers at once; the others are
+  // kept to be drawn as paths.
+  void sortPolygons() {
+    for (std::size_t i = 0; i < layer_.polygonCount(); ++i) {
+      Extent extent;
+      if (!extentOf(i, &extent)) continue;
+      bool selected = layer_.polygonSelected(i);
+      if (extent.size() >= kDensityExtent) {
+        (selected ? selected_ : plain_).push_back(i);
+        continue;
+      }
+      float cx = (extent.minX + extent.maxX) / 2, cy = (extent.minY + extent.maxY) / 2;
+      if (selected) {
+        splatCross(selectedSpecks_, {cx, cy});
+      } else {
+        // The ink of its edges: about twice the span of its outline.
+        wires_.splat(cx, cy,
+                     std::max(0.25f, 2 * (extent.maxX - extent.minX + extent.maxY - extent.minY)));
+      }
+    }
+  }
+
+  // Each outline goes in anticlockwise on screen, so that overlapping
+  // polygons fill as their union whichever way they face.
+  void addPath(std::size_t polygon) {
+    outline_.clear();
+    for (std::uint32_t point : layer_.polygonPoints(polygon)) {
+      if (point >= screen_.size()) continue;
+      ScreenPoint p = screen_[point];
+      if (std::isfinite(p.x) && std::isfinite(p.y)) outline_.push_back(p);
+    }
+    if (outline_.empty()) return;
+    double twiceArea = 0;
+    for (std::size_t i = 0; i < outline_.size(); ++i) {
+      const ScreenPoint& a = outline_[i];
+      const ScreenPoint& b = outline_[(i + 1) % outline_.size()];
+      twiceArea += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    if (twiceArea < 0) std::reverse(outline_.begin(), outline_.end());
+    cairo_move_to(cr_, outline_[0].x, outline_[0].y);
+    for (std::size_t i = 1; i < outline_.size(); ++i)
+      cairo_line_to(cr_, outline_[i].x, outline_[i].y);
+    if (outline_.size() > 2) cairo_close_path(cr_);
+  }
+
+  template <typename Finish>
+  void inBatches(const std::vector<std::size_t>& polygons, Finish finish) {
+    for (std::size_t start = 0; start < polygons.size(); start += kPathBatch) {
+      std::size_t end = std::min(polygons.size(), start + kPathBatch);
+      for (std::size_t i = start; i < end; ++i) addPath(polygons[i]);
+      finish();
+    }
+  }
+
+  void strokeWires() {
+    setColour(cr_, kWire);
+    cairo_set_line_width(cr_, 1.0);
+    inBatches(plain_, [this] { cairo_stroke(cr_); });
+  }
+
+  void fillSelected() {
+    setColour(cr_, kSelection, kSelectionFillAlpha);
+    inBatches(selected_, [this] { cairo_fill(cr_); });
+    selectedSpecks_.blendInto(pixelsOf(surface_), kSelection, 40, kSelectionFillAlpha);
+    cairo_surface_mark_dirty(surface_);
+    setColour(cr_, kSelection);
+    cairo_set_line_width(cr_, 1.5);
+    inBatches(selected_, [this] { cairo_stroke(cr_); });
+  }
+
+  void drawPoints() {
+    PixelRows image = pixelsOf(surface_);
+    if (layer_.pointCount() <= kMostPlainPoints)
+      for (std::size_t i = 0; i < layer_.pointCount(); ++i)
+        if (!layer_.pointSelected(i)) drawDot(image, viewport_, screen_[i], 1.2, kPoint);
+    std::size_t selected = 0;
+    for (std::size_t i = 0; i < layer_.pointCount(); ++i) selected += layer_.pointSelected(i);
+    if (selected <= kMostDots) {
+      for (std::size_t i = 0; i < layer_.pointCount(); ++i)
+        if (layer_.pointSelected(i)) {
+          drawDot(image, viewport_, screen_[i], 3.6, kPointOutline);
+          drawDot(image, viewport_, screen_[i], 2.6, kSelection);
+        }
+    } else {
+      // So many that dots would merge: each a small cross, at full strength.
+      CoverageLayer crosses(viewport_);
+      for (std::size_t i = 0; i < layer_.pointCount(); ++i)
+        if (layer_.pointSelected(i)) splatCross(crosses, screen_[i]);
+      crosses.blendInto(image, kSelection, 40, 1);
+    }
+    cairo_surface_mark_dirty(surface_);
+  }
+
+  cairo_surface_t* surface_;
+  const LayerSource& layer_;
+  Rect viewport_;
+  ViewProjection projection_;
+  cairo_t* cr_;
+  std::vector<ScreenPoint> screen_;
+  std::vector<ScreenPoint> outline_;  // the polygon being added
+  std::vector<std::size_t> plain_, selected_;
+  CoverageLayer wires_, selectedSpecks_;
+};
+
+}  // namespace
+
+void paintViewport(cairo_surface_t* surface, ViewKind kind, const LayerSource& layer, Rect viewport,
+                   Rect drawingArea) {
+  ViewportJob(surface, kind, layer, viewport, drawingArea).run();
+}
+
+}  // namespace modhost::view

@@ -1,0 +1,205 @@
+// The four views read back pixel by pixel: yellow where the selection is and
+// nowhere else, the axes as Modeler shows them, dense meshes as a tone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "support/view_fixture.h"
+#include "view/view_drawing.h"
+#include "view/view_layout.h"
+#include "view/view_palette.h"
+
+namespace quorlex_test {
+namespace {
+
+using namespace modhost;
+using namespace modhost::view;
+
+constexpr ViewKind kOrthographic[] = {ViewKind::kTop, ViewKind::kFront, ViewKind::kRight};
+
+struct Picture {
+  Picture(const Layer& drawn, int width = 800, int height = 600)
+      : layer(drawn), places(fourViewLayout(width, height)) {
+    std::string error;
+    std::unique_ptr<ViewDrawing> drawing = ViewDrawing::open(&error);
+    EXPECT_TRUE(drawing) << error;
+    if (drawing) image = drawing->fourViews(LayerSource(layer), width, height);
+  }
+
+  const ViewportPlace& place(ViewKind kind) const {
+    for (const ViewportPlace& p : places)
+      if (p.kind == kind) return p;
+    return places[0];
+  }
+  ScreenPoint at(ViewKind kind, const std::array<float, 3>& position) const {
+    return ViewProjection(kind, LayerSource(layer), place(kind).framed).project(position);
+  }
+  Rgb pixel(ViewKind kind, const std::array<float, 3>& position) const {
+    ScreenPoint p = at(kind, position);
+    return image.pixel(int(p.x), int(p.y));
+  }
+  // The mean of the yellow pixels' positions in a view's body.
+  bool yellowCentre(ViewKind kind, double* x, double* y) const {
+    const Rect& body = place(kind).body;
+    double sumX = 0, sumY = 0, count = 0;
+    for (int py = body.y; py < body.y + body.height; ++py)
+      for (int px = body.x; px < body.x + body.width; ++px)
+        if (isSelectionYellow(image.pixel(px, py))) sumX += px, sumY += py, ++count;
+    if (count == 0) return false;
+    *x = sumX / count, *y = sumY / count;
+    return true;
+  }
+
+  Layer layer;
+  std::array<ViewportPlace, 4> places;
+  Framebuffer image;
+};
+
+std::size_t yellowPixels(const Framebuffer& image) {
+  std::size_t count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += isSelectionYellow(image.pixel(x, y));
+  return count;
+}
+
+Layer tilesWith(const std::vector<int>& selectedTiles,
+                const std::vector<int>& selectedPoints = {}) {
+  Layer layer = tilesObject().layers[0];
+  for (int tile : selectedTiles) layer.polygons[tile].selected = true;
+  for (int point : selectedPoints) layer.points[point].selected = true;
+  return layer;
+}
+
+TEST(ViewPixels, TheYellowTellsWhichPolygonsAreSelectedInEachOrthographicView) {
+  const std::vector<std::vector<int>> selections = {{0}, {1, 3}, {0, 1, 2, 3}, {2}};
+  for (const std::vector<int>& selected : selections) {
+    Picture picture(tilesWith(selected));
+    for (int tile = 0; tile < kTileCount; ++tile) {
+      bool isSelected = std::find(selected.begin(), selected.end(), tile) != selected.end();
+      for (ViewKind kind : kOrthographic) {
+        Rgb inside = picture.pixel(kind, tileCentre(tile));
+        EXPECT_EQ(isSelectionYellow(inside), isSelected)
+            << "tile " << tile << " in the " << viewName(kind) << " view: rgb(" << int(inside.red)
+            << "," << int(inside.green) << "," << int(inside.blue) << ")";
+      }
+    }
+  }
+}
+
+Layer denseMesh(int columns, int rows, std::size_t selectedPolygon = SIZE_MAX);
+
+TEST(ViewPixels, NothingSelectedMeansNoYellowAnywhere) {
+  EXPECT_EQ(yellowPixels(Picture(tilesWith({})).image), 0u);
+  EXPECT_EQ(yellowPixels(Picture(denseMesh(400, 130)).image), 0u);
+  // A selected point is all the yellow there is: a dot in each of the views.
+  Picture point(tilesWith({}, {5}));
+  std::size_t yellow = yellowPixels(point.image);
+  EXPECT_GT(yellow, 4u * 8);
+  EXPECT_LT(yellow, 4u * 40);
+}
+
+TEST(ViewPixels, SelectedPointsAreYellowDotsWhereTheyLie) {
+  Picture picture(tilesWith({}, {5, 10}));
+  for (ViewKind kind :
+       {ViewKind::kTop, ViewKind::kPerspective, ViewKind::kFront, ViewKind::kRight}) {
+    for (int point : {5, 10})
+      EXPECT_TRUE(isSelectionYellow(picture.pixel(kind, picture.layer.points[point].position)))
+          << "point " << point << " in the " << viewName(kind) << " view";
+    EXPECT_FALSE(isSelectionYellow(picture.pixel(kind, picture.layer.points[0].position)))
+        << viewName(kind);
+  }
+}
+
+// Points at the origin and one unit along each axis; the one selected shows
+// where each view puts that axis: Top has X to the right and Z up, Front X
+// to the right and Y up, Right Z to the right and Y up.
+TEST(ViewPixels, EachViewLooksAlongItsAxis) {
+  struct Case {
+    int axis;                // 0 X, 1 Y, 2 Z
+    int side[3], height[3];  // per view (Top, Front, Right): -1 left/down, 0 middle, 1 right/up
+  };
+  const Case cases[] = {
+      {0, {1, 1, -1}, {-1, -1, -1}},
+      {1, {-1, -1, -1}, {-1, 1, 1}},
+      {2, {-1, -1, 1}, {1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    ObjectBuilder builder;
+    builder.point(0, 0, 0);
+    for (int axis = 0; axis < 3; ++axis) {
+      float p[3] = {0, 0, 0};
+      p[axis] = 1;
+      builder.point(p[0], p[1], p[2], axis == c.axis);
+    }
+    Picture picture(builder.build().layers[0]);
+    for (int v = 0; v < 3; ++v) {
+      const Rect& framed = picture.place(kOrthographic[v]).framed;
+      double x = 0, y = 0;
+      ASSERT_TRUE(picture.yellowCentre(kOrthographic[v], &x, &y));
+      double across = x - (framed.x + framed.width / 2.0);
+      double up = (framed.y + framed.height / 2.0) - y;
+      auto sign = [](double d) { return std::abs(d) < 3 ? 0 : (d > 0 ? 1 : -1); };
+      EXPECT_EQ(sign(across), c.side[v]) << "axis " << c.axis << ", " << viewName(kOrthographic[v]);
+      EXPECT_EQ(sign(up), c.height[v]) << "axis " << c.axis << ", " << viewName(kOrthographic[v]);
+    }
+  }
+}
+
+// A tilted grid, its columns crowded towards x = 0 (x = (i / columns)^2), so
+// that every polygon is smaller than the density limit.
+Layer denseMesh(int columns, int rows, std::size_t selectedPolygon) {
+  ObjectBuilder builder;
+  for (int j = 0; j <= rows; ++j)
+    for (int i = 0; i <= columns; ++i) {
+      float x = float(i) / columns;
+      x *= x;
+      float y = float(j) / rows;
+      builder.point(x, y, 0.5f * (x + y));
+    }
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      std::uint32_t a = std::uint32_t(j * (columns + 1) + i);
+      builder.polygon({a, a + 1, a + std::uint32_t(columns) + 2, a + std::uint32_t(columns) + 1});
+    }
+  Layer layer = builder.build().layers[0];
+  if (selectedPolygon < layer.polygons.size()) layer.polygons[selectedPolygon].selected = true;
+  return layer;
+}
+
+double meanGrey(const Framebuffer& image, const Picture& picture, ViewKind kind, float fromX,
+                float toX) {
+  double sum = 0;
+  int count = 0;
+  for (float x = fromX; x <= toX; x += 0.01f)
+    for (float y = 0.2f; y <= 0.8f; y += 0.01f) {
+      ScreenPoint p = picture.at(kind, {x, y, 0.5f * (x + y)});
+      Rgb pixel = image.pixel(int(p.x), int(p.y));
+      sum += (pixel.red + pixel.green + pixel.blue) / 3.0, ++count;
+    }
+  return sum / count;
+}
+
+TEST(ViewPixels, DenseMeshesShowAsToneAndEverySelectedPolygonStillShows) {
+  int columns = 400, rows = 130;
+  std::size_t selected = std::size_t(rows / 2) * columns + 40;  // x about 0.01, crowded
+  Picture picture(denseMesh(columns, rows, selected));
+  // Darker where the columns crowd, lighter where they spread; neither the
+  // background nor solid wire.
+  double crowded = meanGrey(picture.image, picture, ViewKind::kFront, 0.05f, 0.15f);
+  double spread = meanGrey(picture.image, picture, ViewKind::kFront, 0.8f, 0.95f);
+  EXPECT_LT(crowded + 15, spread);
+  EXPECT_GT(crowded, kWire.red + 5);
+  EXPECT_LT(spread, kViewportBackground.red - 20);
+
+  const Polygon& polygon = picture.layer.polygons[selected];
+  std::array<float, 3> centre{};
+  for (std::uint32_t point : polygon.points)
+    for (int axis = 0; axis < 3; ++axis)
+      centre[axis] += picture.layer.points[point].position[axis] / 4;
+  for (ViewKind kind : kOrthographic)
+    EXPECT_TRUE(isSelectionYellow(picture.pixel(kind, centre))) << viewName(kind);
+}
+
+}  // namespace
+}  // namespace quorlex_test
