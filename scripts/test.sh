@@ -107,6 +107,18 @@ validate_asan() {
     ./build-asan/modhost validate build-asan/pluginServer.so --level 4
 }
 
+# The Windows modules of the default build (build/win32, build/win64), through
+# the native modhost, which runs modhost.exe under Wine, in a prefix of their own.
+validate_windows() { # BITS
+  local prefix status=0
+  prefix=$(mktemp -d)
+  WINEPREFIX=$prefix WINEARCH=win$1 ./build/modhost validate "build/win$1/pluginServer.p" --level 4 ||
+    status=$?
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+  return $status
+}
+
 stage "install deps" bash scripts/install-deps.sh
 stop_unless_passed "install deps"
 stage "formatting" bash scripts/check-format.sh
@@ -116,6 +128,8 @@ stage "asan build" build asan
 stage "asan tests" --needs "asan build" ctest --preset asan -j "$jobs"
 stage "validator" --needs "default build" validate_default
 stage "validator asan" --needs "asan build" validate_asan
+stage "validator win32" --needs "default build" validate_windows 32
+stage "validator win64" --needs "default build" validate_windows 64
 # A bounded fuzzing run of the LWO2 reader on top of the corpus replay that
 # ctest does; inputs that crash it are kept in its corpus.
 stage "fuzz 90 s" bash scripts/fuzz-lwo2.sh 90

@@ -60,10 +60,9 @@ fs::path findWindowsHost(int bits) {
     std::optional<int> found = windowsImageBits(given);
     if (found == bits) return given;
     throw loadError(
-                   std::string("MODHOST_EXE is ") + given + ", which is " +
-                       (found ? "not a " + widthName(bits) + " Windows program"
-                              : "no Windows program") +
-                       "; the module needs the " + widthName(bits) + " modhost.exe");
+        std::string("MODHOST_EXE is ") + given + ", which is " +
+        (found ? "not a " + widthName(bits) + " Windows program" : "no Windows program") +
+        "; the module needs the " + widthName(bits) + " modhost.exe");
   }
   const fs::path here = thisProgram().parent_path();
   std::vector<fs::path> candidates{here / "modhost.exe", here / folder / "modhost.exe"};
@@ -73,25 +72,26 @@ fs::path findWindowsHost(int bits) {
   if (std::optional<fs::path> found = firstProgram(candidates, bits)) return *found;
   std::string looked;
   for (const fs::path& candidate : candidates) looked += "\n  " + candidate.string();
-  throw loadError(
-                 "the " + widthName(bits) + " Windows build of modhost (modhost.exe) is not there; " +
-                     "build it with `cmake --preset " + folder + " && cmake --build --preset " +
-                     folder + "` (mingw-w64: scripts/install-deps.sh) or name it in MODHOST_EXE. " +
-                     "Looked for:" + looked);
+  throw loadError("the " + widthName(bits) +
+                  " Windows build of modhost (modhost.exe) is not there; " +
+                  "build it with `cmake --preset " + folder + " && cmake --build --preset " +
+                  folder + "` (mingw-w64: scripts/install-deps.sh) or name it in MODHOST_EXE. " +
+                  "Looked for:" + looked);
 }
 
 fs::path findWine(int bits) {
   std::optional<fs::path> wine = findOnPath("wine");
   const std::string packages = bits == 64 ? "wine and wine64" : "wine and wine32:i386";
   if (!wine)
-    throw loadError( "running a Windows module needs Wine, which is not installed; "
-                                    "install " +
-                                        packages + " (scripts/install-deps.sh, as root)");
+    throw loadError(
+        "running a Windows module needs Wine, which is not installed; "
+        "install " +
+        packages + " (scripts/install-deps.sh, as root)");
   // Debian's wine runs 64-bit programs through the wine64 loader.
   if (bits == 64 && !findOnPath("wine64") && access("/usr/lib/wine/wine64", X_OK) != 0)
     throw loadError(
-                   "running a 64-bit Windows module needs 64-bit Wine, which is not installed; "
-                   "install wine64 (scripts/install-deps.sh, as root)");
+        "running a 64-bit Windows module needs 64-bit Wine, which is not installed; "
+        "install wine64 (scripts/install-deps.sh, as root)");
   return *wine;
 }
 
@@ -134,7 +134,7 @@ int runUnderWine(int bits, const std::string& command, const std::vector<std::st
   io.err.flush();
   pid_t child = 0;
   if (posix_spawn(&child, wine.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-    throw loadError( "cannot start " + wine.string());
+    throw loadError("cannot start " + wine.string());
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
   }

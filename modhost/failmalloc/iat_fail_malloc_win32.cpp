@@ -93,7 +93,8 @@ const void* hookFor(const char* name) {
 
 template <typename F>
 void bind(F& target, HMODULE dll, const char* name) {
-  if (target == nullptr) target = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+  if (target == nullptr)
+    target = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
 }
 
 // Points the table entry at `hook`; the table may lie in read-only pages.
@@ -124,8 +125,8 @@ void hookImports(std::uintptr_t base) {
     // the loader bound, which is what gets replaced.
     DWORD lookupRva = import->OriginalFirstThunk ? import->OriginalFirstThunk : import->FirstThunk;
     const auto* lookup = reinterpret_cast<const IMAGE_THUNK_DATA*>(image + lookupRva);
-    auto* bound = reinterpret_cast<IMAGE_THUNK_DATA*>(const_cast<unsigned char*>(image) +
-                                                      import->FirstThunk);
+    auto* bound =
+        reinterpret_cast<IMAGE_THUNK_DATA*>(const_cast<unsigned char*>(image) + import->FirstThunk);
     for (; lookup->u1.AddressOfData != 0; ++lookup, ++bound) {
       if (IMAGE_SNAP_BY_ORDINAL(lookup->u1.Ordinal)) continue;
       const auto* byName =

@@ -39,8 +39,10 @@ std::string quoted(const std::string& arg) {
       ++backslashes;
       continue;
     }
-    if (c == '"') result.append(backslashes * 2 + 1, '\\');
-    else result.append(backslashes, '\\');
+    if (c == '"')
+      result.append(backslashes * 2 + 1, '\\');
+    else
+      result.append(backslashes, '\\');
     backslashes = 0;
     result += c;
   }
@@ -143,8 +145,8 @@ CheckOutcome runCheckInChild(const ChildRequest& request) {
   startup.hStdOutput = GetStdHandle(STD_ERROR_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                      nullptr, &startup, &process))
+  if (!CreateProcessA(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                      nullptr, nullptr, &startup, &process))
     return crashed("cannot start the check's process (error " + std::to_string(GetLastError()) +
                    ")");
   h.process = process.hProcess;
