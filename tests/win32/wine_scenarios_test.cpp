@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "modhost_process.h"
+#include "panel/png_file.h"
 #include "scenario_table.h"
 #include "wine_prefix.h"
 
@@ -108,41 +109,38 @@ TEST(WindowsHost, StopsAtAnUnansweredMenuWhenInputIsNoConsole) {
   EXPECT_NE(run.errors.find("standard input is not a terminal"), std::string::npos) << run.errors;
 }
 
-TEST(WindowsHost, RunsTheAboutPanelWithoutTextAndSaysSo) {
-  ProgramRun windows = runWindowsHost({"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--json"});
+// The About panel drawn by modhost.exe, text and PNG file included, is the
+// one that the native modhost draws for the native module, pixel for pixel.
+TEST(WindowsHost, DrawsTheAboutPanelAsTheNativeHostDoes) {
+  const std::string folder = scratchDirectory();
+  const std::string windowsPng = folder + "/about-windows.png";
+  const std::string nativePng = folder + "/about-native.png";
+  ProgramRun windows = runWindowsHost(
+      {"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--png", windowsPng, "--json"});
   ASSERT_EQ(windows.exitCode, 0) << windows.errors;
-  EXPECT_NE(windows.errors.find("modhost: note: this build of modhost draws no panel text (it was "
-                                "built without FreeType)\n"),
-            std::string::npos)
-      << windows.errors;
-  ProcessResult native = runModhost({"run", modulePath(), "KZ-R_AboutQuorlex", "--json"});
+  EXPECT_EQ(windows.errors, "");
+  ProcessResult native =
+      runModhost({"run", modulePath(), "KZ-R_AboutQuorlex", "--png", nativePng, "--json"});
   ASSERT_EQ(native.exitCode, 0) << native.err;
-  EXPECT_EQ(native.err, "");
-  // The same outcome but for the panel's size and place: text that measures
-  // 0 makes a smaller panel.
+
   json outcome = json::parse(windows.output);
   json nativeOutcome = json::parse(native.out);
   ASSERT_EQ(outcome["panels"].size(), 1u) << outcome.dump(1);
-  ASSERT_EQ(nativeOutcome["panels"].size(), 1u) << nativeOutcome.dump(1);
   EXPECT_EQ(outcome["panels"][0]["title"], "About Quorlex");
-  EXPECT_EQ(nativeOutcome["panels"][0]["title"], "About Quorlex");
-  EXPECT_LT(outcome["panels"][0]["width"], nativeOutcome["panels"][0]["width"]);
-  outcome.erase("panels");
-  nativeOutcome.erase("panels");
-  EXPECT_EQ(outcome, nativeOutcome);
-  EXPECT_EQ(outcome["result"], 0);
-  EXPECT_EQ(outcome["faults"], json::array());
-}
+  outcome.erase("png");
+  nativeOutcome.erase("png");
+  EXPECT_EQ(outcome, nativeOutcome);  // the panel's size and place included
 
-TEST(WindowsHost, SaysItCannotWritePng) {
-  ProgramRun run = runWindowsHost(
-      {"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--png", "about.png", "--json"});
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.output, "");
-  EXPECT_NE(run.errors.find("modhost: --png: this build of modhost has no PNG support (it was "
-                            "built without libpng)\n"),
-            std::string::npos)
-      << run.errors;
+  modhost::Framebuffer drawn, expected;
+  std::string error;
+  ASSERT_TRUE(modhost::readPng(windowsPng, &drawn, &error)) << error;
+  ASSERT_TRUE(modhost::readPng(nativePng, &expected, &error)) << error;
+  ASSERT_EQ(drawn.width(), expected.width());
+  ASSERT_EQ(drawn.height(), expected.height());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < drawn.bytes().size(); ++i)
+    differing += drawn.bytes()[i] != expected.bytes()[i];
+  EXPECT_EQ(differing, 0u) << "of " << drawn.bytes().size() << " colour bytes";
 }
 
 // Sets an environment variable for one scope.
