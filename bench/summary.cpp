@@ -265,19 +265,34 @@ bool writePlot(const Results& results, const std::string& stem) {
   }
   std::ofstream script(stem + ".gp");
   std::string name = std::filesystem::path(stem).filename().string();
-  script << "set terminal pngcairo size 1500,600 noenhanced font ',10'\n"
+  // Readable without the page: what was measured, on what, in which unit,
+  // and one legend naming each server and what its time is counted per.
+  script << "set terminal pngcairo size 1500,720 noenhanced font ',10'\n"
          << "set output '" << stem << ".png'\n"
          << "set multiplot layout 1," << kPercents.size()
-         << " title 'Selection commands through the host: ns per element against size'\n"
-         << "set logscale x\nset logscale y\nset grid\nset key below font ',9'\n"
-         << "set xlabel 'polygons'\nset ylabel 'ns per element'\n"
-         << "set xrange [500:2000000]\n";
+         << " title 'Quorlex selection commands run by modhost on a grid of quads: time per "
+            "element, against the object size (lower is better; both axes logarithmic)'\n"
+         << "set logscale x\nset logscale y\nset grid\n"
+         << "set xlabel 'polygons in the object'\n"
+         << "set ylabel 'nanoseconds per element (point or polygon, see legend)'\n"
+         << "set xrange [500:2000000]\nset yrange [1:2000]\n"
+         << "set xtics ('1 000' 1000, '10 000' 10000, '100 000' 100000, '1 000 000' 1000000)\n"
+         << "set bmargin 11\n";
   for (std::size_t p = 0; p < kPercents.size(); ++p) {
-    script << "set title '" << kPercents[p] << "% selected'\nplot ";
+    // One legend, under all three panels; the margins keep the panels alike.
+    if (p == 0)
+      script << "set key at screen 0.5,0.02 center bottom vertical maxrows 4 width 3 box "
+                "font ',10'\n";
+    else
+      script << "unset key\n";
+    script << "set title '" << kPercents[p]
+           << "% of the elements selected before the command'\nplot ";
     for (std::size_t c = 0; c < commandCases().size(); ++c) {
+      const CommandCase& command = commandCases()[c];
       std::size_t column = 2 + c * kPercents.size() + p;
       script << (c != 0 ? ", " : "") << "'" << stem << ".dat' using 1:" << column
-             << " with linespoints title '" << commandCases()[c].label << "'";
+             << " with linespoints title '" << command.server << " (per "
+             << (command.perPoint ? "point" : "polygon") << ")'";
     }
     script << "\n";
   }

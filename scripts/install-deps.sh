@@ -18,6 +18,8 @@ packages=(
   libfreetype-dev libpng-dev fonts-dejavu-core libassimp-dev
   libcairo2-dev   # the views of `modhost view` and `run --view`
   gnuplot-nox file binutils pkg-config
+  # the Debian package and its check (scripts/package-deb.sh)
+  dpkg-dev lintian
   # 32-bit Windows module and its checks under Wine
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools
   wine wine32:i386

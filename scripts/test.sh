@@ -130,6 +130,7 @@ stage "validator" --needs "default build" validate_default
 stage "validator asan" --needs "asan build" validate_asan
 stage "validator win32" --needs "default build" validate_windows 32
 stage "validator win64" --needs "default build" validate_windows 64
+stage "debian package" --needs "default build" bash scripts/package-deb.sh
 # A bounded fuzzing run of the LWO2 reader on top of the corpus replay that
 # ctest does; inputs that crash it are kept in its corpus.
 stage "fuzz 90 s" bash scripts/fuzz-lwo2.sh 90

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/cli_error.h"
+#include "cli/suggestion.h"
 
 namespace modhost::cli {
 
@@ -38,8 +39,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
       optionsEnded = true;
       continue;
     }
+    std::vector<std::string> known;
+    for (const OptionSpec& candidate : specs)
+      if (candidate.suggested) known.push_back("--" + candidate.name);
     if (arg.rfind("--", 0) != 0)
-      throw usageError("unknown option \"" + arg + "\" for modhost " + command + seeHelp);
+      throw usageError("unknown option \"" + arg + "\" for modhost " + command +
+                       didYouMean(arg, known) + seeHelp);
     std::string name = arg.substr(2);
     std::optional<std::string> inlineValue;
     if (std::size_t equals = name.find('='); equals != std::string::npos) {
@@ -50,9 +55,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
     for (const OptionSpec& candidate : specs)
       if (candidate.name == name) spec = &candidate;
     if (spec == nullptr)
-      throw usageError("unknown option \"--" + name + "\" for modhost " + command + seeHelp);
+      throw usageError("unknown option \"--" + name + "\" for modhost " + command +
+                       didYouMean("--" + name, known) + seeHelp);
+    const std::string given = "--" + name;
+    if (!spec->aliasOf.empty()) {
+      line.notices.push_back("--" + name + " is now --" + spec->aliasOf + "; the old spelling " +
+                             "still works for modhost " + command + ", but may go");
+      name = spec->aliasOf;
+      for (const OptionSpec& candidate : specs)
+        if (candidate.name == name) spec = &candidate;
+    }
     if (!spec->repeatable && line.has(name))
-      throw usageError("--" + name + " is given twice; give it once");
+      throw usageError(given + " is given twice; give it once");
     std::string value;
     if (spec->takesValue) {
       if (inlineValue) {
@@ -60,14 +74,26 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        throw usageError("--" + name + " needs a value" + seeHelp);
+        throw usageError(given + " needs a value" + seeHelp);
       }
     } else if (inlineValue) {
-      throw usageError("--" + name + " takes no value" + seeHelp);
+      throw usageError(given + " takes no value" + seeHelp);
     }
     line.options[name].push_back(value);
   }
   return line;
+}
+
+std::vector<OptionSpec> optionSpecs(const CommandDoc& command) {
+  std::vector<OptionSpec> specs;
+  for (const OptionDoc& option : command.options)
+    specs.push_back(
+        {option.name, !option.value.empty(), option.repeatable, option.aliasOf, !option.hidden});
+  return specs;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args, const CommandDoc& command) {
+  return parseCommandLine(args, optionSpecs(command), command.name);
 }
 
 void requirePositionals(const CommandLine& line, std::size_t least, std::size_t most,

@@ -8,18 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_table.h"
+
 namespace modhost::cli {
 
 struct OptionSpec {
   std::string name;  // without the dashes
   bool takesValue = false;
   bool repeatable = false;
+  std::string aliasOf;    // an old spelling: recorded as this option, with a notice
+  bool suggested = true;  // offered in "did you mean"
 };
 
 struct CommandLine {
   std::vector<std::string> positionals;
   std::map<std::string, std::vector<std::string>> options;  // values in order; flags get ""
   bool help = false;
+  std::vector<std::string> notices;  // for standard error: old spellings used
 
   bool has(const std::string& name) const { return options.count(name) != 0; }
   std::optional<std::string> value(const std::string& name) const;
@@ -30,6 +35,9 @@ struct CommandLine {
 // given twice that may appear once. `command` names the command in messages.
 CommandLine parseCommandLine(const std::vector<std::string>& args,
                              const std::vector<OptionSpec>& specs, const std::string& command);
+// The same, with the options of the command's entry in the command table.
+CommandLine parseCommandLine(const std::vector<std::string>& args, const CommandDoc& command);
+std::vector<OptionSpec> optionSpecs(const CommandDoc& command);
 
 // Throws a usage error unless there are from `least` to `most` positionals;
 // `synopsis` is the command's usage line.

@@ -1,13 +1,14 @@
-// The texts of `modhost --help` and `modhost COMMAND --help`.
+// The texts of `modhost --help` and `modhost COMMAND --help`, made from the
+// command table.
 #pragma once
+
+#include <string>
+
+#include "cli/command_table.h"
 
 namespace modhost::cli {
 
-extern const char* const kMainHelp;
-extern const char* const kInfoHelp;
-extern const char* const kListHelp;
-extern const char* const kRunHelp;
-extern const char* const kViewHelp;
-inline constexpr const char* kViewSynopsis = "modhost view OBJECT --png FILE [options]";
+std::string mainHelp();
+std::string commandHelp(const CommandDoc& command);
 
 }  // namespace modhost::cli

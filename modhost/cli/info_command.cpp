@@ -14,12 +14,17 @@ namespace modhost::cli {
 
 namespace {
 
-std::string listCounts(const std::vector<NamedCount>& counts, const char* unit, bool quote) {
+// "1 point", "4 points"; an empty unit gives the bare number.
+std::string counted(std::size_t count, const std::string& unit) {
+  if (unit.empty()) return std::to_string(count);
+  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
+std::string listCounts(const std::vector<NamedCount>& counts, const std::string& unit, bool quote) {
   std::string text;
   for (const auto& [name, count] : counts) {
     if (!text.empty()) text += ", ";
-    text +=
-        (quote ? quotedForDisplay(name) : displayUtf8(name)) + " " + std::to_string(count) + unit;
+    text += (quote ? quotedForDisplay(name) : displayUtf8(name)) + " " + counted(count, unit);
   }
   return text;
 }
@@ -28,8 +33,7 @@ void printTagCounts(std::ostream& out, const char* label, const std::vector<Name
                     std::size_t untagged, const char* without) {
   std::string text = listCounts(counts, "", true);
   if (untagged > 0 && !counts.empty())
-    text += (text.empty() ? "" : ", ") + std::to_string(untagged) + " polygon" +
-            (untagged == 1 ? "" : "s") + " without " + without;
+    text += (text.empty() ? "" : ", ") + counted(untagged, "polygon") + " without " + without;
   out << label << (text.empty() ? "none" : text) << '\n';
 }
 
@@ -37,11 +41,19 @@ void printPlain(std::ostream& out, const std::string& path, const std::string& f
                 const std::vector<LayerSummary>& layers) {
   out << "File:   " << path << '\n';
   out << "Format: " << format << '\n';
-  out << "Layers: " << layers.size() << '\n';
+  std::size_t hidden = std::count_if(layers.begin(), layers.end(),
+                                     [](const LayerSummary& layer) { return layer.hidden; });
+  out << "Layers: " << layers.size();
+  if (hidden > 0) out << " (" << hidden << " hidden)";
+  out << '\n';
   for (const LayerSummary& layer : layers) {
     out << "\nLayer " << layer.number;
     if (!layer.name.empty()) out << ' ' << quotedForDisplay(layer.name);
-    if (layer.parent) out << " (parent " << *layer.parent << ')';
+    std::vector<std::string> remarks;
+    if (layer.parent) remarks.push_back("parent " + std::to_string(*layer.parent));
+    if (layer.hidden) remarks.push_back("hidden");
+    for (std::size_t i = 0; i < remarks.size(); ++i)
+      out << (i == 0 ? " (" : ", ") << remarks[i] << (i + 1 == remarks.size() ? ")" : "");
     out << '\n';
     out << "  Points:         " << layer.points << '\n';
     out << "  Polygons:       " << layer.polygons;
@@ -58,7 +70,7 @@ void printPlain(std::ostream& out, const std::string& path, const std::string& f
           << quotedForDisplay(map.name) << " (dimension " << map.dimension << ", " << map.entries
           << (map.entries == 1 ? " entry" : " entries") << ")\n";
     }
-    std::string sets = listCounts(layer.selectionSets, " points", true);
+    std::string sets = listCounts(layer.selectionSets, "point", true);
     out << "  Selection sets: " << (sets.empty() ? "none" : sets) << '\n';
   }
 }
@@ -97,13 +109,17 @@ void printJson(std::ostream& out, const std::string& path, const std::string& fo
       json.value(*layer.parent);
     else
       json.null();
+    json.member("hidden", layer.hidden);
     json.member("points", layer.points);
+    json.member("polygonCount", layer.polygons);
     json.key("polygons");
     writeCounts(json, layer.polygonTypes);
     json.key("surfaces");
     writeCounts(json, layer.surfaces);
+    json.member("withoutSurface", layer.withoutSurface);
     json.key("parts");
     writeCounts(json, layer.parts);
+    json.member("withoutPart", layer.withoutPart);
     json.key("vertexMaps").beginArray();
     for (const VertexMapSummary& map : layer.vertexMaps) {
       json.beginObject();
@@ -125,12 +141,13 @@ void printJson(std::ostream& out, const std::string& path, const std::string& fo
 }  // namespace
 
 int infoCommand(const std::vector<std::string>& args, Streams& io) {
-  CommandLine line = parseCommandLine(args, {{"json", false}}, "info");
+  const CommandDoc& doc = commandDoc("info");
+  CommandLine line = parseCommandLine(args, doc);
   if (line.help) {
-    io.out << kInfoHelp;
+    io.out << commandHelp(doc);
     return kExitOk;
   }
-  requirePositionals(line, 1, 1, "info", "modhost info OBJECT [--json]");
+  requirePositionals(line, 1, 1, "info", doc.synopsis());
   const std::string& path = line.positionals[0];
   std::string format;
   Object object = loadObjectFile(path, io.err, &format);

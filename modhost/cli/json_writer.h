@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/json_string.h"
+
 namespace modhost::cli {
 
 class JsonWriter {
@@ -50,8 +52,5 @@ class JsonWriter {
   std::vector<bool> hasMember_;
   bool afterKey_ = false;
 };
-
-// `text` as a JSON string literal, quotes included.
-std::string jsonQuoted(std::string_view text);
 
 }  // namespace modhost::cli

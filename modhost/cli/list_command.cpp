@@ -80,14 +80,19 @@ void printJson(std::ostream& out, const LoadedModule& module) {
 }  // namespace
 
 int listCommand(const std::vector<std::string>& args, Streams& io) {
-  CommandLine line = parseCommandLine(args, {{"json", false}}, "list");
+  const CommandDoc& doc = commandDoc("list");
+  CommandLine line = parseCommandLine(args, doc);
   if (line.help) {
-    io.out << kListHelp;
+    io.out << commandHelp(doc);
     return kExitOk;
   }
-  requirePositionals(line, 1, 1, "list", "modhost list MODULE [--json]");
+  requirePositionals(line, 1, 1, "list", doc.synopsis());
+  if (line.has("json") && line.has("names"))
+    throw usageError("--json and --names each choose what list prints; give one of them");
   std::unique_ptr<LoadedModule> module = loadModule(line.positionals[0]);
-  if (line.has("json"))
+  if (line.has("names")) {
+    for (const ServerInfo& server : module->servers()) io.out << displayUtf8(server.name) << '\n';
+  } else if (line.has("json"))
     printJson(io.out, *module);
   else
     printPlain(io.out, *module);

@@ -1,6 +1,9 @@
 #include "cli/cli_error.h"
+#include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
+#include "cli/suggestion.h"
+#include "cli/version.h"
 #ifndef _WIN32
 #include "cli/windows_module.h"
 #endif
@@ -8,20 +11,49 @@
 
 namespace modhost::cli {
 
+namespace {
+
+std::string commandNames() {
+  const std::vector<CommandDoc>& commands = programDoc().commands;
+  std::string names;
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == commands.size() ? " and " : ", ") + commands[i].name;
+  return names;
+}
+
+[[noreturn]] void unknownCommand(const std::string& command) {
+  std::vector<std::string> candidates;
+  for (const CommandDoc& doc : programDoc().commands) candidates.push_back(doc.name);
+  if (command.size() > 1 && command[0] == '-') {
+    for (const OptionDoc& option : programDoc().options) candidates.push_back("--" + option.name);
+    throw usageError("unknown option \"" + command + "\"" + didYouMean(command, candidates) +
+                     "; modhost takes --help, --version or a command: " + commandNames() +
+                     " (see `modhost --help`)");
+  }
+  throw usageError("unknown command \"" + command + "\"" + didYouMean(command, candidates) +
+                   "; the commands are " + commandNames() + " (see `modhost --help`)");
+}
+
+}  // namespace
+
 int runModhost(const std::vector<std::string>& args, Streams& io) {
   try {
     if (args.empty()) {
-      io.err << kMainHelp;
+      io.err << mainHelp();
       return kExitUsage;
     }
     const std::string& command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") {
       if (rest.empty()) {
-        io.out << kMainHelp;
+        io.out << mainHelp();
         return kExitOk;
       }
       return runModhost({rest[0], "--help"}, io);
+    }
+    if (command == "--version" || command == "-V") {
+      io.out << programDoc().name << " (Quorlex) " << kProgramVersion << '\n';
+      return kExitOk;
     }
 #ifndef _WIN32
     if ((command == "list" || command == "run" || command == "validate") && !rest.empty() &&
@@ -34,9 +66,7 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
     if (command == "run") return runCommand(rest, io);
     if (command == "view") return viewCommand(rest, io);
     if (command == "validate") return validate::runValidate(rest, io.out, io.err);
-    throw usageError(
-        "unknown command \"" + command +
-        "\"; the commands are info, list, run, validate and view (see `modhost --help`)");
+    unknownCommand(command);
   } catch (const CliError& error) {
     io.err << "modhost: " << error.what() << '\n';
     return error.code();

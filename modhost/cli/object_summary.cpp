@@ -35,6 +35,7 @@ std::vector<LayerSummary> summarize(const Object& object) {
     summary.number = layer.number;
     summary.name = layer.name;
     summary.parent = layer.parent;
+    summary.hidden = (layer.flags & kLayerHidden) != 0;
     summary.points = layer.points.size();
     summary.polygons = layer.polygons.size();
     for (const Polygon& polygon : layer.polygons)

@@ -27,6 +27,7 @@ struct LayerSummary {
   int number = 0;
   std::string name;
   std::optional<int> parent;
+  bool hidden = false;  // LAYR flag bit 0
   std::size_t points = 0;
   std::size_t polygons = 0;
   std::vector<NamedCount> polygonTypes;  // by type code, in order of first appearance

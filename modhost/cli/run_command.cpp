@@ -35,11 +35,13 @@ void savePanelImage(Host& host, const std::string& path) {
 }  // namespace
 
 int runCommand(const std::vector<std::string>& args, Streams& io) {
-  CommandLine line = parseCommandLine(args, runOptionSpecs(), "run");
+  const CommandDoc& doc = commandDoc("run");
+  CommandLine line = parseCommandLine(args, doc);
   if (line.help) {
-    io.out << kRunHelp;
+    io.out << commandHelp(doc);
     return kExitOk;
   }
+  for (const std::string& notice : line.notices) io.err << "modhost: note: " << notice << '\n';
   RunOptions options = readRunOptions(line);
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
   std::vector<int> keys;
@@ -98,12 +100,14 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
     throw usageError(*answers.error() + "; the object was left unchanged");
   }
   if (answers.unused() > 0)
-    io.err << "modhost: warning: " << answers.unused()
-           << " --menu-choice answer(s) left over: the server deployed fewer menus\n";
+    io.err << "modhost: warning: " << answers.unused() << " --menu-choice "
+           << (answers.unused() == 1 ? "answer" : "answers")
+           << " left over: the server deployed fewer menus\n";
 
   if (host.panels().keysLeft() > 0)
-    io.err << "modhost: warning: " << host.panels().keysLeft()
-           << " --keys key(s) left over: no open panel took them\n";
+    io.err << "modhost: warning: " << host.panels().keysLeft() << " --keys "
+           << (host.panels().keysLeft() == 1 ? "key" : "keys")
+           << " left over: no open panel took them\n";
 
   if (host.panels().lastDrawnPanel() != nullptr && !kPanelTextAvailable)
     io.err << "modhost: note: " << kNoPanelTextMessage << '\n';

@@ -19,25 +19,8 @@ int integerOption(const CommandLine& line, const std::string& name, const std::s
 
 }  // namespace
 
-const std::vector<OptionSpec>& runOptionSpecs() {
-  static const std::vector<OptionSpec> specs = {
-      {"layer", true},
-      {"select-points", true},
-      {"select-polygons", true},
-      {"menu-choice", true, true},
-      {"version", true},
-      {"no-local", false},
-      {"keys", true},
-      {"png", true},
-      {"view", true},
-      {"trace", false},
-      {"json", false},
-  };
-  return specs;
-}
-
 RunOptions readRunOptions(const CommandLine& line) {
-  requirePositionals(line, 2, 3, "run", kRunSynopsis);
+  requirePositionals(line, 2, 3, "run", commandDoc("run").synopsis());
   RunOptions options;
   options.modulePath = line.positionals[0];
   options.serverName = line.positionals[1];
@@ -48,8 +31,9 @@ RunOptions readRunOptions(const CommandLine& line) {
   options.selectPoints = line.value("select-points");
   options.selectPolygons = line.value("select-polygons");
   options.menuChoices = line.values("menu-choice");
-  if (line.has("version"))
-    options.version = integerOption(line, "version", "the version to activate the server with");
+  if (line.has("server-version"))
+    options.version =
+        integerOption(line, "server-version", "the version to activate the server with");
   options.noLocal = line.has("no-local");
   options.keys = line.value("keys");
   options.png = line.value("png");

@@ -26,9 +26,6 @@ struct RunOptions {
   bool json = false;
 };
 
-const std::vector<OptionSpec>& runOptionSpecs();
-inline constexpr const char* kRunSynopsis = "modhost run MODULE SERVER [OBJECT] [options]";
-
 // Throws a usage error for a missing argument or a malformed number.
 RunOptions readRunOptions(const CommandLine& line);
 

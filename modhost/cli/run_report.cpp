@@ -71,8 +71,9 @@ void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
   const Activation& activation = outcome.activation;
   out << "Server:   " << displayUtf8(outcome.server) << " (" << displayUtf8(outcome.serverClass)
       << ", version " << outcome.version << (outcome.local ? "" : ", no local record") << ")\n";
-  out << "Object:   " << (outcome.objectPath ? *outcome.objectPath : "(empty object)") << ", layer "
-      << outcome.layerNumber;
+  out << "Object:   "
+      << (outcome.objectPath ? *outcome.objectPath : "an empty object (no OBJECT given)")
+      << ", layer " << outcome.layerNumber;
   if (!outcome.layerName.empty()) out << ' ' << quotedForDisplay(outcome.layerName);
   out << '\n';
   out << "Result:   " << activation.result << '\n';

@@ -14,14 +14,6 @@ namespace modhost::cli {
 
 namespace {
 
-const std::vector<OptionSpec>& viewOptionSpecs() {
-  static const std::vector<OptionSpec> specs = {
-      {"layer", true}, {"select-points", true}, {"select-polygons", true},
-      {"png", true},   {"size", true},
-  };
-  return specs;
-}
-
 int layerNumberOption(const std::string& text) {
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -35,16 +27,16 @@ int layerNumberOption(const std::string& text) {
 }  // namespace
 
 int viewCommand(const std::vector<std::string>& args, Streams& io) {
-  CommandLine line = parseCommandLine(args, viewOptionSpecs(), "view");
+  const CommandDoc& doc = commandDoc("view");
+  CommandLine line = parseCommandLine(args, doc);
   if (line.help) {
-    io.out << kViewHelp;
+    io.out << commandHelp(doc);
     return kExitOk;
   }
-  requirePositionals(line, 1, 1, "view", kViewSynopsis);
+  requirePositionals(line, 1, 1, "view", doc.synopsis());
   std::optional<std::string> png = line.value("png");
   if (!png)
-    throw usageError("view needs --png FILE, the picture to write; usage: " +
-                     std::string(kViewSynopsis));
+    throw usageError("view needs --png FILE, the picture to write; usage: " + doc.synopsis());
   ViewSize size = line.has("size") ? parseViewSize(*line.value("size")) : ViewSize{};
   std::optional<int> layerNumber;
   if (line.has("layer")) layerNumber = layerNumberOption(*line.value("layer"));
@@ -55,7 +47,9 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   Object object = loadObjectFile(*objectPath, io.err);
   Layer& layer = object.layers[chooseLayer(object, objectPath, layerNumber)];
   applySelection(layer, line.value("select-points"), line.value("select-polygons"));
-  Framebuffer image = drawing->fourViews(view::LayerSource(layer), size.width, size.height);
+  view::ViewStyle style;
+  style.shadeSurfaces = line.has("shade");
+  Framebuffer image = drawing->fourViews(view::LayerSource(layer), size.width, size.height, style);
   writeViewPng(image, *png, "--png", {*objectPath});
   io.out << "Wrote the four views of layer " << layer.number << " of " << *objectPath << " ("
          << layer.selectedPoints() << " of " << layer.points.size() << " points and "

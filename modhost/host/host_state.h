@@ -155,6 +155,11 @@ void setUpPanels(HostState& state);
 std::string describePoint(const void* id);
 std::string describePolygon(const void* id);
 std::string describeMap(const void* id);
+// In double quotes; control bytes, quotes and backslashes escaped (\x0A,
+// \", \\).
 std::string describeString(const char* text);
+// A four-character code as its characters, "SURF"; a byte outside
+// printable ASCII as \xNN, so that "\x00\x00\x00\x01" is the code 1.
+std::string describeCode(std::uint32_t code);
 
 }  // namespace modhost

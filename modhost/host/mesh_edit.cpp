@@ -219,7 +219,7 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
   if (host == nullptr) return outside("selectVertexMap", state), nullptr;
   host->facts.count(HostOp::kSelectVertexMap);
   std::size_t call = host->calls.record("selectVertexMap", [&] {
-    return Args{describeMap(handle), fourCCText(type), describeString(name)};
+    return Args{describeMap(handle), describeCode(type), describeString(name)};
   });
   EditSession* edit = openSession(host, state, "selectVertexMap");
   if (edit == nullptr) return nullptr;
@@ -281,7 +281,7 @@ const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
   if (host == nullptr) return outside("getPolygonTag", state), nullptr;
   host->facts.count(HostOp::kGetPolygonTag);
   std::size_t call = host->calls.record("getPolygonTag", [&] {
-    return Args{describePolygon(polygon), fourCCText(type)};
+    return Args{describePolygon(polygon), describeCode(type)};
   });
   EditSession* edit = openSession(host, state, "getPolygonTag");
   if (edit == nullptr) return nullptr;

@@ -11,8 +11,8 @@ int countVertexMaps(std::uint32_t type) {
   if (host == nullptr) return outsideActivation("countVertexMaps", kSceneObjectsRecord), 0;
   host->facts.count(HostOp::kCountVertexMaps);
   int count = host->vertexMapIndex.count(host->object, type);
-  std::size_t call = host->calls.record("countVertexMaps",
-                                        [&] { return std::vector<std::string>{fourCCText(type)}; });
+  std::size_t call = host->calls.record(
+      "countVertexMaps", [&] { return std::vector<std::string>{describeCode(type)}; });
   host->calls.setResultWith(call, [&] { return std::to_string(count); });
   return count;
 }
@@ -22,7 +22,7 @@ const char* vertexMapName(std::uint32_t type, int index) {
   if (host == nullptr) return outsideActivation("vertexMapName", kSceneObjectsRecord), nullptr;
   host->facts.count(HostOp::kVertexMapName);
   std::size_t call = host->calls.record("vertexMapName", [&] {
-    return std::vector<std::string>{fourCCText(type), std::to_string(index)};
+    return std::vector<std::string>{describeCode(type), std::to_string(index)};
   });
   if (auto map = host->vertexMapIndex.nth(host->object, type, index)) {
     const std::string& name = host->object.vertexMaps[*map].name;
@@ -31,7 +31,7 @@ const char* vertexMapName(std::uint32_t type, int index) {
   }
   int seen = host->vertexMapIndex.count(host->object, type);
   host->fault("vertexMapName", kSceneObjectsRecord,
-              "vertexMapName asked for " + fourCCText(type) + " map " + std::to_string(index) +
+              "vertexMapName asked for " + describeCode(type) + " map " + std::to_string(index) +
                   ", but there are only " + std::to_string(seen));
   host->calls.setResultWith(call, [] { return std::string("null"); });
   return nullptr;

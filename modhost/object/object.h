@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "quorlex/four_char_code.h"
+
 namespace modhost {
 
 using FourCC = std::uint32_t;
 
-constexpr FourCC fourCC(const char (&text)[5]) {
-  return (FourCC(std::uint8_t(text[0])) << 24) | (FourCC(std::uint8_t(text[1])) << 16) |
-         (FourCC(std::uint8_t(text[2])) << 8) | FourCC(std::uint8_t(text[3]));
-}
+// The interface's four-character codes, under the object model's names.
+constexpr FourCC fourCC(const char (&text)[5]) { return quorlex::fourCharCode(text); }
 std::string fourCCText(FourCC code);
 
 inline constexpr FourCC kFace = fourCC("FACE");
-inline constexpr FourCC kSurf = fourCC("SURF");
-inline constexpr FourCC kPart = fourCC("PART");
-inline constexpr FourCC kPick = fourCC("PICK");
+inline constexpr FourCC kSurf = quorlex::kSurfaceTag;
+inline constexpr FourCC kPart = quorlex::kPartTag;
+inline constexpr FourCC kPick = quorlex::kSelectionSetMap;
 
 struct Point {
   std::array<float, 3> position{};
@@ -67,6 +67,9 @@ struct VertexMapValues {
   }
   void set(std::size_t point, std::size_t pointCount, const float* value, int dimension);
 };
+
+// LAYR flags: bit 0 marks a hidden layer.
+inline constexpr std::uint16_t kLayerHidden = 0x1;
 
 struct Layer {
   int number = 0;

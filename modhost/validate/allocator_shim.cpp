@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace modhost::validate {
 
@@ -39,6 +40,16 @@ std::string allocatorShimPath() {
   if (const char* path = std::getenv("MODHOST_FAILMALLOC"); path != nullptr && *path != 0)
     return path;
 #ifdef MODHOST_FAILMALLOC_PATH
+  // Installed, the shim is in <prefix>/lib/quorlex beside the module, and
+  // modhost in <prefix>/bin; the build's own path is for the build tree.
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    std::filesystem::path installed =
+        (program.parent_path() / ".." / "lib" / "quorlex" / MODHOST_FAILMALLOC_NAME)
+            .lexically_normal();
+    if (std::filesystem::is_regular_file(installed, error)) return installed.string();
+  }
   return MODHOST_FAILMALLOC_PATH;
 #else
   return "";

@@ -28,7 +28,8 @@ class AllocatorShim {
 };
 
 // The shim's file for child processes: $MODHOST_FAILMALLOC, else the one
-// built with this program; "" when this build has none (sanitizer builds).
+// installed beside this program (../lib/quorlex/), else the one built with
+// it; "" when this build has none (sanitizer builds).
 std::string allocatorShimPath();
 
 // Counts, or fails, the allocations that one module makes while it lives.

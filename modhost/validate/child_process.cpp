@@ -1,5 +1,6 @@
 #include "validate/child_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -27,7 +28,16 @@ long long nowMs() {
   // The child's standard output goes to standard error, so that whatever a
   // module prints cannot mix with the report.
   dup2(STDERR_FILENO, STDOUT_FILENO);
-  if (!request.preload.empty()) setenv("LD_PRELOAD", request.preload.c_str(), 1);
+  if (!request.preload.empty()) {
+    // The loader splits LD_PRELOAD at blanks and colons, so a path holding
+    // one (an install under "/opt/my tools") is preloaded by descriptor.
+    std::string preload = request.preload;
+    if (preload.find_first_of(" \t:") != std::string::npos) {
+      int fd = open(preload.c_str(), O_RDONLY);
+      if (fd >= 0) preload = "/proc/self/fd/" + std::to_string(fd);
+    }
+    setenv("LD_PRELOAD", preload.c_str(), 1);
+  }
   std::vector<char*> argv;
   static char program[] = "modhost";
   argv.push_back(program);

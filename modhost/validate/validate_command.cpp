@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "cli/exit_codes.h"
+#include "cli/help_text.h"
 #include "lwo2/lwo2_reader.h"
 #include "validate/allocator_shim.h"
 #include "validate/builtin_object.h"
@@ -141,7 +142,7 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     return kExitUsage;
   }
   if (options.help) {
-    out << kValidateHelp;
+    out << cli::commandHelp(cli::commandDoc("validate"));
     return kExitOk;
   }
   if (options.listChecks) {

@@ -2,38 +2,11 @@
 
 #include <charconv>
 
+#include "cli/command_table.h"
+#include "cli/suggestion.h"
 #include "validate/checks.h"
 
 namespace modhost::validate {
-
-const char* const kValidateHelp =
-    R"(Usage: modhost validate MODULE [OBJECT] [options]
-
-Runs a registry of checks on a Modeler plug-in module: its face (descriptor,
-server table, tags), the opening steps of every activation, the edit protocol
-of every server on the object, host-fault sweeps, an allocation-failure sweep
-and leaks. Without OBJECT a built-in cube with surfaces, parts and selection
-sets is used. Each check runs in a child process with a time limit, so that a
-crash or hang is reported with the check's id and a command that reproduces
-it. The last line is SUCCESS or FAILURE. A fault sweep (the k-th scan element,
-select call or allocation failing) tries 256 of its positions by default:
-the first 32, the last 32 and the rest spread by the seed; the report says
-how many of how many each check tried.
-
-Options:
-  --level N        run the checks of level 1 to N (default: all, 4)
-  --only ID,...    run only these checks, whatever their level
-  --in-process     run every check in this process (for a debugger)
-  --seed S         seed of the random selections and sweep positions (default 1)
-  --sweep N        positions tried per fault sweep (default 256)
-  --exhaustive     every position of every fault sweep (slow on large objects)
-  --timeout SEC    time limit of one check's process (default 300)
-  --json           print one JSON object on standard output (the verdict
-                   line goes to standard error)
-  --list           list the checks with their level and description
-
-Exit codes: 0 SUCCESS, 1 FAILURE, 2 usage error, 3 the object cannot be read.
-)";
 
 namespace {
 
@@ -55,6 +28,14 @@ std::vector<std::string> splitIds(const std::string& text) {
   return ids;
 }
 
+std::string unknownOption(const std::string& arg) {
+  std::vector<std::string> known;
+  for (const cli::OptionDoc& option : cli::commandDoc("validate").options)
+    if (!option.hidden) known.push_back("--" + option.name);
+  return "unknown option \"" + arg + "\"" + cli::didYouMean(arg, known) +
+         " (see modhost validate --help)";
+}
+
 }  // namespace
 
 std::string parseValidateOptions(const std::vector<std::string>& args, ValidateOptions& options) {
@@ -68,6 +49,11 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
     };
     std::string text;
     long long n = 0;
+    // The command table is the one list of the options (--help is made
+    // from it), so an option missing there is unknown here too.
+    if (arg.rfind("--", 0) == 0 && arg != "--help" &&
+        cli::commandDoc("validate").option(arg.substr(2)) == nullptr)
+      return unknownOption(arg);
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--list") {
@@ -108,7 +94,7 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
         return "--report-fd takes a file descriptor";
       options.reportFd = int(n);
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return "unknown option \"" + arg + "\" (see modhost validate --help)";
+      return unknownOption(arg);
     } else {
       positional.push_back(arg);
     }

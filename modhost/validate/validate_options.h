@@ -28,6 +28,4 @@ struct ValidateOptions {
 // Parses the arguments after "validate". Returns "" or the usage error.
 std::string parseValidateOptions(const std::vector<std::string>& args, ValidateOptions& options);
 
-extern const char* const kValidateHelp;
-
 }  // namespace modhost::validate

@@ -3,31 +3,10 @@
 #include <cstdio>
 #include <iomanip>
 
+#include "cli/json_string.h"
 #include "validate/checks.h"
 
 namespace modhost::validate {
-
-namespace {
-
-std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
 
 std::size_t ValidationReport::count(CheckStatus status) const {
   std::size_t n = 0;
@@ -58,23 +37,23 @@ void printSummary(std::ostream& out, const ValidationReport& report) {
 }
 
 void printJson(std::ostream& out, const ValidationReport& report) {
-  out << "{\"module\": " << jsonString(report.module)
-      << ", \"object\": " << jsonString(report.object) << ", \"level\": " << report.level
+  out << "{\"module\": " << jsonQuoted(report.module)
+      << ", \"object\": " << jsonQuoted(report.object) << ", \"level\": " << report.level
       << ", \"seed\": " << report.seed << ",\n \"checks\": [";
   for (std::size_t i = 0; i < report.results.size(); ++i) {
     const CheckResult& result = report.results[i];
-    out << (i == 0 ? "\n  " : ",\n  ") << "{\"id\": " << jsonString(result.check->id)
+    out << (i == 0 ? "\n  " : ",\n  ") << "{\"id\": " << jsonQuoted(result.check->id)
         << ", \"level\": " << result.check->level
-        << ", \"description\": " << jsonString(result.check->description)
-        << ", \"status\": " << jsonString(statusName(result.outcome.status))
-        << ", \"message\": " << jsonString(result.outcome.message)
-        << ", \"reproduce\": " << jsonString(result.reproduce) << '}';
+        << ", \"description\": " << jsonQuoted(result.check->description)
+        << ", \"status\": " << jsonQuoted(statusName(result.outcome.status))
+        << ", \"message\": " << jsonQuoted(result.outcome.message)
+        << ", \"reproduce\": " << jsonQuoted(result.reproduce) << '}';
   }
   out << "],\n \"passed\": " << report.count(CheckStatus::kPassed)
       << ", \"failed\": " << report.count(CheckStatus::kFailed)
       << ", \"crashed\": " << report.count(CheckStatus::kCrashed)
       << ", \"skipped\": " << report.count(CheckStatus::kSkipped)
-      << ", \"verdict\": " << jsonString(report.success() ? "SUCCESS" : "FAILURE") << "}\n";
+      << ", \"verdict\": " << jsonQuoted(report.success() ? "SUCCESS" : "FAILURE") << "}\n";
 }
 
 void printCheckList(std::ostream& out) {

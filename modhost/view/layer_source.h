@@ -13,7 +13,7 @@ namespace modhost::view {
 
 class LayerSource {
  public:
-  explicit LayerSource(const Layer& layer) : layer_(layer) {}
+  explicit LayerSource(const Layer& layer) : layer_(layer), surfaces_(layer.tagColumn(kSurf)) {}
 
   std::size_t pointCount() const { return layer_.points.size(); }
   const std::array<float, 3>& position(std::size_t point) const {
@@ -26,9 +26,15 @@ class LayerSource {
     return layer_.polygons[polygon].points;
   }
   bool polygonSelected(std::size_t polygon) const { return layer_.polygons[polygon].selected; }
+  // The polygon's surface as an index into the layer's surface names, or -1.
+  int surfaceOf(std::size_t polygon) const {
+    if (surfaces_ == nullptr || polygon >= surfaces_->tagOfPolygon.size()) return -1;
+    return surfaces_->tagOfPolygon[polygon];
+  }
 
  private:
   const Layer& layer_;
+  const PolygonTagColumn* surfaces_;
 };
 
 }  // namespace modhost::view

@@ -54,7 +54,8 @@ ViewDrawing::ViewDrawing(std::unique_ptr<FontRenderer> labels,
 
 ViewDrawing::~ViewDrawing() = default;
 
-Framebuffer ViewDrawing::fourViews(const LayerSource& layer, int width, int height) const {
+Framebuffer ViewDrawing::fourViews(const LayerSource& layer, int width, int height,
+                                   const ViewStyle& style) const {
   width = std::clamp(width, kMinViewSide, kMaxViewSide);
   height = std::clamp(height, kMinViewSide, kMaxViewSide);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -67,7 +68,7 @@ Framebuffer ViewDrawing::fourViews(const LayerSource& layer, int width, int heig
   }
   std::array<ViewportPlace, 4> places = fourViewLayout(width, height);
   for (const ViewportPlace& place : places)
-    paintViewport(surface, place.kind, layer, place.body, place.framed);
+    paintViewport(surface, place.kind, layer, place.body, place.framed, style);
   Framebuffer image = framebufferOf(surface);
   cairo_surface_destroy(surface);
 

@@ -9,6 +9,7 @@
 #include "panel/font_renderer.h"
 #include "panel/framebuffer.h"
 #include "view/layer_source.h"
+#include "view/view_style.h"
 
 namespace modhost::view {
 
@@ -34,7 +35,8 @@ class ViewDrawing {
 
   // The four views at width x height (each within kMinViewSide to
   // kMaxViewSide).
-  Framebuffer fourViews(const LayerSource& layer, int width, int height) const;
+  Framebuffer fourViews(const LayerSource& layer, int width, int height,
+                        const ViewStyle& style = {}) const;
   // Two pictures of one size side by side, under the caption.
   Framebuffer beforeAfter(const Framebuffer& before, const Framebuffer& after,
                           const BeforeAfterCaption& caption) const;

@@ -12,7 +12,9 @@ ViewDrawing::ViewDrawing(std::unique_ptr<FontRenderer> labels,
                          std::unique_ptr<FontRenderer> captions)
     : labels_(std::move(labels)), captions_(std::move(captions)) {}
 ViewDrawing::~ViewDrawing() = default;
-Framebuffer ViewDrawing::fourViews(const LayerSource&, int, int) const { return {}; }
+Framebuffer ViewDrawing::fourViews(const LayerSource&, int, int, const ViewStyle&) const {
+  return {};
+}
 Framebuffer ViewDrawing::beforeAfter(const Framebuffer&, const Framebuffer&,
                                      const BeforeAfterCaption&) const {
   return {};

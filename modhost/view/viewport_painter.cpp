@@ -48,6 +48,14 @@ void splatCross(CoverageLayer& layer, ScreenPoint centre) {
     layer.splat(centre.x + dx, centre.y + dy, 1);
 }
 
+// Greys spread by the golden ratio, so that neighbouring surface numbers
+// differ clearly; slot 0 (no surface) is the lightest.
+Rgb surfaceGrey(std::size_t slot) {
+  double spread = slot == 0 ? 1 : std::fmod(0.618034 * double(slot), 1.0);
+  auto level = std::uint8_t(std::lround(140 + 90 * spread));
+  return {level, level, level};
+}
+
 struct Extent {
   float minX, minY, maxX, maxY;
   float size() const { return std::max(maxX - minX, maxY - minY); }
@@ -56,8 +64,9 @@ struct Extent {
 class ViewportJob {
  public:
   ViewportJob(cairo_surface_t* surface, ViewKind kind, const LayerSource& layer, Rect viewport,
-              Rect drawingArea)
-      : surface_(surface),
+              Rect drawingArea, const ViewStyle& style)
+      : style_(style),
+        surface_(surface),
         layer_(layer),
         viewport_(viewport),
         projection_(kind, layer, drawingArea),
@@ -79,6 +88,7 @@ class ViewportJob {
     setColour(cr_, kViewportBackground);
     cairo_paint(cr_);
     sortPolygons();
+    if (style_.shadeSurfaces) shadeSurfaces();
     strokeWires();
     wires_.blendInto(pixelsOf(surface_), kWire, kDensityGain, kDensityMaxAlpha);
     cairo_surface_mark_dirty(surface_);
@@ -157,6 +167,20 @@ class ViewportJob {
     }
   }
 
+  // One fill per surface, in a grey of its own, under the wireframe.
+  void shadeSurfaces() {
+    std::vector<std::vector<std::size_t>> bySurface;
+    for (std::size_t polygon : plain_) {
+      std::size_t slot = std::size_t(layer_.surfaceOf(polygon) + 1);  // 0: no surface
+      if (slot >= bySurface.size()) bySurface.resize(slot + 1);
+      bySurface[slot].push_back(polygon);
+    }
+    for (std::size_t slot = 0; slot < bySurface.size(); ++slot) {
+      setColour(cr_, surfaceGrey(slot));
+      inBatches(bySurface[slot], [this] { cairo_fill(cr_); });
+    }
+  }
+
   void strokeWires() {
     setColour(cr_, kWire);
     cairo_set_line_width(cr_, 1.0);
@@ -196,6 +220,7 @@ class ViewportJob {
     cairo_surface_mark_dirty(surface_);
   }
 
+  ViewStyle style_;
   cairo_surface_t* surface_;
   const LayerSource& layer_;
   Rect viewport_;
@@ -210,8 +235,8 @@ class ViewportJob {
 }  // namespace
 
 void paintViewport(cairo_surface_t* surface, ViewKind kind, const LayerSource& layer, Rect viewport,
-                   Rect drawingArea) {
-  ViewportJob(surface, kind, layer, viewport, drawingArea).run();
+                   Rect drawingArea, const ViewStyle& style) {
+  ViewportJob(surface, kind, layer, viewport, drawingArea, style).run();
 }
 
 }  // namespace modhost::view

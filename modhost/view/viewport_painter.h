@@ -8,6 +8,7 @@
 
 #include "view/layer_source.h"
 #include "view/view_projection.h"
+#include "view/view_style.h"
 
 namespace modhost::view {
 
@@ -27,6 +28,6 @@ inline constexpr std::size_t kMostDots = 20000;
 
 // `viewport` is the whole view; the layer is framed inside `drawingArea`.
 void paintViewport(cairo_surface_t* surface, ViewKind kind, const LayerSource& layer, Rect viewport,
-                   Rect drawingArea);
+                   Rect drawingArea, const ViewStyle& style = {});
 
 }  // namespace modhost::view

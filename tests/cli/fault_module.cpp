@@ -1,6 +1,8 @@
-// A module whose one server breaks the edit protocol: it begins a mesh edit
-// and returns without ending it. For the exit code of a module fault.
+// A module whose servers misbehave: one begins a mesh edit and returns
+// without ending it (for the exit code of a module fault), one asks for
+// vertex maps of types that are no four letters (for the trace's escapes).
 #include "quorlex/module_descriptor.h"
+#include "quorlex/scene_records.h"
 
 namespace {
 
@@ -14,6 +16,15 @@ int leaveEditOpen(int version, GlobalLookup, void* local, void*) {
   return edit != nullptr ? kActivateOk : kActivateNoLocal;
 }
 
+int askOddTypes(int version, GlobalLookup global, void*, void*) {
+  if (version != kCommandSequenceVersion) return kActivateBadVersion;
+  auto* scene = static_cast<SceneObjects*>(global(kSceneObjectsName, 0));
+  if (scene == nullptr) return kActivateOk;
+  scene->countVertexMaps(0x00000001);
+  scene->countVertexMaps(std::uint32_t('P') << 24 | std::uint32_t('\\') << 16 | 0x0A00u | 0xE9u);
+  return kActivateOk;
+}
+
 std::uintptr_t startModule() { return 7; }
 void shutDownModule() {}
 
@@ -24,6 +35,7 @@ constexpr ServerTag kTags[] = {
 
 const ServerEntry kServers[] = {
     {kMeshDataEditClass, "Test_LeaveEditOpen", leaveEditOpen, kTags},
+    {kCommandSequenceClass, "Test_AskOddTypes", askOddTypes, kTags},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

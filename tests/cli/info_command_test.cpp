@@ -20,10 +20,10 @@ TEST(InfoCommand, JsonDescribesEveryLayerOfTheExample) {
   json expected = json::parse(R"({
     "format": "LWO2",
     "layers": [
-      {"number": 1, "name": "Tower", "parent": null, "points": 16,
-       "polygons": {"FACE": 14},
-       "surfaces": {"Brick": 6, "Glass": 6, "Concrete": 1, "Roof": 1},
-       "parts": {"Ground Floor": 5, "Upper Floors": 8, "Roof": 1},
+      {"number": 1, "name": "Tower", "parent": null, "hidden": false, "points": 16,
+       "polygonCount": 14, "polygons": {"FACE": 14},
+       "surfaces": {"Brick": 6, "Glass": 6, "Concrete": 1, "Roof": 1}, "withoutSurface": 0,
+       "parts": {"Ground Floor": 5, "Upper Floors": 8, "Roof": 1}, "withoutPart": 0,
        "vertexMaps": [
          {"type": "TXUV", "name": "Walls UV", "dimension": 2, "entries": 16},
          {"type": "WGHT", "name": "Sway", "dimension": 1, "entries": 12},
@@ -32,10 +32,10 @@ TEST(InfoCommand, JsonDescribesEveryLayerOfTheExample) {
          {"type": "PICK", "name": "Front", "dimension": 0, "entries": 8},
          {"type": "PICK", "name": "Left", "dimension": 0, "entries": 8}],
        "selectionSets": {"Base": 4, "Top": 4, "Front": 8, "Left": 8}},
-      {"number": 2, "name": "Flag", "parent": 1, "points": 7,
-       "polygons": {"FACE": 1, "PTCH": 2},
-       "surfaces": {"Pole": 1, "Cloth": 2},
-       "parts": {"Flagpole": 1, "Flag": 2},
+      {"number": 2, "name": "Flag", "parent": 1, "hidden": false, "points": 7,
+       "polygonCount": 3, "polygons": {"FACE": 1, "PTCH": 2},
+       "surfaces": {"Pole": 1, "Cloth": 2}, "withoutSurface": 0,
+       "parts": {"Flagpole": 1, "Flag": 2}, "withoutPart": 0,
        "vertexMaps": [
          {"type": "PICK", "name": "Top", "dimension": 0, "entries": 3},
          {"type": "PICK", "name": "Pole", "dimension": 0, "entries": 2}],
@@ -98,6 +98,52 @@ TEST(InfoCommand, NamesAreUtf8WhereValidAndLatin1Otherwise) {
   EXPECT_NE(plain.out.find("  Parts:          \"Gr\xC3\xBCn\" 1, 1 polygon without a part\n"),
             std::string::npos)
       << plain.out;
+}
+
+// A hidden layer, counts of one, and polygons without tags: the text says
+// each in words and the JSON carries the same figures.
+TEST(InfoCommand, HiddenLayersAndSingleCountsReadRightInTextAndJson) {
+  modhost::ObjectBuilder b;
+  b.layer(1, "Shown");
+  b.point(0, 0, 0);
+  b.point(1, 0, 0);
+  b.point(0, 1, 0);
+  b.polygon({0, 1, 2});
+  b.selectionSet("Corner", {0});
+  b.layer(2, "Kept Away");
+  b.point(0, 0, 1);
+  b.point(1, 0, 1);
+  b.point(0, 1, 1);
+  b.polygon({0, 1, 2}).surface("Skin");
+  b.polygon({2, 1, 0});
+  modhost::Object object = b.build();
+  object.layers[1].flags = modhost::kLayerHidden;
+  object.layers[1].parent = 1;
+  std::string path = scratchDirectory() + "/hidden.lwo";
+  std::string error;
+  ASSERT_TRUE(modhost::lwo2::writeObjectFile(object, path, error)) << error;
+
+  ProcessResult plain = runModhost({"info", path});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  for (const char* line :
+       {"Layers: 2 (1 hidden)\n", "\nLayer 1 \"Shown\"\n", "  Surfaces:       none\n",
+        "  Selection sets: \"Corner\" 1 point\n", "\nLayer 2 \"Kept Away\" (parent 1, hidden)\n",
+        "  Surfaces:       \"Skin\" 1, 1 polygon without a surface\n"})
+    EXPECT_NE(plain.out.find(line), std::string::npos) << "no line " << line << " in\n"
+                                                       << plain.out;
+
+  ProcessResult run = runModhost({"info", path, "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  json layers = json::parse(run.out)["layers"];
+  EXPECT_EQ(layers[0]["hidden"], false);
+  EXPECT_EQ(layers[0]["withoutSurface"], 1);
+  EXPECT_EQ(layers[0]["selectionSets"], json::parse(R"({"Corner": 1})"));
+  EXPECT_EQ(layers[1]["hidden"], true);
+  EXPECT_EQ(layers[1]["parent"], 1);
+  EXPECT_EQ(layers[1]["polygonCount"], 2);
+  EXPECT_EQ(layers[1]["surfaces"], json::parse(R"({"Skin": 1})"));
+  EXPECT_EQ(layers[1]["withoutSurface"], 1);
+  EXPECT_EQ(layers[1]["withoutPart"], 2);
 }
 
 TEST(InfoCommand, FilesThatAreNoLwo2ObjectAreLoadErrors) {

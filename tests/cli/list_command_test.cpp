@@ -55,9 +55,13 @@ TEST(ListCommand, AnotherModuleShowsItsOwnTableAndStartUp) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   json listed = json::parse(run.out);
   EXPECT_EQ(listed["startup"], 7);
-  ASSERT_EQ(listed["servers"].size(), 1u);
+  ASSERT_EQ(listed["servers"].size(), 2u);
   EXPECT_EQ(listed["servers"][0]["name"], "Test_LeaveEditOpen");
   EXPECT_EQ(listed["servers"][0]["buttonName"], "");
+  EXPECT_EQ(listed["servers"][1]["name"], "Test_AskOddTypes");
+  ProcessResult names = runModhost({"list", faultModulePath(), "--names"});
+  EXPECT_EQ(names.exitCode, 0) << names.err;
+  EXPECT_EQ(names.out, "Test_LeaveEditOpen\nTest_AskOddTypes\n");
 }
 
 TEST(ListCommand, AFileThatIsNoModuleIsALoadError) {
@@ -97,7 +101,7 @@ TEST(Help, EveryCommandDocumentsItself) {
       {{"list", "--help"}, {"MODULE", "--json", "start-up"}},
       {{"run", "--help"},
        {"--layer", "--select-points", "--select-polygons", "--menu-choice", "< All Sets >",
-        "--version", "--no-local", "--keys", "--png", "--trace", "--json", "\"menus\"",
+        "--server-version", "--no-local", "--keys", "--png", "--trace", "--json", "\"menus\"",
         "\"panels\"", "\"edits\"", "\"faults\"", "not a terminal"}},
       // Help wins over anything else on the line.
       {{"run", "x", "--bogus", "--help"}, {"--menu-choice"}},
@@ -117,10 +121,9 @@ TEST(Help, NoCommandOrAnUnknownOneIsAUsageError) {
   EXPECT_NE(bare.err.find("modhost run MODULE SERVER"), std::string::npos);
   ProcessResult unknown = runModhost({"lsit", modulePath()});
   EXPECT_EQ(unknown.exitCode, 2);
-  EXPECT_EQ(
-      unknown.err,
-      "modhost: unknown command \"lsit\"; the commands are info, list, run, validate and view (see "
-      "`modhost --help`)\n");
+  EXPECT_EQ(unknown.err,
+            "modhost: unknown command \"lsit\" (did you mean \"list\"?); the commands are info, "
+            "list, run, validate and view (see `modhost --help`)\n");
   for (const std::vector<std::string>& args : {std::vector<std::string>{"list"},
                                                {"list", "a", "b"},
                                                {"list", modulePath(), "--jsn"},

@@ -217,7 +217,8 @@ TEST(RunCommand, WithoutAnObjectTheServerRunsOnAnEmptyLayer) {
   EXPECT_EQ(outcome["result"], 0);
   ProcessResult surface = runModhost({"run", modulePath(), "KZ-R_SelectWithSurface"});
   EXPECT_EQ(surface.exitCode, 0) << surface.err;
-  EXPECT_NE(surface.out.find("Object:   (empty object), layer 1\n"), std::string::npos);
+  EXPECT_NE(surface.out.find("Object:   an empty object (no OBJECT given), layer 1\n"),
+            std::string::npos);
 }
 
 TEST(RunCommand, AModuleFaultExitsWithOneAndIsReported) {
@@ -240,7 +241,7 @@ TEST(RunCommand, LeftOverMenuChoicesAreWarnedAbout) {
   ProcessResult run = runModhost(
       runArgs("KZ-R_SelectWithSurface", {"--select-polygons", "0", "--menu-choice", "0"}));
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.err.find("1 --menu-choice answer(s) left over"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 --menu-choice answer left over"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(RunPanel, KeysGoToThePanelAndLeftOversAreWarnedAbout) {
   // Enter closes the panel; what comes after it finds no panel.
   ProcessResult more = runModhost(aboutRun({"--keys", "a,enter,x,y"}));
   EXPECT_EQ(more.exitCode, 0) << more.err;
-  EXPECT_NE(more.err.find("2 --keys key(s) left over"), std::string::npos) << more.err;
+  EXPECT_NE(more.err.find("2 --keys keys left over"), std::string::npos) << more.err;
 }
 
 TEST(KeyList, ReadsCodesCharactersAndNames) {

@@ -172,6 +172,32 @@ TEST(ViewCommand, DrawsTheSelectionGivenAtTheSizeGiven) {
   }
 }
 
+// With --shade the tiles of one surface share a grey and the two surfaces
+// differ; none of it is yellow.
+TEST(ViewCommand, ShadeGivesEachSurfaceItsGrey) {
+  std::string path = scratchDirectory() + "/shaded.png";
+  ProcessResult run = runModhost({"view", tilesFile(), "--png", path, "--shade"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Framebuffer image = readPicture(path);
+  Layer layer = quorlex_test::tilesObject().layers[0];
+  for (const ViewportPlace& place : fourViewLayout(image.width(), image.height())) {
+    if (place.kind == ViewKind::kPerspective) continue;
+    ViewProjection projection(place.kind, LayerSource(layer), place.framed);
+    auto inside = [&](int tile) {
+      ScreenPoint p = projection.project(quorlex_test::tileCentre(tile));
+      return image.pixel(int(p.x), int(p.y));
+    };
+    // Tiles 0 and 2 are "Stone", 1 and 3 "Glass".
+    EXPECT_EQ(inside(0), inside(2)) << viewName(place.kind);
+    EXPECT_EQ(inside(1), inside(3)) << viewName(place.kind);
+    EXPECT_NE(inside(0), inside(1)) << viewName(place.kind);
+    for (int tile = 0; tile < 4; ++tile) {
+      EXPECT_FALSE(isSelectionYellow(inside(tile)));
+      EXPECT_NE(inside(tile), kViewportBackground) << "tile " << tile << " is not shaded";
+    }
+  }
+}
+
 TEST(ViewCommand, WrongInputIsRefusedNamingWhatIsWrong) {
   std::string object = tilesFile();
   std::string dir = scratchDirectory();

@@ -132,7 +132,8 @@ std::vector<std::string> runArguments(const Scenario& scenario, const std::strin
   if (entry.contains("polygons")) args.insert(args.end(), {"--select-polygons", text("polygons")});
   for (const json& answer : entry.value("menu", json::array()))
     args.insert(args.end(), {"--menu-choice", answer.get<std::string>()});
-  if (entry.contains("version")) args.insert(args.end(), {"--version", entry["version"].dump()});
+  if (entry.contains("version"))
+    args.insert(args.end(), {"--server-version", entry["version"].dump()});
   if (entry.value("noLocal", false)) args.push_back("--no-local");
   args.push_back("--json");
   return args;
@@ -156,7 +157,7 @@ void expectOutcome(const Scenario& scenario, int exitCode, const std::string& ou
   EXPECT_TRUE(serverClass == quorlex::kMeshDataEditClass ||
               serverClass == quorlex::kCommandSequenceClass)
       << serverClass;
-  // Without --version the activation gets the class's own version.
+  // Without --server-version the activation gets the class's own version.
   const int classVersion = serverClass == quorlex::kMeshDataEditClass
                                ? quorlex::kMeshDataEditVersion
                                : quorlex::kCommandSequenceVersion;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "support/view_fixture.h"
@@ -25,6 +26,8 @@ struct Picture {
     std::unique_ptr<ViewDrawing> drawing = ViewDrawing::open(&error);
     EXPECT_TRUE(drawing) << error;
     if (drawing) image = drawing->fourViews(LayerSource(layer), width, height);
+    for (const ViewportPlace& p : places)
+      projections.emplace_back(p.kind, LayerSource(layer), p.framed);
   }
 
   const ViewportPlace& place(ViewKind kind) const {
@@ -33,7 +36,7 @@ struct Picture {
     return places[0];
   }
   ScreenPoint at(ViewKind kind, const std::array<float, 3>& position) const {
-    return ViewProjection(kind, LayerSource(layer), place(kind).framed).project(position);
+    return projections[std::size_t(&place(kind) - places.data())].project(position);
   }
   Rgb pixel(ViewKind kind, const std::array<float, 3>& position) const {
     ScreenPoint p = at(kind, position);
@@ -53,6 +56,7 @@ struct Picture {
 
   Layer layer;
   std::array<ViewportPlace, 4> places;
+  std::vector<ViewProjection> projections;  // parallel to places
   Framebuffer image;
 };
 
@@ -108,6 +112,51 @@ TEST(ViewPixels, SelectedPointsAreYellowDotsWhereTheyLie) {
           << "point " << point << " in the " << viewName(kind) << " view";
     EXPECT_FALSE(isSelectionYellow(picture.pixel(kind, picture.layer.points[0].position)))
         << viewName(kind);
+  }
+}
+
+// Layers with nothing to frame, or points no view can place, still draw:
+// every view framed about what there is, the selected point in its middle.
+TEST(ViewPixels, DegenerateLayersDrawWithTheSelectionInTheMiddle) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<std::array<float, 3>> points;  // the first one selected
+    std::vector<std::vector<std::uint32_t>> polygons;
+  };
+  const Case cases[] = {
+      {"no points", {}, {}},
+      {"one point", {{5, 5, 5}}, {}},
+      {"all in one place", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {{0, 1, 2}}},
+      {"a point at NaN and one at infinity",
+       {{0, 0, 0}, {kNaN, 0, 0}, {kInf, 1, 1}, {1, 1, 1}},
+       {{0, 1, 2}, {0, 3, 2}}},
+      {"a polygon of one point and one of two", {{0, 0, 0}, {1, 1, 1}}, {{0}, {0, 1}}},
+  };
+  for (const Case& c : cases) {
+    ObjectBuilder builder;
+    builder.layer(1);
+    for (std::size_t i = 0; i < c.points.size(); ++i)
+      builder.point(c.points[i][0], c.points[i][1], c.points[i][2], i == 0);
+    for (const std::vector<std::uint32_t>& polygon : c.polygons) builder.polygon(polygon);
+    Picture picture(builder.build().layers[0]);
+    ASSERT_EQ(picture.image.width(), 800) << c.what;
+    if (c.points.empty()) {
+      EXPECT_EQ(yellowPixels(picture.image), 0u) << c.what;
+      continue;
+    }
+    if (c.points.size() == 1 || c.what == std::string("all in one place")) {
+      for (const ViewportPlace& place : picture.places) {
+        double x = 0, y = 0;
+        ASSERT_TRUE(picture.yellowCentre(place.kind, &x, &y))
+            << c.what << ", " << viewName(place.kind);
+        EXPECT_NEAR(x, place.framed.x + place.framed.width / 2.0, 2) << c.what;
+        EXPECT_NEAR(y, place.framed.y + place.framed.height / 2.0, 2) << c.what;
+      }
+    } else {
+      EXPECT_GT(yellowPixels(picture.image), 0u) << c.what;
+    }
   }
 }
 

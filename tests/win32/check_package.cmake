@@ -50,7 +50,7 @@ if(BITS EQUAL 64)
 else()
   set(other 64)
 endif()
-foreach(phrase "for the ${BITS}-bit Modeler" "a ${BITS}-bit Windows DLL"
+foreach(phrase "Quorlex ${VERSION} for LightWave" "for the ${BITS}-bit Modeler" "a ${BITS}-bit Windows DLL"
                "Quorlex-${VERSION}-win${other}.zip" "(32 bit)")
   string(FIND "${text}" "${phrase}" at)
   if(at EQUAL -1)

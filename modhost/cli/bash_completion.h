@@ -1,0 +1,12 @@
+// The bash completion script for modhost, made from the command table:
+// commands, options, files of the right kind, and the server names of the
+// module given on the line (asked of `modhost list --names`).
+#pragma once
+
+#include <string>
+
+namespace modhost::cli {
+
+std::string bashCompletion();
+
+}  // namespace modhost::cli

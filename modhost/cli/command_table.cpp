@@ -1,0 +1,343 @@
+#include "cli/command_table.h"
+
+#include <stdexcept>
+
+namespace modhost::cli {
+
+namespace {
+
+const ExitCodeDoc kUsage{2, "usage error: the command line is wrong"};
+
+CommandDoc infoCommandDoc() {
+  CommandDoc doc;
+  doc.name = "info";
+  doc.summary =
+      "what an object holds: per layer the points, the polygons by type, surfaces, parts, "
+      "vertex maps and selection sets";
+  doc.arguments = {{"OBJECT", Completion::kObject}};
+  doc.description =
+      R"(Reads the LWO2 object file OBJECT and prints, per layer: its number, name and
+parent, and whether it is hidden; the point count; the polygon count by type
+(FACE, PTCH, SUBD, CURV, BONE, ...); the surfaces and the parts with their
+polygon counts; the vertex maps with type, dimension and entry count; and the
+selection sets (PICK maps) with their point counts. Names are shown as UTF-8
+where they are valid UTF-8 and as Latin-1 otherwise.)";
+  doc.options = {
+      flag("json",
+           R"(print one JSON object:
+
+  {"file": ..., "format": "LWO2", "layers": [{"number": N,
+   "name": ..., "parent": N or null, "hidden": true|false,
+   "points": N, "polygonCount": N, "polygons": {"FACE": N, ...},
+   "surfaces": {"NAME": N, ...}, "withoutSurface": N,
+   "parts": {"NAME": N, ...}, "withoutPart": N,
+   "vertexMaps": [{"type": "TXUV", "name": ..., "dimension": N,
+                   "entries": N}, ...],
+   "selectionSets": {"NAME": N, ...}}, ...]})"),
+  };
+  doc.exitCodes = {{0, "the object was read"},
+                   kUsage,
+                   {3,
+                    "the file cannot be read as LWO2 (the message names the chunk, its offset "
+                    "and what is wrong)"}};
+  return doc;
+}
+
+CommandDoc listCommandDoc() {
+  CommandDoc doc;
+  doc.name = "list";
+  doc.summary = "a module's servers with their class, names and selection kind";
+  doc.arguments = {{"MODULE", Completion::kModule}};
+  doc.description =
+      R"(Loads the plug-in module MODULE (e.g. build/pluginServer.so), checks its
+descriptor, calls its start-up, and prints its servers in table order with
+class, server name, user name, button name and selection kind, and what
+start-up returned.)";
+  doc.options = {
+      flag("json",
+           R"(print one JSON object:
+
+  {"module": ..., "startup": N, "servers": [{"class": ...,
+   "name": ..., "userName": ..., "buttonName": ...,
+   "selection": ... or null, "tags": [{"code": N, "text": ...}]}]})"),
+      flag("names", "print only the server names, one a line (for scripts and shell completion)"),
+  };
+  doc.exitCodes = {{0, "listed"}, kUsage, {3, "the module cannot be loaded"}};
+  return doc;
+}
+
+CommandDoc runCommandDoc() {
+  CommandDoc doc;
+  doc.name = "run";
+  doc.summary = "activate one server once on an object and report the outcome";
+  doc.arguments = {{"MODULE", Completion::kModule},
+                   {"SERVER", Completion::kServer},
+                   {"OBJECT", Completion::kObject, true}};
+  doc.description =
+      R"(Loads the module and the LWO2 object, sets the starting selection of the
+foreground layer, activates SERVER once the way Modeler does, and prints the
+outcome: the server and its result, the selected points and polygons before
+and after with how many were added and removed, the menus shown with their
+answers, the panels opened, the edits ended and the module's faults. Without
+OBJECT the server runs on an empty object of one layer, and says so.
+
+SERVER is a server's name, in any case (KZ-R_SelectWithSurface,
+kz-r_selectwithsurface), or its button name as Modeler shows it ("Sel With
+Surf").)";
+  doc.options = {
+      valued("layer", "N",
+             "the foreground layer, by its number in the file (as `modhost info` shows it); "
+             "default: the first"),
+      valued("select-points", "LIST", "the points selected before the run"),
+      valued("select-polygons", "LIST",
+             R"(the polygons selected before the run
+
+LIST: 0-based indices and ranges such as 0,3,7-9, or all; the rest start
+unselected)"),
+      valued("menu-choice", "ANSWER",
+             "the answer to a pop-up menu: an item index, an item's text (such as a set name or "
+             "\"< All Sets >\"), or none for a menu closed without a choice. Give it once per "
+             "menu, in the order the menus come.")
+          .repeat(),
+      valued("server-version", "N",
+             "the version to activate the server with; default the one the server's class "
+             "expects: 4 for \"MeshDataEdit\", 3 for \"CommandSequence\""),
+      valued("version", "N", "").oldSpellingOf("server-version"),
+      flag("no-local", "activate with a null local record"),
+      valued("keys", "LIST",
+             "the keys pressed in an open panel, in order: key codes (13, 0x1B), single "
+             "characters, or enter, escape, space, tab, backspace, comma-separated. When they run "
+             "out the panel is closed."),
+      valued("png", "FILE",
+             "write the drawing of the panel drawn last as a PNG image (an error when the server "
+             "draws no panel)")
+          .completing(Completion::kFile),
+      valued("view", "FILE",
+             "write the selection before and after the run as a PNG: the four views of each "
+             "side by side, under the server and the counts")
+          .completing(Completion::kFile),
+      flag("trace",
+           R"(print every host call on standard error, one line each, as
+OPERATION(ARGUMENTS) -> RESULT. Ids read point 3, polygon 5, map 2 or edit 1;
+strings are in double quotes, with \" and \\ for a quote and a backslash in
+them; four-character codes (tag and vertex-map types) are their four
+characters, such as SURF or PICK. Any other byte outside printable ASCII (but
+for UTF-8 text in strings) is written \xNN, so the trace is plain text:
+
+  activate(KZ-R_SelectWithSurface, 3, local)
+  beginEdit(0, 0, 0x8002) -> edit 1
+  getPolygonTag(polygon 0, SURF) -> "Brick")"),
+      flag("json",
+           R"(print one JSON object:
+
+  {"server": ..., "class": ..., "version": N,
+   "local": true|false, "object": ... or null,
+   "layer": N, "result": N,
+   "before": {"points": [...], "polygons": [...]},
+   "after": {"points": [...], "polygons": [...]},
+   "menus": [{"title": ..., "items": [...],
+              "choice": N}],   (-1: no choice)
+   "panels": [{"title": ..., "x": N, "y": N,
+               "width": N, "height": N}],
+   "png": FILE,                (with --png only)
+   "view": FILE,               (with --view only)
+   "edits": [{"error": N}],    (one per edit ended)
+   "faults": [...]}            (empty: no fault))"),
+  };
+  doc.notes =
+      R"(When the server deploys a menu that no --menu-choice answers, modhost asks
+on the terminal; when standard input is not a terminal it stops with an error
+(exit code 2) and the object is left unchanged.)";
+  doc.exitCodes = {
+      {0, "the activation returned without a fault of the module, whatever its result"},
+      {1, "the module faulted (a protocol fault or a trap)"},
+      kUsage,
+      {3, "the object or the module cannot be loaded"}};
+  return doc;
+}
+
+CommandDoc validateCommandDoc() {
+  CommandDoc doc;
+  doc.name = "validate";
+  doc.summary = "run the validator's checks on a module; ends with SUCCESS or FAILURE";
+  doc.arguments = {{"MODULE", Completion::kModule}, {"OBJECT", Completion::kObject, true}};
+  doc.description =
+      R"(Runs a registry of checks on a Modeler plug-in module: its face (descriptor,
+server table, tags), the opening steps of every activation, the edit protocol
+of every server on the object, host-fault sweeps, an allocation-failure sweep
+and leaks. Without OBJECT a built-in cube with surfaces, parts and selection
+sets is used. Each check runs in a child process with a time limit, so that a
+crash or hang is reported with the check's id and a command that reproduces
+it. The last line is SUCCESS or FAILURE. A fault sweep (the k-th scan element,
+select call or allocation failing) tries 256 of its positions by default:
+the first 32, the last 32 and the rest spread by the seed; the report says
+how many of how many each check tried.)";
+  doc.options = {
+      valued("level", "N", "run the checks of level 1 to N (default: all, 4)"),
+      valued("only", "ID,...", "run only these checks, whatever their level")
+          .completing(Completion::kCheck),
+      flag("in-process", "run every check in this process (for a debugger)"),
+      valued("seed", "S", "seed of the random selections and sweep positions (default 1)"),
+      valued("sweep", "N", "positions tried per fault sweep (default 256)"),
+      flag("exhaustive", "every position of every fault sweep (slow on large objects)"),
+      valued("timeout", "SEC", "time limit of one check's process (default 300)"),
+      flag("json",
+           "print one JSON object on standard output (the verdict line goes to standard error)"),
+      flag("list", "list the checks with their level and description"),
+      // Internal: how the validator starts the process of one check.
+      valued("child-check", "ID", "").hide(),
+      valued("report-fd", "FD", "").hide(),
+  };
+  doc.exitCodes = {{0, "SUCCESS"}, {1, "FAILURE"}, kUsage, {3, "the object cannot be read"}};
+  return doc;
+}
+
+CommandDoc viewCommandDoc() {
+  CommandDoc doc;
+  doc.name = "view";
+  doc.summary = "draw a layer's selection in the four views of Modeler as a PNG";
+  doc.arguments = {{"OBJECT", Completion::kObject}};
+  doc.required = "--png FILE";
+  doc.description =
+      R"(Reads the LWO2 object, sets the selection of the layer and draws the layer
+as Modeler lays out its viewports: Top, Perspective, Front and Right in a
+2 x 2 grid, each framing the whole layer. Polygons are drawn as wireframe in
+greys; the selected polygons are filled and outlined in yellow and the
+selected points are yellow dots, so that yellow means selected. Polygons
+smaller than a pixel or two are drawn as density, and a selected one always
+shows.)";
+  doc.options = {
+      valued("png", "FILE", "the PNG file to write (required)").completing(Completion::kFile),
+      valued("size", "WxH", "the picture's size in pixels; default 1600x1200"),
+      flag("shade",
+           "fill the unselected polygons with a grey for each surface, so that polygons of one "
+           "surface look alike"),
+      valued("layer", "N",
+             "the layer, by its number in the file (as `modhost info` shows it); default: the "
+             "first"),
+      valued("select-points", "LIST", "the points to show selected"),
+      valued("select-polygons", "LIST",
+             R"(the polygons to show selected
+
+LIST: 0-based indices and ranges such as 0,3,7-9, or all; without the option
+the file's own selection is shown (none, for LWO2))"),
+  };
+  doc.exitCodes = {{0, "written"},
+                   {2, "usage error (also when FILE cannot be written)"},
+                   {3, "the object cannot be read"}};
+  return doc;
+}
+
+ProgramDoc makeProgramDoc() {
+  ProgramDoc doc;
+  doc.name = "modhost";
+  doc.summary = "a headless Modeler host for LightWave 3D plug-in modules";
+  doc.description =
+      R"(modhost: a headless Modeler host. It loads LightWave objects (LWO2) and
+Modeler plug-in modules, runs a module's servers on an object the way
+Modeler does, and prints what changed.)";
+  doc.options = {flag("help", "print this help; `modhost COMMAND --help` prints a command's"),
+                 flag("version", "print modhost's name and version").shortly("-V")};
+  doc.notes =
+      R"(Indices of points and polygons are 0-based positions in the foreground
+layer, in file order. With --json each command prints one JSON object on
+standard output. Errors go to standard error, one line each beginning
+"modhost: ", naming what is wrong and how to put it right.)";
+  doc.exitCodes = {
+      {0,
+       "the command ran; for run, the activation returned without a fault of the module, "
+       "whatever its result"},
+      {1, "the module faulted (a protocol fault or a trap); for validate, FAILURE"},
+      kUsage,
+      {3, "the object or the module cannot be loaded"}};
+  doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc(),
+                  viewCommandDoc()};
+  doc.environment = {
+      {"MODHOST_FAILMALLOC",
+       "the allocator shim that the validator preloads for its allocation checks; by default "
+       "the one installed beside modhost (../lib/quorlex/libmodhost_failmalloc.so)"}};
+  return doc;
+}
+
+}  // namespace
+
+OptionDoc flag(const std::string& name, const std::string& help) {
+  OptionDoc option;
+  option.name = name;
+  option.help = help;
+  return option;
+}
+
+OptionDoc valued(const std::string& name, const std::string& value, const std::string& help) {
+  OptionDoc option = flag(name, help);
+  option.value = value;
+  return option;
+}
+
+OptionDoc OptionDoc::repeat() const {
+  OptionDoc copy = *this;
+  copy.repeatable = true;
+  return copy;
+}
+
+OptionDoc OptionDoc::hide() const {
+  OptionDoc copy = *this;
+  copy.hidden = true;
+  return copy;
+}
+
+OptionDoc OptionDoc::oldSpellingOf(const std::string& option) const {
+  OptionDoc copy = hide();
+  copy.aliasOf = option;
+  return copy;
+}
+
+OptionDoc OptionDoc::completing(Completion kind) const {
+  OptionDoc copy = *this;
+  copy.completes = kind;
+  return copy;
+}
+
+OptionDoc OptionDoc::shortly(const std::string& name) const {
+  OptionDoc copy = *this;
+  copy.shortName = name;
+  return copy;
+}
+
+std::string OptionDoc::label() const {
+  return (shortName.empty() ? "" : shortName + ", ") + "--" + name +
+         (value.empty() ? "" : " " + value);
+}
+
+std::string CommandDoc::synopsis() const {
+  std::string text = "modhost " + name;
+  for (const ArgumentDoc& argument : arguments)
+    text += argument.optional ? " [" + argument.name + "]" : " " + argument.name;
+  if (!required.empty()) text += " " + required;
+  if (!options.empty()) text += " [options]";
+  return text;
+}
+
+const OptionDoc* CommandDoc::option(const std::string& wanted) const {
+  for (const OptionDoc& candidate : options)
+    if (candidate.name == wanted) return &candidate;
+  return nullptr;
+}
+
+const ProgramDoc& programDoc() {
+  static const ProgramDoc doc = makeProgramDoc();
+  return doc;
+}
+
+const CommandDoc* findCommand(const std::string& name) {
+  for (const CommandDoc& command : programDoc().commands)
+    if (command.name == name) return &command;
+  return nullptr;
+}
+
+const CommandDoc& commandDoc(const std::string& name) {
+  if (const CommandDoc* command = findCommand(name)) return *command;
+  throw std::logic_error("no command \"" + name + "\" in the command table");
+}
+
+}  // namespace modhost::cli

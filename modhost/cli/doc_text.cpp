@@ -1,0 +1,48 @@
+#include "cli/doc_text.h"
+
+#include <sstream>
+
+namespace modhost::cli {
+
+std::vector<TextBlock> textBlocks(const std::string& text) {
+  std::vector<TextBlock> blocks;
+  std::istringstream lines(text);
+  std::string line;
+  bool open = false;
+  while (std::getline(lines, line)) {
+    if (line.find_first_not_of(' ') == std::string::npos) {
+      open = false;
+      continue;
+    }
+    if (!open) {
+      blocks.push_back({line[0] == ' ', {}});
+      open = true;
+    }
+    TextBlock& block = blocks.back();
+    if (block.literal)
+      block.lines.push_back(line);
+    else if (block.lines.empty())
+      block.lines.push_back(line);
+    else
+      block.lines[0] += " " + line;
+  }
+  return blocks;
+}
+
+std::vector<std::string> wrapWords(const std::string& prose, std::size_t width) {
+  std::vector<std::string> lines;
+  std::istringstream words(prose);
+  std::string word;
+  std::string line;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace modhost::cli

@@ -1,0 +1,7 @@
+#include "cli/version.h"
+
+namespace modhost::cli {
+
+const char* const kProgramVersion = MODHOST_VERSION;
+
+}  // namespace modhost::cli
