@@ -38,7 +38,7 @@ void timeActivations(benchmark::State& state, const modhost::ServerInfo& server,
       break;
     }
   }
-  state.counters["elements"] = double(perPoint ? layer.points.size() : layer.polygons.size());
+  state.counters["elements"] = double(perPoint ? layer.pointCount() : layer.polygonCount());
   state.counters["selected_points"] = selectedPoints;
   state.counters["host_calls"] = double(hostCalls);
 }

@@ -21,10 +21,10 @@ Object makeGrid(std::size_t polygons) {
   Layer& layer = object.layers.emplace_back();
   layer.name = "Grid";
 
-  layer.points.reserve(std::size_t(across) * (shape.rows + 1));
+  layer.reservePoints(std::size_t(across) * (shape.rows + 1));
   for (std::uint32_t row = 0; row <= shape.rows; ++row)
     for (std::uint32_t column = 0; column < across; ++column)
-      layer.points.push_back(modhost::Point{{float(column), float(row), 0.0f}, false});
+      layer.addPoint({float(column), float(row), 0.0f});
 
   layer.tags = {modhost::PolygonTagColumn{modhost::kSurf, {}, {}},
                 modhost::PolygonTagColumn{modhost::kPart, {}, {}}};
@@ -33,14 +33,13 @@ Object makeGrid(std::size_t polygons) {
   for (int i = 0; i < kSurfaces; ++i)
     surfaces.strings.push_back("Surface " + std::to_string(i + 1));
   for (int i = 0; i < kParts; ++i) parts.strings.push_back("Part " + std::to_string(i + 1));
-  layer.polygons.reserve(polygons);
+  layer.reservePolygons(polygons, 4 * polygons);
   surfaces.tagOfPolygon.reserve(polygons);
   parts.tagOfPolygon.reserve(polygons);
   for (std::uint32_t row = 0; row < shape.rows; ++row) {
     for (std::uint32_t column = 0; column < shape.columns; ++column) {
       std::uint32_t corner = row * across + column;
-      layer.polygons.push_back(modhost::Polygon{
-          modhost::kFace, {corner, corner + 1, corner + across + 1, corner + across}, false});
+      layer.addPolygon(modhost::kFace, {corner, corner + 1, corner + across + 1, corner + across});
       surfaces.tagOfPolygon.push_back(
           std::int32_t(std::uint64_t(column) * kSurfaces / shape.columns));
       parts.tagOfPolygon.push_back(std::int32_t(std::uint64_t(row) * kParts / shape.rows));
@@ -48,14 +47,14 @@ Object makeGrid(std::size_t polygons) {
   }
 
   // Set k holds the points of column bands k and k + 1 (mod 16).
-  const std::size_t pointCount = layer.points.size();
+  const std::size_t pointCount = layer.pointCount();
   for (int set = 0; set < kSelectionSets; ++set) {
     std::size_t map = object.declareVertexMap(modhost::kPick, "Set " + std::to_string(set + 1), 0);
     modhost::VertexMapValues& values = object.mapValues(layer, map);
     for (std::size_t point = 0; point < pointCount; ++point) {
       int band = int(std::uint64_t(point % across) * kSelectionSets / across);
       if (band == set || (band + 1) % kSelectionSets == set)
-        values.set(point, pointCount, nullptr, 0);
+        values.set(std::uint32_t(point), nullptr, 0);
     }
   }
   return object;
@@ -74,10 +73,10 @@ bool chosen(std::size_t index, int percent) {
 }  // namespace
 
 void selectFraction(Layer& layer, int percent) {
-  for (std::size_t i = 0; i < layer.points.size(); ++i)
-    layer.points[i].selected = chosen(i, percent);
-  for (std::size_t i = 0; i < layer.polygons.size(); ++i)
-    layer.polygons[i].selected = chosen(i + 7919, percent);
+  for (std::size_t i = 0; i < layer.pointCount(); ++i)
+    layer.setPointSelected(i, chosen(i, percent));
+  for (std::size_t i = 0; i < layer.polygonCount(); ++i)
+    layer.setPolygonSelected(i, chosen(i + 7919, percent));
 }
 
 }  // namespace quorlex_bench

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 std::size_t polygonsIn(const modhost::Object& object) {
   std::size_t count = 0;
-  for (const modhost::Layer& layer : object.layers) count += layer.polygons.size();
+  for (const modhost::Layer& layer : object.layers) count += layer.polygonCount();
   return count;
 }
 

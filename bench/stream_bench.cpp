@@ -29,13 +29,15 @@ std::uint64_t sumWords(const void* data, std::size_t bytes) {
 
 void streamArray(benchmark::State& state, std::size_t polygons, bool points) {
   const modhost::Layer& layer = gridFixture(polygons).host->foregroundLayer();
-  const void* data = points ? static_cast<const void*>(layer.points.data())
-                            : static_cast<const void*>(layer.polygons.data());
-  const std::size_t bytes = points ? layer.points.size() * sizeof(modhost::Point)
-                                   : layer.polygons.size() * sizeof(modhost::Polygon);
+  // The largest array a scan of each kind reads: positions, or the polygons'
+  // point indices.
+  const void* data = points ? static_cast<const void*>(layer.positions().data())
+                            : static_cast<const void*>(layer.vertices().data());
+  const std::size_t bytes = points ? layer.positions().size_bytes() : layer.vertices().size_bytes();
   for (auto _ : state) benchmark::DoNotOptimize(sumWords(data, bytes));
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
-  state.counters["elements"] = double(points ? layer.points.size() : layer.polygons.size());
+  state.counters["elements"] = double(points ? layer.pointCount() : layer.polygonCount());
+  state.counters["bytes"] = double(bytes);
 }
 
 }  // namespace

@@ -162,8 +162,7 @@ void bandwidthTable(const Results& results, std::ostream& out, int& misses) {
       if (stream == nullptr || scan == nullptr) continue;
       double streamNs = perElement(*stream);
       double scanNs = perElement(*scan) / (points ? 2.0 : 1.0);  // the point floor scans twice
-      double bytes = stream->counter("elements") *
-                     double(points ? sizeof(modhost::Point) : sizeof(modhost::Polygon));
+      double bytes = stream->counter("bytes");
       double ratio = scanNs / streamNs;
       bool pass = ratio <= kBandwidthTarget;
       misses += pass ? 0 : 1;

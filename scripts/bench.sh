@@ -7,11 +7,20 @@
 # LWO2 files are read from $QUORLEX_LWO_FIXTURES (a directory of .lwo files
 # and synthetic/), default tests/fixtures/lwo, besides the generated grids.
 # Everything is written to build-bench/: bench-summary.txt, bench-raw.txt
-# (every benchmark's own line), bench-commands.png (and its .dat and .gp).
+# (every benchmark's own line), bench-commands.png (and its .dat and .gp),
+# bench-host.txt (the command line side by side, scripts/bench-host.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The command-line comparison runs Debian's assimp tool and GNU time.
+for tool in assimp:assimp-utils /usr/bin/time:time; do
+  if ! command -v "${tool%%:*}" >/dev/null; then
+    as_root=(); [[ $(id -u) -eq 0 ]] || as_root=(sudo)
+    ${as_root[@]+"${as_root[@]}"} apt-get install -y -q "${tool#*:}" ||
+      echo "bench: cannot install ${tool#*:}; its figures are left out" >&2
+  fi
+done
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)"
 
@@ -21,6 +30,8 @@ args=(--out="$out")
 [ -d "$fixtures" ] && args+=(--fixtures="$fixtures")
 
 "$out/bench/quorlex_bench" "${args[@]}" "$@"
+# The command line side by side: modhost against assimp, runs against info.
+bash scripts/bench-host.sh "$out"
 
 # The four views of 10^4 to 10^6 polygons at 1600x1200 (target: 10^6 in 2 s).
 echo

@@ -126,7 +126,7 @@ TEST(ModuleAllocation, SelectionSetListsStayMatched) {
     for (int i = 0; i <= 12; ++i) b.point(float(i), 0, 0);
     for (std::uint32_t s = 0; s < 12; ++s) b.selectionSet("Set" + std::to_string(s), {0, s + 1});
     modhost::Object object = b.build();
-    object.layers[0].points[0].selected = true;
+    object.layers[0].setPointSelected(0, true);
     return object;
   };
   std::uint64_t made = 0;
@@ -170,8 +170,8 @@ TEST(ModuleAllocation, ChosenSetSurvivesMemoryRunningOutAtTheMenu) {
   const modhost::ModuleLibrary& library = moduleUnderTest().library();
   modhost::ObjectBuilder cube = cubeBuilder();
   ModuleRun run(cube.build());
-  run.layer().points[1].selected = true;  // NegZ only
-  run.layer().points[4].selected = true;  // Top and NegZ
+  run.layer().setPointSelected(1, true);  // NegZ only
+  run.layer().setPointSelected(4, true);  // Top and NegZ
   std::uint64_t failed = 0;
   run.settings().menuPrompt = [&](const modhost::MenuShown& menu) {
     EXPECT_EQ(menu.items, (std::vector<std::string>{"NegZ", "Top", "< All Sets >"}));
@@ -189,8 +189,8 @@ TEST(ModuleAllocation, ChosenSetSurvivesMemoryRunningOutAtTheMenu) {
   EXPECT_EQ(run.selectedPoints(), (Indices{0, 1, 4, 5}));
   EXPECT_GT(failed, 0u);  // the clean-up's fresh arrays at least were refused
   // The lists, left without arrays, grow again on the next run.
-  for (auto& point : run.layer().points) point.selected = false;
-  run.layer().points[2].selected = true;  // Diagonal only
+  run.layer().selectAllPoints(false);
+  run.layer().setPointSelected(2, true);  // Diagonal only
   run.run(kWithSelectionSet);
   EXPECT_EQ(run.selectedPoints(), (Indices{0, 2, 6}));
 }

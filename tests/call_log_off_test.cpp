@@ -33,8 +33,8 @@ struct Outcome {
 
 Outcome runWithLog(const OffCase& c, bool logOn) {
   ModuleRun run(cubeBuilder().build());
-  for (std::uint32_t p : c.points) run.layer().points[p].selected = true;
-  for (std::uint32_t p : c.polygons) run.layer().polygons[p].selected = true;
+  for (std::uint32_t p : c.points) run.layer().setPointSelected(p, true);
+  for (std::uint32_t p : c.polygons) run.layer().setPolygonSelected(p, true);
   run.settings().menuChoices.assign(c.menuAnswers.begin(), c.menuAnswers.end());
   run.host().calls().setEnabled(logOn);
   Outcome outcome;

@@ -182,7 +182,7 @@ TEST(HostEdits, InfoShowsTheSelectionAsTheEditBegan) {
 
 TEST(HostEvaluate, KnowsTwoCommandsAndRefusesDuringAnEdit) {
   ModuleRun run(quadStrip(1, {0}));
-  run.layer().points[0].selected = true;
+  run.layer().setPointSelected(0, true);
   static int results[4];
   modhost::ServerInfo server =
       commandServer("evaluate", [](int, quorlex::GlobalLookup, void* local, void*) {

@@ -36,8 +36,8 @@ class SelectionConversion : public ::testing::TestWithParam<ConversionCase> {};
 TEST_P(SelectionConversion, ReplacesTheTargetSelection) {
   const ConversionCase& c = GetParam();
   ModuleRun run(twoQuadsAndStrays());
-  for (std::uint32_t p : c.points) run.layer().points[p].selected = true;
-  for (std::uint32_t p : c.polygons) run.layer().polygons[p].selected = true;
+  for (std::uint32_t p : c.points) run.layer().setPointSelected(p, true);
+  for (std::uint32_t p : c.polygons) run.layer().setPolygonSelected(p, true);
   modhost::Activation outcome = run.run(c.server);
   EXPECT_EQ(outcome.result, 0);
   EXPECT_TRUE(outcome.faults.empty());
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SelectionConversionCalls, ClearsFirstThenScansOnce) {
   ModuleRun run(twoQuadsAndStrays());
-  run.layer().polygons[0].selected = true;
-  run.layer().polygons[1].selected = true;
+  run.layer().setPolygonSelected(0, true);
+  run.layer().setPolygonSelected(1, true);
   run.run(kPointsOfPolygons);
   EXPECT_EQ(run.calls().ops()[1], "evaluate");
   EXPECT_EQ(run.calls()[1].args, std::vector<std::string>{"\"SEL_POINT CLEAR\""});
@@ -88,7 +88,7 @@ TEST(SelectionConversionCalls, PointInfoAskedUntilFirstSelectedPoint) {
   };
   for (const InfoCase& c : cases) {
     ModuleRun run(twoQuadsAndStrays());
-    for (std::uint32_t p : c.points) run.layer().points[p].selected = true;
+    for (std::uint32_t p : c.points) run.layer().setPointSelected(p, true);
     run.run(kPolygonsOfPoints);
     EXPECT_EQ(run.calls()[1].args, std::vector<std::string>{"\"SEL_POLYGON CLEAR\""});
     EXPECT_EQ(run.indicesOf("getPointInfo"), c.expectedInfo);
@@ -98,13 +98,13 @@ TEST(SelectionConversionCalls, PointInfoAskedUntilFirstSelectedPoint) {
 TEST(SelectionConversionErrors, SelectErrorsFollowEachCallbacksRule) {
   // Points: select errors are ignored, the edit ends with 0.
   ModuleRun points(twoQuadsAndStrays());
-  points.layer().polygons[0].selected = true;
+  points.layer().setPolygonSelected(0, true);
   points.settings().faults.failSelectCall = 1;
   EXPECT_EQ(points.run(kPointsOfPolygons).editErrors, std::vector<int>{0});
   EXPECT_EQ(points.selectedPoints(), (Indices{1, 2, 3}));
   // Polygons: the error goes back through the scan to done, which discards.
   ModuleRun polygons(twoQuadsAndStrays());
-  polygons.layer().points[3].selected = true;
+  polygons.layer().setPointSelected(3, true);
   polygons.settings().faults.failSelectCall = 2;
   polygons.settings().faults.selectError = 9;
   modhost::Activation outcome = polygons.run(kPolygonsOfPoints);
@@ -115,8 +115,8 @@ TEST(SelectionConversionErrors, SelectErrorsFollowEachCallbacksRule) {
 
 TEST(SelectionConversionErrors, NoEditLeavesTheClearedSelectionCleared) {
   ModuleRun run(twoQuadsAndStrays());
-  run.layer().points[6].selected = true;
-  run.layer().polygons[0].selected = true;
+  run.layer().setPointSelected(6, true);
+  run.layer().setPolygonSelected(0, true);
   run.settings().faults.noEdit = true;
   EXPECT_EQ(run.run(kPointsOfPolygons).result, 3);
   EXPECT_EQ(run.selectedPoints(), Indices{});

@@ -14,7 +14,7 @@ using Items = std::vector<std::string>;
 // The cube's sets: "Top" {4,5,6,7}, "NegZ" {0,1,4,5}, "Diagonal" {0,2,6}.
 ModuleRun cubeRun(Indices selectedPoints) {
   ModuleRun run(cubeBuilder().build());
-  for (std::uint32_t p : selectedPoints) run.layer().points[p].selected = true;
+  for (std::uint32_t p : selectedPoints) run.layer().setPointSelected(p, true);
   return run;
 }
 
@@ -197,8 +197,8 @@ TEST(SameSelectionSetLists, NextRunStartsWithEmptyLists) {
   ModuleRun run = cubeRun({1, 4});
   run.settings().menuChoices = {-1};
   run.run(kWithSelectionSet);
-  for (auto& point : run.layer().points) point.selected = false;
-  run.layer().points[2].selected = true;  // only in Diagonal
+  run.layer().selectAllPoints(false);
+  run.layer().setPointSelected(2, true);  // only in Diagonal
   modhost::Activation outcome = run.run(kWithSelectionSet);
   EXPECT_TRUE(outcome.menus.empty());
   EXPECT_EQ(run.selectedPoints(), (Indices{0, 2, 6}));
@@ -206,7 +206,7 @@ TEST(SameSelectionSetLists, NextRunStartsWithEmptyLists) {
 
 TEST(SameSelectionSetObjects, NoSelectionSetsInTheObject) {
   ModuleRun run(quadStrip(2));
-  run.layer().points[0].selected = true;
+  run.layer().setPointSelected(0, true);
   modhost::Activation outcome = run.run(kWithSelectionSet);
   EXPECT_EQ(outcome.editErrors, std::vector<int>{0});
   EXPECT_EQ(run.calls().count("vertexMapName"), 0u);

@@ -27,7 +27,7 @@ modhost::Object taggedQuads(const std::vector<Tagged>& quads, const Indices& sel
     if (quad.part != nullptr) b.part(quad.part);
   }
   modhost::Object object = b.build();
-  for (std::uint32_t p : selected) object.layers[0].polygons[p].selected = true;
+  for (std::uint32_t p : selected) object.layers[0].setPolygonSelected(p, true);
   return object;
 }
 
@@ -120,8 +120,8 @@ TEST(SameTagLists, SecondRunForgetsTheFirstRunsNames) {
   ModuleRun run(taggedQuads({{"A", nullptr}, {"A", nullptr}, {"B", nullptr}}, {0}));
   run.run(kWithSurface);
   EXPECT_EQ(run.selectedPolygons(), (Indices{0, 1}));
-  for (auto& polygon : run.layer().polygons) polygon.selected = false;
-  run.layer().polygons[2].selected = true;
+  run.layer().selectAllPolygons(false);
+  run.layer().setPolygonSelected(2, true);
   run.run(kWithSurface);
   EXPECT_EQ(run.selectedPolygons(), Indices{2});
 }

@@ -24,16 +24,16 @@ std::size_t chooseLayer(const Object& object, const std::optional<std::string>& 
 void applySelection(Layer& layer, const std::optional<std::string>& selectPoints,
                     const std::optional<std::string>& selectPolygons) {
   if (selectPoints) {
-    IndexListResult list = parseIndexList(*selectPoints, layer.points.size(), "point");
+    IndexListResult list = parseIndexList(*selectPoints, layer.pointCount(), "point");
     if (list.error) throw usageError("--select-points: " + *list.error);
-    for (Point& point : layer.points) point.selected = false;
-    for (std::size_t index : list.indices) layer.points[index].selected = true;
+    layer.selectAllPoints(false);
+    for (std::size_t index : list.indices) layer.setPointSelected(index, true);
   }
   if (selectPolygons) {
-    IndexListResult list = parseIndexList(*selectPolygons, layer.polygons.size(), "polygon");
+    IndexListResult list = parseIndexList(*selectPolygons, layer.polygonCount(), "polygon");
     if (list.error) throw usageError("--select-polygons: " + *list.error);
-    for (Polygon& polygon : layer.polygons) polygon.selected = false;
-    for (std::size_t index : list.indices) layer.polygons[index].selected = true;
+    layer.selectAllPolygons(false);
+    for (std::size_t index : list.indices) layer.setPolygonSelected(index, true);
   }
 }
 

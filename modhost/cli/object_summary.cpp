@@ -1,28 +1,62 @@
 #include "cli/object_summary.h"
 
+#include <unordered_map>
+
 namespace modhost::cli {
 
 namespace {
 
-void addTo(std::vector<NamedCount>& counts, const std::string& name) {
-  for (NamedCount& entry : counts)
-    if (entry.first == name) {
-      ++entry.second;
-      return;
-    }
-  counts.emplace_back(name, 1);
-}
+// Counts by name in order of first appearance; hashed, so that tens of
+// thousands of names cost no more than a few.
+class Tally {
+ public:
+  explicit Tally(std::vector<NamedCount>& counts) : counts_(counts) {}
+  void add(const std::string& name, std::size_t count = 1) {
+    auto [found, added] = index_.emplace(name, counts_.size());
+    if (added) counts_.emplace_back(name, 0);
+    counts_[found->second].second += count;
+  }
+
+ private:
+  std::vector<NamedCount>& counts_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
 
 // Tags are compared by string: a file may list one name twice.
 void countTags(const Layer& layer, FourCC type, std::vector<NamedCount>& counts,
                std::size_t& untagged) {
   const PolygonTagColumn* column = layer.tagColumn(type);
-  for (std::size_t i = 0; i < layer.polygons.size(); ++i) {
-    const std::string* tag = column != nullptr ? column->tagOf(i) : nullptr;
-    if (tag != nullptr)
-      addTo(counts, *tag);
-    else
+  if (column == nullptr) {
+    untagged += layer.polygonCount();
+    return;
+  }
+  std::vector<std::size_t> perString(column->strings.size(), 0);
+  for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
+    std::int32_t string =
+        i < column->tagOfPolygon.size() ? column->tagOfPolygon[i] : PolygonTagColumn::kNoTag;
+    if (string == PolygonTagColumn::kNoTag)
       ++untagged;
+    else
+      ++perString[std::size_t(string)];
+  }
+  // In order of first appearance among the polygons, as before.
+  Tally tally(counts);
+  std::vector<bool> listed(column->strings.size(), false);
+  for (std::size_t i = 0; i < layer.polygonCount() && i < column->tagOfPolygon.size(); ++i) {
+    std::int32_t string = column->tagOfPolygon[i];
+    if (string == PolygonTagColumn::kNoTag || listed[std::size_t(string)]) continue;
+    listed[std::size_t(string)] = true;
+    tally.add(column->strings[std::size_t(string)], perString[std::size_t(string)]);
+  }
+}
+
+// Polygon types in order of first appearance.
+void countTypes(const Layer& layer, std::vector<NamedCount>& counts) {
+  std::unordered_map<FourCC, std::size_t> index;
+  for (FourCC type : layer.polygonTypes()) {
+    auto [found, added] = index.emplace(type, counts.size());
+    if (added) counts.emplace_back(fourCCText(type), 0);
+    ++counts[found->second].second;
   }
 }
 
@@ -36,22 +70,18 @@ std::vector<LayerSummary> summarize(const Object& object) {
     summary.name = layer.name;
     summary.parent = layer.parent;
     summary.hidden = (layer.flags & kLayerHidden) != 0;
-    summary.points = layer.points.size();
-    summary.polygons = layer.polygons.size();
-    for (const Polygon& polygon : layer.polygons)
-      addTo(summary.polygonTypes, fourCCText(polygon.type));
+    summary.points = layer.pointCount();
+    summary.polygons = layer.polygonCount();
+    countTypes(layer, summary.polygonTypes);
     countTags(layer, kSurf, summary.surfaces, summary.withoutSurface);
     countTags(layer, kPart, summary.parts, summary.withoutPart);
     for (std::size_t m = 0; m < object.vertexMaps.size() && m < layer.maps.size(); ++m) {
       const VertexMapDecl& decl = object.vertexMaps[m];
       const VertexMapValues& values = layer.maps[m];
-      if (values.entries == 0) continue;
+      if (values.empty()) continue;
       summary.vertexMaps.push_back(
-          {fourCCText(decl.type), decl.name, decl.dimension, values.entries});
-      if (decl.type != kPick) continue;
-      std::size_t members = 0;
-      for (std::size_t p = 0; p < layer.points.size(); ++p) members += values.has(p) ? 1 : 0;
-      summary.selectionSets.emplace_back(decl.name, members);
+          {fourCCText(decl.type), decl.name, decl.dimension, values.entries()});
+      if (decl.type == kPick) summary.selectionSets.emplace_back(decl.name, values.entries());
     }
     layers.push_back(std::move(summary));
   }

@@ -75,6 +75,8 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   }
 
   Host host(object);
+  // The log costs far more than the calls it records: kept only for --trace.
+  host.calls().setEnabled(options.trace);
   host.settings().foregroundLayer = layerIndex;
   host.panels().setKeys(keys);
   MenuAnswers answers(options.menuChoices, io.inIsTerminal, io.in, io.err);

@@ -60,10 +60,10 @@ void writeSelection(JsonWriter& json, const SelectionIndices& selection) {
 
 SelectionIndices selectionOf(const Layer& layer) {
   SelectionIndices selection;
-  for (std::size_t i = 0; i < layer.points.size(); ++i)
-    if (layer.points[i].selected) selection.points.push_back(i);
-  for (std::size_t i = 0; i < layer.polygons.size(); ++i)
-    if (layer.polygons[i].selected) selection.polygons.push_back(i);
+  for (std::size_t i = 0; i < layer.pointCount(); ++i)
+    if (layer.pointSelected(i)) selection.points.push_back(i);
+  for (std::size_t i = 0; i < layer.polygonCount(); ++i)
+    if (layer.polygonSelected(i)) selection.polygons.push_back(i);
   return selection;
 }
 

@@ -52,8 +52,8 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   Framebuffer image = drawing->fourViews(view::LayerSource(layer), size.width, size.height, style);
   writeViewPng(image, *png, "--png", {*objectPath});
   io.out << "Wrote the four views of layer " << layer.number << " of " << *objectPath << " ("
-         << layer.selectedPoints() << " of " << layer.points.size() << " points and "
-         << layer.selectedPolygons() << " of " << layer.polygons.size() << " polygons selected) to "
+         << layer.selectedPoints() << " of " << layer.pointCount() << " points and "
+         << layer.selectedPolygons() << " of " << layer.polygonCount() << " polygons selected) to "
          << *png << '\n';
   return kExitOk;
 }

@@ -28,9 +28,9 @@ int evaluate(void* hostData, const char* command) {
   if (host->openEdit != nullptr || command == nullptr) return refuse();
   Layer& layer = host->foreground();
   if (std::strcmp(command, "SEL_POINT CLEAR") == 0) {
-    for (Point& point : layer.points) point.selected = false;
+    layer.selectAllPoints(false);
   } else if (std::strcmp(command, "SEL_POLYGON CLEAR") == 0) {
-    for (Polygon& polygon : layer.polygons) polygon.selected = false;
+    layer.selectAllPolygons(false);
   } else {
     return refuse();
   }

@@ -33,21 +33,6 @@ HostState::~HostState() {
 
 Layer& HostState::foreground() { return object.layers.at(settings.foregroundLayer); }
 
-const LayerIds& HostState::idsOf(std::size_t layer) {
-  if (layerIds.size() <= layer) layerIds.resize(layer + 1);
-  if (!layerIds[layer]) {
-    auto ids = std::make_unique<LayerIds>();
-    const Layer& source = object.layers.at(layer);
-    ids->firstPoint.reserve(source.polygons.size());
-    for (const Polygon& polygon : source.polygons) {
-      ids->firstPoint.push_back(ids->pointIds.size());
-      for (std::uint32_t point : polygon.points) ids->pointIds.push_back(Ids::point(point));
-    }
-    layerIds[layer] = std::move(ids);
-  }
-  return *layerIds[layer];
-}
-
 void HostState::fault(const char* call, const char* record, std::string message,
                       std::uint64_t handedOutBy) {
   calls.add("fault", {message});

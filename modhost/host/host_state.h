@@ -38,19 +38,19 @@ struct Ids {
   }
 };
 
-// The point ids of every polygon of a layer, laid out once for the module.
-struct LayerIds {
-  std::vector<quorlex::PointId> pointIds;  // all polygons' points, in order
-  std::vector<std::size_t> firstPoint;     // per polygon, into pointIds
-};
-
 struct EditSession {
   quorlex::MeshEdit record{};
   std::size_t number = 0;              // 1 for the activation's first edit
   quorlex::EditState token = nullptr;  // the state handed to the module (record_token.h)
   bool open = true;
   Layer* layer = nullptr;
-  const LayerIds* ids = nullptr;
+  // The point ids of the polygon delivered last, which its PolygonInfo
+  // points to until the next one.
+  std::vector<quorlex::PointId> polygonPointIds;
+  // getPolygonTag's column of the type asked last.
+  bool tagCached = false;
+  FourCC tagType = 0;
+  const PolygonTagColumn* tagColumn = nullptr;
   // Selection changes held until done: -1 none, else the new state; and
   // the elements changed, once each, so that done touches only those.
   std::vector<std::int8_t> pointChange;
@@ -60,6 +60,8 @@ struct EditSession {
   quorlex::PointInfo pointInfo{};
   quorlex::PolygonInfo polygonInfo{};
   std::optional<std::size_t> currentMap;
+  const VertexMapValues* currentValues = nullptr;  // the current map's in this layer
+  std::size_t mapHint = 0;                         // where the last look-up in currentValues ended
 };
 
 struct MenuState {
@@ -96,10 +98,7 @@ struct HostState {
   std::vector<std::unique_ptr<MenuState>> menus;
   VertexMapIndex vertexMapIndex;
 
-  std::vector<std::unique_ptr<LayerIds>> layerIds;  // per layer, built on first use
-
   Layer& foreground();
-  const LayerIds& idsOf(std::size_t layer);
   // Records a protocol fault of the module in `call` of `record`; the phase
   // follows from where the host is.
   void fault(const char* call, const char* record, std::string message,

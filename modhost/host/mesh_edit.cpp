@@ -89,11 +89,11 @@ void done(quorlex::EditState state, int error, int flags) {
   EditSession* edit = openSession(host, state, "done");
   if (edit == nullptr) return;
   if (error == 0) {
-    Point* points = edit->layer->points.data();
-    for (std::uint32_t i : edit->pointsChanged) points[i].selected = edit->pointChange[i] != 0;
-    Polygon* polygons = edit->layer->polygons.data();
+    Layer& layer = *edit->layer;
+    for (std::uint32_t i : edit->pointsChanged)
+      layer.setPointSelected(i, edit->pointChange[i] != 0);
     for (std::uint32_t i : edit->polygonsChanged)
-      polygons[i].selected = edit->polygonChange[i] != 0;
+      layer.setPolygonSelected(i, edit->polygonChange[i] != 0);
     host->facts.selectionsChanged += edit->pointsChanged.size() + edit->polygonsChanged.size();
   }
   edit->open = false;
@@ -111,7 +111,7 @@ int countPolygons(quorlex::EditState state, int layer, int selectedOnly) {
   EditSession* edit = openSession(host, state, "countPolygons");
   if (edit == nullptr || !checkLayer(layer, "countPolygons")) return 0;
   std::size_t count =
-      selectedOnly != 0 ? edit->layer->selectedPolygons() : edit->layer->polygons.size();
+      selectedOnly != 0 ? edit->layer->selectedPolygons() : edit->layer->polygonCount();
   host->calls.setResultWith(index, [&] { return num(long(count)); });
   return int(count);
 }
@@ -168,11 +168,11 @@ int scanPoints(quorlex::EditState state, quorlex::PointScanFunc callback, void* 
   std::size_t call = host->calls.record("scanPoints", [&] { return Args{num(layer)}; });
   EditSession* edit = openSession(host, state, "scanPoints");
   if (edit == nullptr || !checkLayer(layer, "scanPoints")) return kHostError;
-  const Point* points = edit->layer->points.data();
-  return deliver(*host, call, edit->pointInfo, edit->layer->points.size(), callback, userData,
-                 [points](PointInfo& info, std::size_t i) {
+  const std::uint8_t* selected = edit->layer->pointSelection().data();
+  return deliver(*host, call, edit->pointInfo, edit->layer->pointCount(), callback, userData,
+                 [selected](PointInfo& info, std::size_t i) {
                    info.id = Ids::point(i);
-                   info.flags = points[i].selected ? quorlex::kSelectedFlag : 0;
+                   info.flags = selected[i] != 0 ? quorlex::kSelectedFlag : 0;
                  });
 }
 
@@ -184,15 +184,22 @@ int scanPolygons(quorlex::EditState state, quorlex::PolygonScanFunc callback, vo
   std::size_t call = host->calls.record("scanPolygons", [&] { return Args{num(layer)}; });
   EditSession* edit = openSession(host, state, "scanPolygons");
   if (edit == nullptr || !checkLayer(layer, "scanPolygons")) return kHostError;
-  const Polygon* polygons = edit->layer->polygons.data();
-  const quorlex::PointId* pointIds = edit->ids->pointIds.data();
-  const std::size_t* firstPoint = edit->ids->firstPoint.data();
-  return deliver(*host, call, edit->polygonInfo, edit->layer->polygons.size(), callback, userData,
-                 [=](PolygonInfo& info, std::size_t i) {
+  const Layer& target = *edit->layer;
+  const std::uint8_t* selected = target.polygonSelection().data();
+  const std::uint32_t* vertices = target.vertices().data();
+  const std::uint32_t* starts = target.polygonStarts().data();
+  std::vector<quorlex::PointId>& ids = edit->polygonPointIds;
+  return deliver(*host, call, edit->polygonInfo, target.polygonCount(), callback, userData,
+                 [=, &ids](PolygonInfo& info, std::size_t i) {
+                   const std::uint32_t first = starts[i];
+                   const std::uint32_t count = starts[i + 1] - first;
+                   if (ids.size() < count) ids.resize(count);
+                   for (std::uint32_t k = 0; k < count; ++k)
+                     ids[k] = Ids::point(vertices[first + k]);
                    info.id = Ids::polygon(i);
-                   info.flags = polygons[i].selected ? quorlex::kSelectedFlag : 0;
-                   info.pointCount = std::int32_t(polygons[i].points.size());
-                   info.points = pointIds + firstPoint[i];
+                   info.flags = selected[i] != 0 ? quorlex::kSelectedFlag : 0;
+                   info.pointCount = std::int32_t(count);
+                   info.points = ids.data();
                  });
 }
 
@@ -204,12 +211,12 @@ const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) 
   EditSession* edit = openSession(host, state, "getPointInfo");
   if (edit == nullptr) return nullptr;
   std::size_t index = 0;
-  if (!Ids::pointIndex(point, index) || index >= edit->layer->points.size()) {
+  if (!Ids::pointIndex(point, index) || index >= edit->layer->pointCount()) {
     noSuchElement("getPointInfo", point, true);
     return nullptr;
   }
   edit->pointInfo.id = point;
-  edit->pointInfo.flags = edit->layer->points[index].selected ? quorlex::kSelectedFlag : 0;
+  edit->pointInfo.flags = edit->layer->pointSelected(index) ? quorlex::kSelectedFlag : 0;
   return &edit->pointInfo;
 }
 
@@ -224,6 +231,7 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
   EditSession* edit = openSession(host, state, "selectVertexMap");
   if (edit == nullptr) return nullptr;
   edit->currentMap.reset();
+  edit->currentValues = nullptr;
   std::size_t index = 0;
   if (handle != nullptr) {
     if (!Ids::mapIndex(handle, index) || index >= host->object.vertexMaps.size()) {
@@ -243,6 +251,8 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
     return nullptr;
   }
   edit->currentMap = index;
+  edit->currentValues = Object::mapValuesIn(*edit->layer, index);
+  edit->mapHint = 0;
   host->calls.setResultWith(call, [&] { return describeMap(Ids::map(index)); });
   return Ids::map(index);
 }
@@ -256,19 +266,18 @@ int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* v
   EditSession* edit = openSession(host, state, "getVertexMapValue");
   if (edit == nullptr) return 0;
   std::size_t index = 0;
-  if (!Ids::pointIndex(point, index) || index >= edit->layer->points.size()) {
+  if (!Ids::pointIndex(point, index) || index >= edit->layer->pointCount()) {
     noSuchElement("getVertexMapValue", point, true);
     return 0;
   }
   int has = 0;
-  if (edit->currentMap && *edit->currentMap < edit->layer->maps.size()) {
-    const VertexMapValues& values = edit->layer->maps[*edit->currentMap];
-    if (values.has(index)) {
+  if (edit->currentValues != nullptr) {
+    std::size_t entry = edit->currentValues->entryOf(std::uint32_t(index), edit->mapHint);
+    if (entry != VertexMapValues::kNoEntry) {
       has = 1;
       int dimension = host->object.vertexMaps[*edit->currentMap].dimension;
       // The caller gives room for one float.
-      if (value != nullptr && dimension > 0)
-        *value = values.values[std::size_t(values.entryOfPoint[index]) * std::size_t(dimension)];
+      if (value != nullptr && dimension > 0) *value = *edit->currentValues->valueOf(entry);
     }
   }
   host->calls.setResultWith(call, [&] { return num(has); });
@@ -286,11 +295,16 @@ const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
   EditSession* edit = openSession(host, state, "getPolygonTag");
   if (edit == nullptr) return nullptr;
   std::size_t index = 0;
-  if (!Ids::polygonIndex(polygon, index) || index >= edit->layer->polygons.size()) {
+  if (!Ids::polygonIndex(polygon, index) || index >= edit->layer->polygonCount()) {
     noSuchElement("getPolygonTag", polygon, false);
     return nullptr;
   }
-  const PolygonTagColumn* column = std::as_const(*edit->layer).tagColumn(type);
+  if (!edit->tagCached || edit->tagType != type) {
+    edit->tagColumn = std::as_const(*edit->layer).tagColumn(type);
+    edit->tagType = type;
+    edit->tagCached = true;
+  }
+  const PolygonTagColumn* column = edit->tagColumn;
   const std::string* tag = column != nullptr ? column->tagOf(index) : nullptr;
   host->calls.setResultWith(
       call, [&] { return tag != nullptr ? describeString(tag->c_str()) : std::string("null"); });
@@ -310,7 +324,7 @@ int select(quorlex::EditState state, void* id, int selected) {
   EditSession* edit = openSession(host, state, op);
   if (edit == nullptr) return kHostError;
   std::size_t index = 0;
-  std::size_t count = IsPoint ? edit->layer->points.size() : edit->layer->polygons.size();
+  std::size_t count = IsPoint ? edit->layer->pointCount() : edit->layer->polygonCount();
   bool known = IsPoint ? Ids::pointIndex(id, index) : Ids::polygonIndex(id, index);
   if (!known || index >= count) {
     noSuchElement(op, id, IsPoint);
@@ -366,7 +380,6 @@ quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
   edit->number = host->edits.size() + 1;
   edit->token = RecordToken::make(TokenKind::kEdit, host->activation, edit->number);
   edit->layer = &host->foreground();
-  edit->ids = &host->idsOf(host->settings.foregroundLayer);
   MeshEdit& record = edit->record;
   record.state = edit->token;
   record.done = done;

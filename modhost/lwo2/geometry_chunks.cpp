@@ -1,6 +1,7 @@
 // LAYR, PNTS and POLS.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "lwo2/byte_reader.h"
 #include "lwo2/chunk_readers.h"
@@ -46,26 +47,26 @@ ChunkFault readPoints(ReaderState& state, ChunkBody body) {
            " is not a multiple of 12 (a point is three 4-byte floats)";
   Layer& layer = state.layer();
   std::size_t count = body.size() / kPointSize;
-  if (layer.points.empty()) layer.points.reserve(count);  // bounded by the chunk's bytes
-  state.points = IndexBase{true, layer.points.size(), count};
+  layer.reservePoints(count);  // bounded by the chunk's bytes
+  state.points = IndexBase{true, layer.pointCount(), count};
   ByteReader reader(body);
   for (std::size_t i = 0; i < count; ++i) {
-    Point point;
-    reader.f4(point.position[0]);
-    reader.f4(point.position[1]);
-    reader.f4(point.position[2]);
-    layer.points.push_back(point);
+    Position position;
+    reader.f4(position[0]);
+    reader.f4(position[1]);
+    reader.f4(position[2]);
+    layer.addPoint(position);
   }
   return std::nullopt;
 }
 
-ChunkFault readPolygons(ReaderState& state, ChunkBody body) {
-  ByteReader reader(body);
-  FourCC type = 0;
-  if (!reader.id4(type)) return "the chunk is too short for its polygon type";
-  Layer& layer = state.layer();
-  const IndexBase& points = state.points;
-  std::size_t first = layer.polygons.size();
+namespace {
+
+// The first pass over a POLS body: every count and index checked, and the
+// polygons and vertices counted so that the layer grows once.
+ChunkFault checkPolygons(FourCC type, ChunkBody body, const IndexBase& points,
+                         std::size_t& polygons, std::size_t& vertices) {
+  ByteReader reader(body.subspan(4));
   for (std::size_t index = 0; !reader.atEnd(); ++index) {
     auto which = [&] {
       return "polygon " + std::to_string(index) + " of this " + printableId(type) + " chunk";
@@ -76,9 +77,6 @@ ChunkFault readPolygons(ReaderState& state, ChunkBody body) {
     if (count * 2 > reader.left())
       return which() + " declares " + std::to_string(count) + " vertices, but only " +
              std::to_string(reader.left()) + " bytes are left in the chunk";
-    Polygon polygon;
-    polygon.type = type;
-    polygon.points.reserve(count);
     for (std::size_t corner = 0; corner < count; ++corner) {
       std::uint32_t vertex = 0;
       if (!reader.vx(vertex))
@@ -90,11 +88,41 @@ ChunkFault readPolygons(ReaderState& state, ChunkBody body) {
         return which() + ": vertex " + std::to_string(corner) + " is point " +
                std::to_string(vertex) + ", but the layer's last PNTS has " +
                std::to_string(points.count) + " points";
-      polygon.points.push_back(std::uint32_t(points.first + vertex));
     }
-    layer.polygons.push_back(std::move(polygon));
+    ++polygons;
+    vertices += count;
   }
-  state.polygons = IndexBase{true, first, layer.polygons.size() - first};
+  return std::nullopt;
+}
+
+}  // namespace
+
+ChunkFault readPolygons(ReaderState& state, ChunkBody body) {
+  ByteReader reader(body);
+  FourCC type = 0;
+  if (!reader.id4(type)) return "the chunk is too short for its polygon type";
+  const IndexBase& points = state.points;
+  std::size_t polygons = 0;
+  std::size_t vertices = 0;
+  if (auto fault = checkPolygons(type, body, points, polygons, vertices)) return fault;
+
+  // The second pass trusts what the first checked.
+  Layer& layer = state.layer();
+  std::size_t first = layer.polygonCount();
+  layer.reservePolygons(polygons, vertices);
+  std::vector<std::uint32_t> corners;
+  const std::uint32_t base = std::uint32_t(points.first);
+  while (!reader.atEnd()) {
+    std::uint16_t word = 0;
+    reader.u2(word);
+    corners.resize(vertexCount(type, word));
+    for (std::uint32_t& corner : corners) {
+      reader.vx(corner);
+      corner += base;
+    }
+    layer.addPolygon(type, corners);
+  }
+  state.polygons = IndexBase{true, first, layer.polygonCount() - first};
   return std::nullopt;
 }
 

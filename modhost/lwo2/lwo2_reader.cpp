@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "lwo2/chunk_readers.h"
+#include "lwo2/file_bytes.h"
 #include "lwo2/form_header.h"
 #include "lwo2/printable.h"
 #include "lwo2/reader_state.h"
@@ -58,7 +59,12 @@ bool allZero(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-ReadResult readObjectBytes(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+namespace {
+
+// Reads the object; `consumed`, when given, learns how far the chunks
+// have been read.
+ReadResult readChunks(std::span<const std::uint8_t> bytes, const ReadLimits& limits,
+                      FileBytes* consumed) {
   ReadResult result;
   FormHeader header = readFormHeader(bytes);
   result.format = header.format;
@@ -90,6 +96,7 @@ ReadResult readObjectBytes(std::span<const std::uint8_t> bytes, const ReadLimits
     if (auto fault = readChunk(state, id, bytes.subspan(body, length)))
       return failed(std::move(result), printableId(id), position, std::move(*fault));
     position = body + length;
+    if (consumed != nullptr) consumed->release(position);
     if (length % 2 != 0) {
       if (position < end)
         ++position;
@@ -101,6 +108,12 @@ ReadResult readObjectBytes(std::span<const std::uint8_t> bytes, const ReadLimits
   if (auto fault = state.finish()) return failed(std::move(result), "FORM", 0, std::move(*fault));
   result.object = std::move(state.object);
   return result;
+}
+
+}  // namespace
+
+ReadResult readObjectBytes(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+  return readChunks(bytes, limits, nullptr);
 }
 
 ReadResult readObjectFile(const std::string& path, const ReadLimits& limits) {
@@ -117,17 +130,14 @@ ReadResult readObjectFile(const std::string& path, const ReadLimits& limits) {
                   "the file has " + std::to_string(size) +
                       " bytes, more than any LWO2 FORM can hold (4 GiB)");
 
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream)
+  std::string error;
+  std::optional<FileBytes> file = FileBytes::open(path, error);
+  if (!file) return failed(std::move(result), "", 0, error);
+  if (file->bytes().size() != size)
     return failed(std::move(result), "", 0,
-                  std::string("cannot open the file: ") + std::strerror(errno));
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));  // the one copy of the file
-  stream.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (std::size_t(stream.gcount()) != bytes.size())
-    return failed(std::move(result), "", 0,
-                  "read " + std::to_string(stream.gcount()) + " of the file's " +
-                      std::to_string(size) + " bytes");
-  return readObjectBytes(bytes, limits);
+                  "the file changed size while it was opened (" + std::to_string(size) + " then " +
+                      std::to_string(file->bytes().size()) + " bytes)");
+  return readChunks(file->bytes(), limits, &*file);
 }
 
 std::string describeError(const std::string& path, const ReadError& error) {

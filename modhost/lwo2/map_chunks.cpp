@@ -42,7 +42,7 @@ ChunkFault readVertexMap(ReaderState& state, ChunkBody body) {
   VertexMapValues* values = nullptr;
   if (auto fault = state.layerMapValues(map, values)) return fault;
   std::vector<float> value(header.dimension);  // fits in the chunk, checked above
-  std::size_t pointCount = state.layer().points.size();
+  values->reserve(reader.left() / (valueBytes + 2), header.dimension);  // at most this many
   for (std::size_t entry = 0; !reader.atEnd(); ++entry) {
     auto which = [&] { return mapLabel(header) + ": entry " + std::to_string(entry); };
     std::uint32_t point = 0;
@@ -52,7 +52,7 @@ ChunkFault readVertexMap(ReaderState& state, ChunkBody body) {
       return which() + " is for point " + std::to_string(point) +
              ", but the layer's last PNTS has " + std::to_string(state.points.count) + " points";
     for (float& component : value) reader.f4(component);
-    values->set(state.points.first + point, pointCount, value.data(), header.dimension);
+    values->set(std::uint32_t(state.points.first + point), value.data(), header.dimension);
   }
   return std::nullopt;
 }
@@ -66,7 +66,7 @@ ChunkFault readDiscontinuousMap(ReaderState& state, ChunkBody body) {
   if (!state.points.present) return mapLabel(header) + " comes before any PNTS in the layer";
   if (!state.polygons.present) return mapLabel(header) + " comes before any POLS in the layer";
   std::size_t valueBytes = std::size_t(header.dimension) * 4;
-  std::size_t polygonCount = state.layer().polygons.size();
+  std::size_t polygonCount = state.layer().polygonCount();
   for (std::size_t entry = 0; !reader.atEnd(); ++entry) {
     auto which = [&] { return mapLabel(header) + ": entry " + std::to_string(entry); };
     std::uint32_t point = 0;

@@ -44,10 +44,10 @@ ChunkFault ReaderState::tagColumn(FourCC type, std::size_t& column) {
   }
   column = found->second;
   std::vector<std::int32_t>& tagOfPolygon = current.tags[column].tagOfPolygon;
-  if (tagOfPolygon.size() < current.polygons.size()) {
-    if (auto fault = charge((current.polygons.size() - tagOfPolygon.size()) * sizeof(std::int32_t)))
+  if (tagOfPolygon.size() < current.polygonCount()) {
+    if (auto fault = charge((current.polygonCount() - tagOfPolygon.size()) * sizeof(std::int32_t)))
       return fault;
-    tagOfPolygon.resize(current.polygons.size(), PolygonTagColumn::kNoTag);
+    tagOfPolygon.resize(current.polygonCount(), PolygonTagColumn::kNoTag);
   }
   return std::nullopt;
 }
@@ -55,9 +55,15 @@ ChunkFault ReaderState::tagColumn(FourCC type, std::size_t& column) {
 ChunkFault ReaderState::columnString(std::size_t column, bool indexesTags, std::uint16_t tag,
                                      std::int32_t& string) {
   std::uint32_t key = indexesTags ? firstEqualTag_[tag] : tag;
-  auto [found, added] =
-      lookups_.stringOfTag.emplace((std::uint64_t(column) << 32) | key, std::int32_t(0));
-  if (added) {
+  const std::uint64_t columnKey = (std::uint64_t(column) << 32) | key;
+  // A PTAG gives most polygons in a row the same tag: that needs no look-up.
+  if (lookups_.lastKey == columnKey) {
+    string = lookups_.lastString;
+    return std::nullopt;
+  }
+  auto found = lookups_.stringOfTag.find(columnKey);
+  if (found == lookups_.stringOfTag.end()) {
+    found = lookups_.stringOfTag.emplace(columnKey, std::int32_t(0)).first;
     std::string text = indexesTags ? std::string(tags_[key]) : std::to_string(tag);
     if (auto fault = charge(sizeof(std::string) + text.size())) return fault;
     std::vector<std::string>& strings = layer().tags[column].strings;
@@ -65,6 +71,8 @@ ChunkFault ReaderState::columnString(std::size_t column, bool indexesTags, std::
     strings.push_back(std::move(text));
   }
   string = found->second;
+  lookups_.lastKey = columnKey;
+  lookups_.lastString = string;
   return std::nullopt;
 }
 
@@ -89,17 +97,11 @@ ChunkFault ReaderState::declareMap(FourCC type, std::string_view name, int dimen
 
 ChunkFault ReaderState::layerMapValues(std::size_t map, VertexMapValues*& values) {
   Layer& current = layer();
-  if (current.maps.size() < object.vertexMaps.size()) {
-    if (auto fault =
-            charge((object.vertexMaps.size() - current.maps.size()) * sizeof(VertexMapValues)))
+  if (current.maps.size() <= map) {
+    if (auto fault = charge((map + 1 - current.maps.size()) * sizeof(VertexMapValues)))
       return fault;
   }
   values = &object.mapValues(current, map);
-  if (values->entryOfPoint.size() < current.points.size()) {
-    std::size_t missing = current.points.size() - values->entryOfPoint.size();
-    if (auto fault = charge(missing * sizeof(std::int32_t))) return fault;
-    values->entryOfPoint.resize(current.points.size(), VertexMapValues::kNoEntry);
-  }
   return std::nullopt;
 }
 
@@ -107,10 +109,10 @@ ChunkFault ReaderState::finish() {
   layer();
   for (Layer& each : object.layers) {
     for (PolygonTagColumn& column : each.tags) {
-      if (column.tagOfPolygon.size() >= each.polygons.size()) continue;
-      std::size_t missing = each.polygons.size() - column.tagOfPolygon.size();
+      if (column.tagOfPolygon.size() >= each.polygonCount()) continue;
+      std::size_t missing = each.polygonCount() - column.tagOfPolygon.size();
       if (auto fault = charge(missing * sizeof(std::int32_t))) return fault;
-      column.tagOfPolygon.resize(each.polygons.size(), PolygonTagColumn::kNoTag);
+      column.tagOfPolygon.resize(each.polygonCount(), PolygonTagColumn::kNoTag);
     }
   }
   return std::nullopt;

@@ -54,7 +54,7 @@ class ReaderState {
 
   // Object-wide declaration of a map; a name seen again must keep its dimension.
   ChunkFault declareMap(FourCC type, std::string_view name, int dimension, std::size_t& map);
-  // The current layer's values of `map`, with a per-point table of its size.
+  // The current layer's values of `map`.
   ChunkFault layerMapValues(std::size_t map, VertexMapValues*& values);
 
   ChunkFault charge(std::size_t bytes);
@@ -65,6 +65,8 @@ class ReaderState {
   struct LayerLookups {
     std::unordered_map<FourCC, std::size_t> columnOfType;
     std::unordered_map<std::uint64_t, std::int32_t> stringOfTag;  // (column << 32) | tag key
+    std::uint64_t lastKey = UINT64_MAX;                           // the key found last
+    std::int32_t lastString = 0;
   };
 
   std::vector<std::string_view> tags_;

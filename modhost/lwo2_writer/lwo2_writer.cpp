@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "lwo2_writer/chunk_buffer.h"
 
@@ -14,21 +17,30 @@ namespace {
 constexpr FourCC kForm = fourCC("FORM");
 constexpr FourCC kLwo2 = fourCC("LWO2");
 
-// The TAGS list: every tag string of every layer, once, in order of first use.
-std::vector<std::string> collectTags(const Object& object) {
+// The TAGS list: every tag string of every layer, once, in order of first
+// use; and for each layer's columns the TAGS index of each of its strings.
+struct TagList {
   std::vector<std::string> tags;
-  for (const Layer& layer : object.layers)
-    for (const PolygonTagColumn& column : layer.tags)
-      for (const std::string& text : column.strings)
-        if (std::find(tags.begin(), tags.end(), text) == tags.end()) tags.push_back(text);
-  return tags;
-}
+  std::vector<std::vector<std::vector<std::uint16_t>>> indexOf;  // [layer][column][string]
+};
 
-std::uint16_t tagIndex(const std::vector<std::string>& tags, const std::string& text) {
-  auto index = std::size_t(std::find(tags.begin(), tags.end(), text) - tags.begin());
-  if (index > std::numeric_limits<std::uint16_t>::max())
-    throw std::length_error("an LWO2 object holds at most 65536 tags");
-  return std::uint16_t(index);
+TagList collectTags(const Object& object) {
+  TagList list;
+  std::unordered_map<std::string, std::size_t> seen;
+  for (const Layer& layer : object.layers) {
+    auto& columns = list.indexOf.emplace_back();
+    for (const PolygonTagColumn& column : layer.tags) {
+      auto& indices = columns.emplace_back();
+      for (const std::string& text : column.strings) {
+        std::size_t index = seen.emplace(text, list.tags.size()).first->second;
+        if (index == list.tags.size()) list.tags.push_back(text);
+        if (index > std::numeric_limits<std::uint16_t>::max())
+          throw std::length_error("an LWO2 object holds at most 65536 tags");
+        indices.push_back(std::uint16_t(index));
+      }
+    }
+  }
+  return list;
 }
 
 void writeLayerHeader(ChunkBuffer& out, const Layer& layer) {
@@ -44,8 +56,8 @@ void writeLayerHeader(ChunkBuffer& out, const Layer& layer) {
 void writePoints(ChunkBuffer& out, const Layer& layer) {
   ChunkBuffer points, box;
   std::array<float, 3> low{}, high{};
-  for (std::size_t i = 0; i < layer.points.size(); ++i) {
-    const auto& p = layer.points[i].position;
+  for (std::size_t i = 0; i < layer.pointCount(); ++i) {
+    const Position& p = layer.position(i);
     for (int axis = 0; axis < 3; ++axis) {
       points.f4(p[std::size_t(axis)]);
       low[std::size_t(axis)] =
@@ -64,67 +76,70 @@ void writeVertexMaps(ChunkBuffer& out, const Object& object, const Layer& layer)
   for (std::size_t m = 0; m < object.vertexMaps.size() && m < layer.maps.size(); ++m) {
     const VertexMapDecl& decl = object.vertexMaps[m];
     const VertexMapValues& values = layer.maps[m];
-    if (values.entries == 0) continue;
+    if (values.empty()) continue;
     ChunkBuffer body;
     body.id(decl.type);
     body.u2(std::uint16_t(decl.dimension));
     body.s0(decl.name);
     auto dims = std::size_t(std::max(decl.dimension, 0));
-    for (std::size_t p = 0; p < layer.points.size(); ++p) {
-      if (!values.has(p)) continue;
-      body.vx(std::uint32_t(p));
-      std::size_t base = std::size_t(values.entryOfPoint[p]) * dims;
-      for (std::size_t d = 0; d < dims; ++d) body.f4(values.values[base + d]);
+    std::span<const std::uint32_t> points = values.points();
+    std::span<const float> floats = values.values();
+    for (std::size_t entry = 0; entry < points.size(); ++entry) {
+      body.vx(points[entry]);
+      for (std::size_t d = 0; d < dims; ++d) body.f4(floats[entry * dims + d]);
     }
     out.chunk(fourCC("VMAP"), body);
   }
 }
 
 // Polygons first to last-1 of one type, then their tags, indexed from `first`.
+// `tagsOf` holds the TAGS index of each string of each of the layer's columns.
 void writePolygonRun(ChunkBuffer& out, const Layer& layer, std::size_t first, std::size_t last,
-                     const std::vector<std::string>& tags) {
+                     const std::vector<std::vector<std::uint16_t>>& tagsOf) {
   ChunkBuffer polygons;
-  polygons.id(layer.polygons[first].type);
+  polygons.id(layer.polygonType(first));
   for (std::size_t i = first; i < last; ++i) {
-    const Polygon& polygon = layer.polygons[i];
-    if (polygon.points.size() > 1023)
-      throw std::length_error("an LWO2 polygon has at most 1023 points");
-    polygons.u2(std::uint16_t(polygon.points.size()));
-    for (std::uint32_t point : polygon.points) polygons.vx(point);
+    std::span<const std::uint32_t> points = layer.polygonPoints(i);
+    if (points.size() > 1023) throw std::length_error("an LWO2 polygon has at most 1023 points");
+    polygons.u2(std::uint16_t(points.size()));
+    for (std::uint32_t point : points) polygons.vx(point);
   }
   out.chunk(fourCC("POLS"), polygons);
-  for (const PolygonTagColumn& column : layer.tags) {
+  for (std::size_t c = 0; c < layer.tags.size(); ++c) {
+    const PolygonTagColumn& column = layer.tags[c];
     ChunkBuffer body;
     body.id(column.type);
     bool any = false;
-    for (std::size_t i = first; i < last; ++i) {
-      const std::string* tag = column.tagOf(i);
-      if (tag == nullptr) continue;
+    for (std::size_t i = first; i < last && i < column.tagOfPolygon.size(); ++i) {
+      std::int32_t string = column.tagOfPolygon[i];
+      if (string == PolygonTagColumn::kNoTag) continue;
       body.vx(std::uint32_t(i - first));
-      body.u2(tagIndex(tags, *tag));
+      body.u2(tagsOf[c][std::size_t(string)]);
       any = true;
     }
     if (any) out.chunk(fourCC("PTAG"), body);
   }
 }
 
-void writePolygons(ChunkBuffer& out, const Layer& layer, const std::vector<std::string>& tags) {
+void writePolygons(ChunkBuffer& out, const Layer& layer,
+                   const std::vector<std::vector<std::uint16_t>>& tagsOf) {
   std::size_t first = 0;
-  while (first < layer.polygons.size()) {
+  while (first < layer.polygonCount()) {
     std::size_t last = first + 1;
-    while (last < layer.polygons.size() && layer.polygons[last].type == layer.polygons[first].type)
+    while (last < layer.polygonCount() && layer.polygonType(last) == layer.polygonType(first))
       ++last;
-    writePolygonRun(out, layer, first, last, tags);
+    writePolygonRun(out, layer, first, last, tagsOf);
     first = last;
   }
 }
 
 void writeSurfaces(ChunkBuffer& out, const Object& object, const WriteOptions& options) {
   std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
   for (const Layer& layer : object.layers)
     if (const PolygonTagColumn* column = layer.tagColumn(kSurf))
       for (const std::string& name : column->strings)
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        if (seen.insert(name).second) names.push_back(name);
   for (const std::string& name : names) {
     auto color = options.surfaceColors.find(name);
     std::array<float, 3> rgb =
@@ -145,17 +160,18 @@ void writeSurfaces(ChunkBuffer& out, const Object& object, const WriteOptions& o
 }  // namespace
 
 std::vector<std::uint8_t> writeObjectBytes(const Object& object, const WriteOptions& options) {
-  std::vector<std::string> tags = collectTags(object);
+  TagList tags = collectTags(object);
   ChunkBuffer form;
   form.id(kLwo2);
   ChunkBuffer tagList;
-  for (const std::string& tag : tags) tagList.s0(tag);
+  for (const std::string& tag : tags.tags) tagList.s0(tag);
   form.chunk(fourCC("TAGS"), tagList);
-  for (const Layer& layer : object.layers) {
+  for (std::size_t l = 0; l < object.layers.size(); ++l) {
+    const Layer& layer = object.layers[l];
     writeLayerHeader(form, layer);
     writePoints(form, layer);
     writeVertexMaps(form, object, layer);
-    writePolygons(form, layer, tags);
+    writePolygons(form, layer, tags.indexOf[l]);
   }
   writeSurfaces(form, object, options);
   ChunkBuffer file;

@@ -1,6 +1,25 @@
 #include "object/object.h"
 
+#include <algorithm>
+
 namespace modhost {
+
+namespace {
+
+// Grows `vector` to hold `more` further elements: exactly on the first
+// call, by at least half its capacity after, so that many small additions
+// stay linear.
+template <typename T>
+void reserveMore(std::vector<T>& vector, std::size_t more) {
+  std::size_t wanted = vector.size() + more;
+  if (wanted <= vector.capacity()) return;
+  if (!vector.empty()) wanted = std::max(wanted, vector.capacity() + vector.capacity() / 2);
+  vector.reserve(wanted);
+}
+
+std::string mapKey(FourCC type, const std::string& name) { return fourCCText(type) + name; }
+
+}  // namespace
 
 std::string fourCCText(FourCC code) {
   std::string text(4, ' ');
@@ -21,17 +40,54 @@ void PolygonTagColumn::set(std::size_t polygon, const std::string& text) {
   tagOfPolygon[polygon] = std::int32_t(index);
 }
 
-void VertexMapValues::set(std::size_t point, std::size_t pointCount, const float* value,
-                          int dimension) {
-  if (entryOfPoint.size() < pointCount) entryOfPoint.resize(pointCount, kNoEntry);
-  if (point >= entryOfPoint.size()) entryOfPoint.resize(point + 1, kNoEntry);
-  std::size_t dims = std::size_t(dimension > 0 ? dimension : 0);
-  if (entryOfPoint[point] == kNoEntry) {
-    entryOfPoint[point] = std::int32_t(entries++);
-    values.resize(values.size() + dims);
-  }
-  std::size_t base = std::size_t(entryOfPoint[point]) * dims;
-  for (std::size_t i = 0; i < dims; ++i) values[base + i] = value != nullptr ? value[i] : 0.0f;
+std::uint32_t Layer::addPoint(const Position& position, bool selected) {
+  positions_.push_back(position);
+  pointSelected_.push_back(selected ? 1 : 0);
+  return std::uint32_t(positions_.size() - 1);
+}
+
+void Layer::reservePoints(std::size_t more) {
+  reserveMore(positions_, more);
+  reserveMore(pointSelected_, more);
+}
+
+std::uint32_t Layer::addPolygon(FourCC type, std::span<const std::uint32_t> points, bool selected) {
+  vertices_.insert(vertices_.end(), points.begin(), points.end());
+  starts_.push_back(std::uint32_t(vertices_.size()));
+  types_.push_back(type);
+  polygonSelected_.push_back(selected ? 1 : 0);
+  return std::uint32_t(types_.size() - 1);
+}
+
+void Layer::truncatePolygons(std::size_t count) {
+  if (count >= polygonCount()) return;
+  vertices_.resize(starts_[count]);
+  starts_.resize(count + 1);
+  types_.resize(count);
+  polygonSelected_.resize(count);
+}
+
+void Layer::reservePolygons(std::size_t more, std::size_t moreVertices) {
+  reserveMore(vertices_, moreVertices);
+  reserveMore(starts_, more);
+  reserveMore(types_, more);
+  reserveMore(polygonSelected_, more);
+}
+
+void Layer::selectAllPoints(bool selected) {
+  std::fill(pointSelected_.begin(), pointSelected_.end(), selected ? 1 : 0);
+}
+
+void Layer::selectAllPolygons(bool selected) {
+  std::fill(polygonSelected_.begin(), polygonSelected_.end(), selected ? 1 : 0);
+}
+
+std::size_t Layer::selectedPoints() const {
+  return std::size_t(std::count(pointSelected_.begin(), pointSelected_.end(), 1));
+}
+
+std::size_t Layer::selectedPolygons() const {
+  return std::size_t(std::count(polygonSelected_.begin(), polygonSelected_.end(), 1));
 }
 
 const PolygonTagColumn* Layer::tagColumn(FourCC type) const {
@@ -47,18 +103,6 @@ PolygonTagColumn& Layer::tagColumn(FourCC type) {
   return tags.back();
 }
 
-std::size_t Layer::selectedPoints() const {
-  std::size_t count = 0;
-  for (const Point& point : points) count += point.selected ? 1 : 0;
-  return count;
-}
-
-std::size_t Layer::selectedPolygons() const {
-  std::size_t count = 0;
-  for (const Polygon& polygon : polygons) count += polygon.selected ? 1 : 0;
-  return count;
-}
-
 std::size_t Object::declareVertexMap(FourCC type, const std::string& name, int dimension) {
   if (auto found = findVertexMap(type, name)) return *found;
   vertexMaps.push_back(VertexMapDecl{type, name, dimension});
@@ -66,14 +110,31 @@ std::size_t Object::declareVertexMap(FourCC type, const std::string& name, int d
 }
 
 std::optional<std::size_t> Object::findVertexMap(FourCC type, const std::string& name) const {
-  for (std::size_t i = 0; i < vertexMaps.size(); ++i)
-    if (vertexMaps[i].type == type && vertexMaps[i].name == name) return i;
-  return std::nullopt;
+  if (mapsIndexed_ > vertexMaps.size()) {  // maps were removed: index them afresh
+    mapIndex_.clear();
+    mapsIndexed_ = 0;
+  }
+  for (; mapsIndexed_ < vertexMaps.size(); ++mapsIndexed_) {
+    const VertexMapDecl& decl = vertexMaps[mapsIndexed_];
+    mapIndex_.emplace(mapKey(decl.type, decl.name), mapsIndexed_);
+  }
+  auto found = mapIndex_.find(mapKey(type, name));
+  if (found == mapIndex_.end()) return std::nullopt;
+  const VertexMapDecl& decl = vertexMaps[found->second];
+  if (decl.type != type || decl.name != name) {  // changed in place: index them afresh
+    mapsIndexed_ = vertexMaps.size() + 1;
+    return findVertexMap(type, name);
+  }
+  return found->second;
 }
 
 VertexMapValues& Object::mapValues(Layer& layer, std::size_t index) {
-  if (layer.maps.size() < vertexMaps.size()) layer.maps.resize(vertexMaps.size());
+  if (layer.maps.size() <= index) layer.maps.resize(index + 1);
   return layer.maps[index];
+}
+
+const VertexMapValues* Object::mapValuesIn(const Layer& layer, std::size_t index) {
+  return index < layer.maps.size() ? &layer.maps[index] : nullptr;
 }
 
 std::optional<std::size_t> Object::layerByNumber(int number) const {

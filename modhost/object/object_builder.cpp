@@ -1,5 +1,6 @@
 #include "object/object_builder.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace modhost {
@@ -18,13 +19,11 @@ ObjectBuilder& ObjectBuilder::layer(int number, const std::string& name) {
 }
 
 std::uint32_t ObjectBuilder::point(float x, float y, float z, bool selected) {
-  Layer& layer = current();
-  layer.points.push_back(Point{{x, y, z}, selected});
-  return std::uint32_t(layer.points.size() - 1);
+  return current().addPoint(Position{x, y, z}, selected);
 }
 
-ObjectBuilder& ObjectBuilder::polygon(std::vector<std::uint32_t> points, FourCC type) {
-  current().polygons.push_back(Polygon{type, std::move(points), false});
+ObjectBuilder& ObjectBuilder::polygon(const std::vector<std::uint32_t>& points, FourCC type) {
+  current().addPolygon(type, points);
   return *this;
 }
 
@@ -34,40 +33,47 @@ ObjectBuilder& ObjectBuilder::part(const std::string& name) { return tag(kPart, 
 ObjectBuilder& ObjectBuilder::tag(FourCC type, const std::string& text) {
   Layer& layer = current();
   PolygonTagColumn& column = layer.tagColumn(type);
-  column.tagOfPolygon.resize(layer.polygons.size(), PolygonTagColumn::kNoTag);
-  column.set(layer.polygons.size() - 1, text);
+  column.tagOfPolygon.resize(layer.polygonCount(), PolygonTagColumn::kNoTag);
+  column.set(layer.polygonCount() - 1, text);
   return *this;
 }
 
 ObjectBuilder& ObjectBuilder::select(bool selected) {
-  current().polygons.back().selected = selected;
+  Layer& layer = current();
+  layer.setPolygonSelected(layer.polygonCount() - 1, selected);
   return *this;
 }
 
 ObjectBuilder& ObjectBuilder::selectPoints(std::initializer_list<std::uint32_t> points) {
-  for (std::uint32_t point : points) current().points.at(point).selected = true;
+  Layer& layer = current();
+  for (std::uint32_t point : points) {
+    if (point >= layer.pointCount()) throw std::out_of_range("selectPoints: no such point");
+    layer.setPointSelected(point, true);
+  }
   return *this;
 }
 
 ObjectBuilder& ObjectBuilder::selectPolygons(std::initializer_list<std::uint32_t> polygons) {
-  for (std::uint32_t polygon : polygons) current().polygons.at(polygon).selected = true;
+  Layer& layer = current();
+  for (std::uint32_t polygon : polygons) {
+    if (polygon >= layer.polygonCount()) throw std::out_of_range("selectPolygons: no such polygon");
+    layer.setPolygonSelected(polygon, true);
+  }
   return *this;
 }
 
 ObjectBuilder& ObjectBuilder::selectionSet(const std::string& name,
                                            const std::vector<std::uint32_t>& points) {
   std::size_t map = object_.declareVertexMap(kPick, name, 0);
-  Layer& layer = current();
-  VertexMapValues& values = object_.mapValues(layer, map);
-  for (std::uint32_t point : points) values.set(point, layer.points.size(), nullptr, 0);
+  VertexMapValues& values = object_.mapValues(current(), map);
+  for (std::uint32_t point : points) values.set(point, nullptr, 0);
   return *this;
 }
 
 ObjectBuilder& ObjectBuilder::vertexMapValue(FourCC type, const std::string& name,
                                              std::uint32_t point, const std::vector<float>& value) {
   std::size_t map = object_.declareVertexMap(type, name, int(value.size()));
-  Layer& layer = current();
-  object_.mapValues(layer, map).set(point, layer.points.size(), value.data(), int(value.size()));
+  object_.mapValues(current(), map).set(point, value.data(), int(value.size()));
   return *this;
 }
 

@@ -22,7 +22,7 @@ class ObjectBuilder {
   // builder without an explicit layer makes layer 0 on first use.
   ObjectBuilder& layer(int number, const std::string& name = "");
   std::uint32_t point(float x, float y, float z, bool selected = false);
-  ObjectBuilder& polygon(std::vector<std::uint32_t> points, FourCC type = kFace);
+  ObjectBuilder& polygon(const std::vector<std::uint32_t>& points, FourCC type = kFace);
   // The following apply to the polygon added last.
   ObjectBuilder& surface(const std::string& name);
   ObjectBuilder& part(const std::string& name);

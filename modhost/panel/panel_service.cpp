@@ -458,10 +458,10 @@ bool PanelService::mayDraw(const PanelState* panel, const char* operation) {
 }
 
 void PanelService::record(PanelCall call) {
-  if (recording_) {
-    if (callSink_) callSink_(call);
-    calls_.push_back(std::move(call));
-  }
+  // The sink sees every call (the host notes opened panels from it); only
+  // the list is kept or not.
+  if (callSink_) callSink_(call);
+  if (recording_) calls_.push_back(std::move(call));
   flushFaults();
 }
 

@@ -83,8 +83,9 @@ class PanelService {
   void setKeys(std::vector<int> keys) { keys_.assign(keys.begin(), keys.end()); }
   std::size_t keysLeft() const { return keys_.size(); }
 
-  // Off: calls are neither kept nor passed on (faults still are). The host
-  // turns it off with its own call log, for benchmarks.
+  // Off: calls are not kept (but still passed on, and faults still
+  // recorded), and putPixelRGB makes no call at all. The host turns it off
+  // with its own call log.
   void setRecording(bool recording) { recording_ = recording; }
   bool recording() const { return recording_; }
 

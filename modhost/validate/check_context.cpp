@@ -15,15 +15,17 @@ std::vector<Scenario> makeScenarios(const Object& object, std::uint32_t seed) {
         "random selection " + std::to_string(variant) + " (seed " + std::to_string(seed) + ")",
         object};
     for (Layer& layer : scenario.object.layers) {
-      for (Point& point : layer.points) point.selected = random() % 2 == 0;
-      for (Polygon& polygon : layer.polygons) polygon.selected = random() % 2 == 0;
+      for (std::size_t i = 0; i < layer.pointCount(); ++i)
+        layer.setPointSelected(i, random() % 2 == 0);
+      for (std::size_t i = 0; i < layer.polygonCount(); ++i)
+        layer.setPolygonSelected(i, random() % 2 == 0);
     }
     scenarios.push_back(std::move(scenario));
   }
   Scenario none{"nothing selected", object};
   for (Layer& layer : none.object.layers) {
-    for (Point& point : layer.points) point.selected = false;
-    for (Polygon& polygon : layer.polygons) polygon.selected = false;
+    layer.selectAllPoints(false);
+    layer.selectAllPolygons(false);
   }
   scenarios.push_back(std::move(none));
   return scenarios;

@@ -1,5 +1,6 @@
 #include "validate/object_compare.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace modhost::validate {
@@ -25,10 +26,11 @@ std::string mapsDifference(const Object& before, const Layer& a, const Layer& b,
   for (std::size_t m = 0; m < a.maps.size(); ++m) {
     const VertexMapValues& x = a.maps[m];
     const VertexMapValues& y = b.maps[m];
-    bool same = x.entries == y.entries && x.entryOfPoint == y.entryOfPoint &&
-                x.values.size() == y.values.size() &&
-                (x.values.empty() || std::memcmp(x.values.data(), y.values.data(),
-                                                 x.values.size() * sizeof(float)) == 0);
+    // Values compared bit for bit, so that a NaN equals itself.
+    bool same =
+        std::ranges::equal(x.points(), y.points()) && x.values().size() == y.values().size() &&
+        (x.values().empty() ||
+         std::memcmp(x.values().data(), y.values().data(), x.values().size() * sizeof(float)) == 0);
     if (!same) {
       std::string name = m < before.vertexMaps.size() ? before.vertexMaps[m].name : "?";
       return where + ": the values of vertex map \"" + name + "\" changed";
@@ -42,18 +44,18 @@ std::string layerDifference(const Object& object, const Layer& a, const Layer& b
   if (a.number != b.number || a.name != b.name || a.flags != b.flags || a.parent != b.parent ||
       std::memcmp(a.pivot.data(), b.pivot.data(), sizeof a.pivot) != 0)
     return where + ": its number, name, flags, parent or pivot changed";
-  if (a.points.size() != b.points.size())
-    return where + ": " + std::to_string(a.points.size()) + " points became " +
-           std::to_string(b.points.size());
-  for (std::size_t i = 0; i < a.points.size(); ++i)
-    if (std::memcmp(a.points[i].position.data(), b.points[i].position.data(),
-                    sizeof a.points[i].position) != 0)
+  if (a.pointCount() != b.pointCount())
+    return where + ": " + std::to_string(a.pointCount()) + " points became " +
+           std::to_string(b.pointCount());
+  for (std::size_t i = 0; i < a.pointCount(); ++i)
+    if (std::memcmp(a.position(i).data(), b.position(i).data(), sizeof(Position)) != 0)
       return where + ": point " + std::to_string(i) + " moved";
-  if (a.polygons.size() != b.polygons.size())
-    return where + ": " + std::to_string(a.polygons.size()) + " polygons became " +
-           std::to_string(b.polygons.size());
-  for (std::size_t i = 0; i < a.polygons.size(); ++i)
-    if (a.polygons[i].type != b.polygons[i].type || a.polygons[i].points != b.polygons[i].points)
+  if (a.polygonCount() != b.polygonCount())
+    return where + ": " + std::to_string(a.polygonCount()) + " polygons became " +
+           std::to_string(b.polygonCount());
+  for (std::size_t i = 0; i < a.polygonCount(); ++i)
+    if (a.polygonType(i) != b.polygonType(i) ||
+        !std::ranges::equal(a.polygonPoints(i), b.polygonPoints(i)))
       return where + ": polygon " + std::to_string(i) + " changed";
   std::string tags = tagsDifference(a, b, where);
   if (!tags.empty()) return tags;
@@ -84,14 +86,14 @@ std::string selectionDifference(const Object& expected, const Object& actual) {
   for (std::size_t l = 0; l < expected.layers.size() && l < actual.layers.size(); ++l) {
     const Layer& a = expected.layers[l];
     const Layer& b = actual.layers[l];
-    for (std::size_t i = 0; i < a.points.size() && i < b.points.size(); ++i)
-      if (a.points[i].selected != b.points[i].selected)
+    for (std::size_t i = 0; i < a.pointCount() && i < b.pointCount(); ++i)
+      if (a.pointSelected(i) != b.pointSelected(i))
         return layerName(l) + ": point " + std::to_string(i) +
-               (b.points[i].selected ? " became selected" : " became deselected");
-    for (std::size_t i = 0; i < a.polygons.size() && i < b.polygons.size(); ++i)
-      if (a.polygons[i].selected != b.polygons[i].selected)
+               (b.pointSelected(i) ? " became selected" : " became deselected");
+    for (std::size_t i = 0; i < a.polygonCount() && i < b.polygonCount(); ++i)
+      if (a.polygonSelected(i) != b.polygonSelected(i))
         return layerName(l) + ": polygon " + std::to_string(i) +
-               (b.polygons[i].selected ? " became selected" : " became deselected");
+               (b.polygonSelected(i) ? " became selected" : " became deselected");
   }
   return "";
 }
@@ -102,10 +104,8 @@ Object withCommandStrings(const Object& before, const std::vector<std::string>& 
   if (foregroundLayer >= expected.layers.size()) return expected;
   Layer& layer = expected.layers[foregroundLayer];
   for (const std::string& command : commandsRun) {
-    if (command == "SEL_POINT CLEAR")
-      for (Point& point : layer.points) point.selected = false;
-    if (command == "SEL_POLYGON CLEAR")
-      for (Polygon& polygon : layer.polygons) polygon.selected = false;
+    if (command == "SEL_POINT CLEAR") layer.selectAllPoints(false);
+    if (command == "SEL_POLYGON CLEAR") layer.selectAllPolygons(false);
   }
   return expected;
 }
@@ -117,17 +117,16 @@ std::string outsideOf(const Object& initial, const Object& full, const Object& a
     const Layer& a = initial.layers[l];
     const Layer& f = full.layers[l];
     const Layer& x = actual.layers[l];
-    for (std::size_t i = 0; i < x.points.size(); ++i)
-      if (x.points[i].selected != a.points[i].selected &&
-          x.points[i].selected != f.points[i].selected)
+    for (std::size_t i = 0; i < x.pointCount(); ++i)
+      if (x.pointSelected(i) != a.pointSelected(i) && x.pointSelected(i) != f.pointSelected(i))
         return layerName(l) + ": point " + std::to_string(i) +
-               (x.points[i].selected ? " is selected" : " is deselected") +
+               (x.pointSelected(i) ? " is selected" : " is deselected") +
                ", which neither the object nor a complete run has";
-    for (std::size_t i = 0; i < x.polygons.size(); ++i)
-      if (x.polygons[i].selected != a.polygons[i].selected &&
-          x.polygons[i].selected != f.polygons[i].selected)
+    for (std::size_t i = 0; i < x.polygonCount(); ++i)
+      if (x.polygonSelected(i) != a.polygonSelected(i) &&
+          x.polygonSelected(i) != f.polygonSelected(i))
         return layerName(l) + ": polygon " + std::to_string(i) +
-               (x.polygons[i].selected ? " is selected" : " is deselected") +
+               (x.polygonSelected(i) ? " is selected" : " is deselected") +
                ", which neither the object nor a complete run has";
   }
   return "";

@@ -15,17 +15,15 @@ class LayerSource {
  public:
   explicit LayerSource(const Layer& layer) : layer_(layer), surfaces_(layer.tagColumn(kSurf)) {}
 
-  std::size_t pointCount() const { return layer_.points.size(); }
-  const std::array<float, 3>& position(std::size_t point) const {
-    return layer_.points[point].position;
-  }
-  bool pointSelected(std::size_t point) const { return layer_.points[point].selected; }
+  std::size_t pointCount() const { return layer_.pointCount(); }
+  const std::array<float, 3>& position(std::size_t point) const { return layer_.position(point); }
+  bool pointSelected(std::size_t point) const { return layer_.pointSelected(point); }
 
-  std::size_t polygonCount() const { return layer_.polygons.size(); }
+  std::size_t polygonCount() const { return layer_.polygonCount(); }
   std::span<const std::uint32_t> polygonPoints(std::size_t polygon) const {
-    return layer_.polygons[polygon].points;
+    return layer_.polygonPoints(polygon);
   }
-  bool polygonSelected(std::size_t polygon) const { return layer_.polygons[polygon].selected; }
+  bool polygonSelected(std::size_t polygon) const { return layer_.polygonSelected(polygon); }
   // The polygon's surface as an index into the layer's surface names, or -1.
   int surfaceOf(std::size_t polygon) const {
     if (surfaces_ == nullptr || polygon >= surfaces_->tagOfPolygon.size()) return -1;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lwo2/lwo2_reader.h"
 #include "modhost_process.h"
 #include "object/object_builder.h"
@@ -26,13 +28,14 @@ void expectSameGeometry(const Layer& read, const Layer& written) {
   EXPECT_EQ(read.number, written.number);
   EXPECT_EQ(read.name, written.name);
   EXPECT_EQ(read.parent, written.parent);
-  ASSERT_EQ(read.points.size(), written.points.size());
-  for (std::size_t i = 0; i < read.points.size(); ++i)
-    EXPECT_EQ(read.points[i].position, written.points[i].position) << "point " << i;
-  ASSERT_EQ(read.polygons.size(), written.polygons.size());
-  for (std::size_t i = 0; i < read.polygons.size(); ++i) {
-    EXPECT_EQ(fourCCText(read.polygons[i].type), fourCCText(written.polygons[i].type)) << i;
-    EXPECT_EQ(read.polygons[i].points, written.polygons[i].points) << "polygon " << i;
+  ASSERT_EQ(read.pointCount(), written.pointCount());
+  for (std::size_t i = 0; i < read.pointCount(); ++i)
+    EXPECT_EQ(read.position(i), written.position(i)) << "point " << i;
+  ASSERT_EQ(read.polygonCount(), written.polygonCount());
+  for (std::size_t i = 0; i < read.polygonCount(); ++i) {
+    EXPECT_EQ(fourCCText(read.polygonType(i)), fourCCText(written.polygonType(i))) << i;
+    EXPECT_TRUE(std::ranges::equal(read.polygonPoints(i), written.polygonPoints(i)))
+        << "polygon " << i;
   }
 }
 
@@ -90,12 +93,12 @@ TEST(Lwo2Writer, WritesMapsOfEveryDimensionPerLayer) {
   EXPECT_EQ(read.vertexMaps[*uv].dimension, 2);
   EXPECT_EQ(read.vertexMaps[*set].dimension, 0);
   const VertexMapValues& uvValues = read.layers[0].maps.at(*uv);
-  EXPECT_EQ(uvValues.entries, 2u);
+  EXPECT_EQ(uvValues.entries(), 2u);
   ASSERT_TRUE(uvValues.has(1) && uvValues.has(3));
   EXPECT_FALSE(uvValues.has(0));
-  std::size_t entry = std::size_t(uvValues.entryOfPoint[1]);
-  EXPECT_EQ(uvValues.values[2 * entry], 0.25f);
-  EXPECT_EQ(uvValues.values[2 * entry + 1], 0.75f);
+  const float* value = uvValues.valueOf(uvValues.entryOf(1));
+  EXPECT_EQ(value[0], 0.25f);
+  EXPECT_EQ(value[1], 0.75f);
   const VertexMapValues& setFirst = read.layers[0].maps.at(*set);
   EXPECT_TRUE(setFirst.has(0) && setFirst.has(3) && !setFirst.has(1));
   EXPECT_TRUE(read.layers[1].maps.at(*set).has(0));
@@ -110,9 +113,9 @@ TEST(Lwo2Writer, UsesFourByteIndicesFrom0xFF00) {
   Object written = b.build();
   Object read = readBack(written);
   ASSERT_EQ(read.layers.size(), 1u);
-  ASSERT_EQ(read.layers[0].polygons.size(), 1u);
-  EXPECT_EQ(read.layers[0].polygons[0].points,
-            (std::vector<std::uint32_t>{0, 0xFEFF, 0xFF00, 0xFF01}));
+  ASSERT_EQ(read.layers[0].polygonCount(), 1u);
+  EXPECT_TRUE(std::ranges::equal(read.layers[0].polygonPoints(0),
+                                 std::vector<std::uint32_t>{0, 0xFEFF, 0xFF00, 0xFF01}));
   auto set = read.findVertexMap(kPick, "Far");
   ASSERT_TRUE(set);
   EXPECT_TRUE(read.layers[0].maps.at(*set).has(0xFF01));

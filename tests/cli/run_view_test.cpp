@@ -50,7 +50,7 @@ Box boxOf(const ViewProjection& projection, const Layer& layer,
   constexpr int kReach = 5;
   Box box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
   for (std::uint32_t point : points) {
-    ScreenPoint p = projection.project(layer.points[point].position);
+    ScreenPoint p = projection.project(layer.position(point));
     box.left = std::min(box.left, int(p.x) - kReach + offsetX);
     box.right = std::max(box.right, int(p.x) + kReach + offsetX);
     box.top = std::min(box.top, int(p.y) - kReach + offsetY);
@@ -92,15 +92,18 @@ TEST(RunView, BeforeAndAfterDifferExactlyWhereTheSelectionChanged) {
     std::vector<std::pair<ViewKind, std::array<float, 3>>> changedInsides, unchangedInsides;
     for (const ViewportPlace& place : places) {
       ViewProjection projection(place.kind, LayerSource(layer), place.framed);
-      for (std::size_t i = 0; i < layer.polygons.size(); ++i) {
+      for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
         bool differs =
             contains(outcome["before"]["polygons"], i) != contains(outcome["after"]["polygons"], i);
-        if (differs) changed.push_back(boxOf(projection, layer, layer.polygons[i].points, 0, 0));
+        if (differs)
+          changed.push_back(boxOf(projection, layer,
+                                  {layer.polygonPoints(i).begin(), layer.polygonPoints(i).end()}, 0,
+                                  0));
         if (place.kind != ViewKind::kPerspective)
           (differs ? changedInsides : unchangedInsides)
               .push_back({place.kind, quorlex_test::tileCentre(int(i))});
       }
-      for (std::uint32_t i = 0; i < layer.points.size(); ++i)
+      for (std::uint32_t i = 0; i < layer.pointCount(); ++i)
         if (contains(outcome["before"]["points"], i) != contains(outcome["after"]["points"], i))
           changed.push_back(boxOf(projection, layer, {i}, 0, 0));
     }

@@ -17,8 +17,13 @@ modhost::Object readFixture(const std::string& relative) {
   return std::move(*result.object);
 }
 
+std::vector<std::uint32_t> pointsOf(const modhost::Layer& layer, std::size_t polygon) {
+  std::span<const std::uint32_t> points = layer.polygonPoints(polygon);
+  return {points.begin(), points.end()};
+}
+
 std::vector<std::string> tagsOf(const modhost::Layer& layer, modhost::FourCC type) {
-  std::vector<std::string> tags(layer.polygons.size());
+  std::vector<std::string> tags(layer.polygonCount());
   if (const modhost::PolygonTagColumn* column = layer.tagColumn(type))
     for (std::size_t polygon = 0; polygon < tags.size(); ++polygon)
       if (const std::string* tag = column->tagOf(polygon)) tags[polygon] = *tag;
@@ -30,7 +35,7 @@ std::set<std::uint32_t> selectionSet(const modhost::Object& object, const modhos
   std::set<std::uint32_t> points;
   std::optional<std::size_t> map = object.findVertexMap(modhost::kPick, name);
   if (!map || *map >= layer.maps.size()) return points;
-  for (std::uint32_t point = 0; point < layer.points.size(); ++point)
+  for (std::uint32_t point = 0; point < layer.pointCount(); ++point)
     if (layer.maps[*map].has(point)) points.insert(point);
   return points;
 }

@@ -31,7 +31,7 @@ struct ExpectedMap {
   std::string type;
   std::string name;
   int dimension;
-  std::uint32_t entries;
+  std::size_t entries;
 };
 
 struct ExpectedLayer {
@@ -274,7 +274,7 @@ const std::vector<ExpectedFixture>& fixtures() {
 std::map<std::string, std::map<std::string, std::size_t>> tagCounts(const Layer& layer) {
   std::map<std::string, std::map<std::string, std::size_t>> counts;
   for (const modhost::PolygonTagColumn& column : layer.tags)
-    for (std::size_t polygon = 0; polygon < layer.polygons.size(); ++polygon)
+    for (std::size_t polygon = 0; polygon < layer.polygonCount(); ++polygon)
       if (const std::string* tag = column.tagOf(polygon)) ++counts[fourCCText(column.type)][*tag];
   return counts;
 }
@@ -282,19 +282,20 @@ std::map<std::string, std::map<std::string, std::size_t>> tagCounts(const Layer&
 std::vector<ExpectedMap> mapsWithEntries(const Object& object, const Layer& layer) {
   std::vector<ExpectedMap> maps;
   for (std::size_t m = 0; m < layer.maps.size(); ++m)
-    if (layer.maps[m].entries > 0)
+    if (layer.maps[m].entries() > 0)
       maps.push_back({fourCCText(object.vertexMaps[m].type), object.vertexMaps[m].name,
-                      object.vertexMaps[m].dimension, layer.maps[m].entries});
+                      object.vertexMaps[m].dimension, layer.maps[m].entries()});
   return maps;
 }
 
 void expectPolygons(const Layer& layer, const std::vector<ExpectedPolygons>& expected) {
   std::map<std::string, ExpectedPolygons> actual;
-  for (const modhost::Polygon& polygon : layer.polygons) {
-    ExpectedPolygons& figures = actual[fourCCText(polygon.type)];
+  for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
+    ExpectedPolygons& figures = actual[fourCCText(layer.polygonType(i))];
+    const std::size_t size = layer.polygonPoints(i).size();
     ++figures.count;
-    figures.maxVertices = std::max(figures.maxVertices, polygon.points.size());
-    if (polygon.points.size() <= 4) ++figures.bySize[polygon.points.size()];
+    figures.maxVertices = std::max(figures.maxVertices, size);
+    if (size <= 4) ++figures.bySize[size];
   }
   ASSERT_EQ(actual.size(), expected.size());
   for (const ExpectedPolygons& want : expected) {
@@ -328,7 +329,7 @@ TEST_P(FixtureTest, MatchesTheSummaryFigures) {
     EXPECT_EQ(layer.parent, want.parent);
     for (std::size_t axis = 0; axis < 3; ++axis)
       EXPECT_FLOAT_EQ(layer.pivot[axis], want.pivot[axis]);
-    EXPECT_EQ(layer.points.size(), want.points);
+    EXPECT_EQ(layer.pointCount(), want.points);
     expectPolygons(layer, want.polygons);
     EXPECT_EQ(tagCounts(layer), want.tags);
     std::vector<ExpectedMap> maps = mapsWithEntries(object, layer);

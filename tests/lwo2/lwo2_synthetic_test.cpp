@@ -21,14 +21,16 @@ using Points = std::set<std::uint32_t>;
 
 std::vector<std::vector<std::uint32_t>> pointLists(const Layer& layer) {
   std::vector<std::vector<std::uint32_t>> lists;
-  for (const modhost::Polygon& polygon : layer.polygons) lists.push_back(polygon.points);
+  for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
+    std::span<const std::uint32_t> points = layer.polygonPoints(i);
+    lists.emplace_back(points.begin(), points.end());
+  }
   return lists;
 }
 
 std::vector<std::string> typesOf(const Layer& layer) {
   std::vector<std::string> types;
-  for (const modhost::Polygon& polygon : layer.polygons)
-    types.push_back(modhost::fourCCText(polygon.type));
+  for (modhost::FourCC type : layer.polygonTypes()) types.push_back(modhost::fourCCText(type));
   return types;
 }
 
@@ -39,8 +41,8 @@ const std::vector<std::vector<std::uint32_t>> kCubeFaces = {
     {0, 1, 2, 3}, {0, 4, 5, 1}, {1, 5, 6, 2}, {3, 2, 6, 7}, {0, 3, 7, 4}, {4, 7, 6, 5}};
 
 void expectCubePoints(const Layer& layer) {
-  ASSERT_EQ(layer.points.size(), kCube.size());
-  for (std::size_t i = 0; i < kCube.size(); ++i) EXPECT_EQ(layer.points[i].position, kCube[i]);
+  ASSERT_EQ(layer.pointCount(), kCube.size());
+  for (std::size_t i = 0; i < kCube.size(); ++i) EXPECT_EQ(layer.position(i), kCube[i]);
 }
 
 TEST(SyntheticFixtures, CubeSetsHoldEveryFaceTagAndSet) {
@@ -71,8 +73,8 @@ TEST(SyntheticFixtures, GridCheckerFollowsItsFormula) {
   ASSERT_EQ(object.layers.size(), 1u);
   const Layer& layer = object.layers[0];
   EXPECT_EQ(layer.name, "Grid");
-  ASSERT_EQ(layer.points.size(), 121u);
-  ASSERT_EQ(layer.polygons.size(), 100u);
+  ASSERT_EQ(layer.pointCount(), 121u);
+  ASSERT_EQ(layer.polygonCount(), 100u);
   std::vector<std::string> surfaces = tagsOf(layer, kSurf);
   std::vector<std::string> parts = tagsOf(layer, kPart);
   Points border;
@@ -80,12 +82,13 @@ TEST(SyntheticFixtures, GridCheckerFollowsItsFormula) {
   for (std::uint32_t j = 0; j <= 10; ++j) {
     for (std::uint32_t i = 0; i <= 10; ++i) {
       std::uint32_t p = 11 * j + i;
-      EXPECT_EQ(layer.points[p].position, (std::array<float, 3>{float(i), 0.0f, float(j)}));
+      EXPECT_EQ(layer.position(p), (std::array<float, 3>{float(i), 0.0f, float(j)}));
       if (i == 0 || j == 0 || i == 10 || j == 10) border.insert(p);
       if (i == j) diagonal.insert(p);
       if (i == 10 || j == 10) continue;
       std::uint32_t k = 10 * j + i;
-      EXPECT_EQ(layer.polygons[k].points, (std::vector<std::uint32_t>{p, p + 11, p + 12, p + 1}));
+      EXPECT_EQ(lwo_bytes::pointsOf(layer, k),
+                (std::vector<std::uint32_t>{p, p + 11, p + 12, p + 1}));
       EXPECT_EQ(surfaces[k], (i + j) % 2 == 0 ? "White" : "Black") << k;
       EXPECT_EQ(parts[k], i < 5 ? "Left" : "Right") << k;
     }
@@ -115,8 +118,8 @@ TEST(SyntheticFixtures, TwoLayersKeepTheirOwnPolygonsTagsAndSets) {
   EXPECT_EQ(spire.name, "Spire");
   EXPECT_EQ(spire.parent, 0);
   EXPECT_EQ(spire.pivot, (std::array<float, 3>{0.0f, 0.5f, 0.0f}));
-  ASSERT_EQ(spire.points.size(), 6u);
-  EXPECT_EQ(spire.points[4].position, (std::array<float, 3>{0.0f, 1.5f, 0.0f}));
+  ASSERT_EQ(spire.pointCount(), 6u);
+  EXPECT_EQ(spire.position(4), (std::array<float, 3>{0.0f, 1.5f, 0.0f}));
   EXPECT_EQ(pointLists(spire),
             (std::vector<std::vector<std::uint32_t>>{
                 {0, 4, 1}, {1, 4, 2}, {2, 4, 3}, {3, 4, 0}, {0, 1, 2, 3}, {5, 4}}));
@@ -140,17 +143,18 @@ TEST(SyntheticFixtures, Vx4GridReadsFourByteIndicesEverywhere) {
   ASSERT_EQ(object.layers.size(), 1u);
   const Layer& layer = object.layers[0];
   EXPECT_EQ(layer.name, "VX4");
-  ASSERT_EQ(layer.points.size(), 257u * 257u);
-  ASSERT_EQ(layer.polygons.size(), 65536u);
+  ASSERT_EQ(layer.pointCount(), 257u * 257u);
+  ASSERT_EQ(layer.polygonCount(), 65536u);
   for (std::uint32_t p : {0u, 256u, 257u, 65279u, 65280u, 66048u}) {
     std::uint32_t i = p % 257;
     std::uint32_t j = p / 257;
-    EXPECT_EQ(layer.points[p].position, (std::array<float, 3>{float(i), float(j), 0.0f})) << p;
+    EXPECT_EQ(layer.position(p), (std::array<float, 3>{float(i), float(j), 0.0f})) << p;
   }
   std::vector<std::string> surfaces = tagsOf(layer, kSurf);
   for (std::uint32_t k = 0; k < 65536; ++k) {
     std::uint32_t a = 257 * (k / 256) + k % 256;
-    ASSERT_EQ(layer.polygons[k].points, (std::vector<std::uint32_t>{a, a + 257, a + 258, a + 1}))
+    ASSERT_EQ(lwo_bytes::pointsOf(layer, k),
+              (std::vector<std::uint32_t>{a, a + 257, a + 258, a + 1}))
         << k;
     ASSERT_EQ(surfaces[k], k < 65280 ? "Low" : "High") << k;
   }

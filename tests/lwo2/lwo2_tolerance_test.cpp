@@ -59,7 +59,7 @@ TEST(FormLength, PastTheEndIsClippedWithAWarning) {
   file.formLength(100000);
   ReadResult result = read(file.bytes());
   ASSERT_TRUE(result.object);
-  EXPECT_EQ(result.object->layers[0].polygons.size(), 1u);
+  EXPECT_EQ(result.object->layers[0].polygonCount(), 1u);
   ASSERT_EQ(result.warnings.size(), 1u);
   EXPECT_EQ(result.warnings[0].chunk, "FORM");
   EXPECT_NE(result.warnings[0].message.find("runs past the end"), std::string::npos);
@@ -72,7 +72,7 @@ TEST(FormLength, BytesAfterTheFormAreIgnored) {
   file.formLength(std::uint32_t(formSize - 8));
   ReadResult result = read(file.bytes());
   ASSERT_TRUE(result.object);
-  EXPECT_EQ(result.object->layers[0].polygons.size(), 1u);
+  EXPECT_EQ(result.object->layers[0].polygonCount(), 1u);
   ASSERT_EQ(result.warnings.size(), 1u);
   EXPECT_NE(result.warnings[0].message.find("after the end of the FORM are ignored"),
             std::string::npos);
@@ -84,7 +84,7 @@ TEST(Padding, OddChunksAreSkippedWithTheirPadAndAMissingLastPadIsAccepted) {
   file.chunk("POLS", polygonsBody("FACE", {{4, 5, 6, 7}}));
   Object padded = readOk(file.bytes());
   ASSERT_EQ(padded.layers.size(), 1u);
-  EXPECT_EQ(padded.layers[0].polygons.size(), 2u);
+  EXPECT_EQ(padded.layers[0].polygonCount(), 2u);
 
   LwoFile unpadded = cubeLayer();
   unpadded.chunk("XTRA", Body().u1(1));
@@ -116,7 +116,7 @@ TEST(SkippedChunks, UnknownNestedAndParameterChunksAreSkippedByLength) {
   file.chunk("ZZZZ", polygonsBody("FACE", {{0, 1, 2}}));
   Object object = readOk(file.bytes());
   ASSERT_EQ(object.layers.size(), 1u);
-  EXPECT_EQ(object.layers[0].polygons.size(), 1u);
+  EXPECT_EQ(object.layers[0].polygonCount(), 1u);
 }
 
 TEST(Layers, DataBeforeAnyLayrGoesToAnImplicitLayer) {
@@ -129,9 +129,9 @@ TEST(Layers, DataBeforeAnyLayrGoesToAnImplicitLayer) {
   ASSERT_EQ(object.layers.size(), 2u);
   EXPECT_EQ(object.layers[0].number, 0);
   EXPECT_EQ(object.layers[0].name, "");
-  EXPECT_EQ(object.layers[0].polygons.size(), 1u);
+  EXPECT_EQ(object.layers[0].polygonCount(), 1u);
   EXPECT_EQ(object.layers[1].name, "Named");
-  EXPECT_EQ(object.layers[1].points.size(), 1u);
+  EXPECT_EQ(object.layers[1].pointCount(), 1u);
 }
 
 TEST(Layers, AFileWithoutGeometryHasOneEmptyLayer) {
@@ -139,7 +139,7 @@ TEST(Layers, AFileWithoutGeometryHasOneEmptyLayer) {
   file.chunk("TAGS", tagsBody({"Default"}));
   Object object = readOk(file.bytes());
   ASSERT_EQ(object.layers.size(), 1u);
-  EXPECT_TRUE(object.layers[0].points.empty());
+  EXPECT_EQ(object.layers[0].pointCount(), 0u);
 }
 
 TEST(Layers, NumberFlagsPivotAndParentAreKeptAsWritten) {
@@ -170,10 +170,10 @@ TEST(Points, SeveralPntsInALayerAppendAndLaterIndicesCountFromTheLatest) {
   file.chunk("VMAP", vertexMapBody("PICK", 0, "Late", {{2, {}}}));
   Object object = readOk(file.bytes());
   const Layer& layer = object.layers[0];
-  ASSERT_EQ(layer.points.size(), 11u);
-  EXPECT_EQ(layer.points[10].position, (std::array<float, 3>{0, 3, 0}));
-  ASSERT_EQ(layer.polygons.size(), 2u);
-  EXPECT_EQ(layer.polygons[1].points, (std::vector<std::uint32_t>{8, 9, 10}));
+  ASSERT_EQ(layer.pointCount(), 11u);
+  EXPECT_EQ(layer.position(10), (std::array<float, 3>{0, 3, 0}));
+  ASSERT_EQ(layer.polygonCount(), 2u);
+  EXPECT_EQ(lwo_bytes::pointsOf(layer, 1), (std::vector<std::uint32_t>{8, 9, 10}));
   EXPECT_EQ(selectionSet(object, layer, "Late"), Points{10});
 }
 
@@ -196,16 +196,15 @@ TEST(Polygons, EveryTypeAndSizeIsKeptInFileOrderWithFlagsMasked) {
   Object object = readOk(file.bytes());
   const Layer& layer = object.layers[0];
   std::vector<std::string> types;
-  for (const modhost::Polygon& polygon : layer.polygons)
-    types.push_back(modhost::fourCCText(polygon.type));
+  for (modhost::FourCC type : layer.polygonTypes()) types.push_back(modhost::fourCCText(type));
   EXPECT_EQ(types, (std::vector<std::string>{"FACE", "FACE", "FACE", "MBAL", "LINE", "SUBD", "ABCD",
                                              "BONE", "CURV"}));
-  ASSERT_EQ(layer.polygons.size(), 9u);
-  EXPECT_TRUE(layer.polygons[0].points.empty());
-  EXPECT_EQ(layer.polygons[1].points, std::vector<std::uint32_t>{7});
-  EXPECT_EQ(layer.polygons[2].points, (std::vector<std::uint32_t>{0, 1, 1}));
-  EXPECT_EQ(layer.polygons[7].points, (std::vector<std::uint32_t>{1000, 1099}));
-  EXPECT_EQ(layer.polygons[8].points, longCurve);
+  ASSERT_EQ(layer.polygonCount(), 9u);
+  EXPECT_TRUE(layer.polygonPoints(0).empty());
+  EXPECT_EQ(lwo_bytes::pointsOf(layer, 1), std::vector<std::uint32_t>{7});
+  EXPECT_EQ(lwo_bytes::pointsOf(layer, 2), (std::vector<std::uint32_t>{0, 1, 1}));
+  EXPECT_EQ(lwo_bytes::pointsOf(layer, 7), (std::vector<std::uint32_t>{1000, 1099}));
+  EXPECT_EQ(lwo_bytes::pointsOf(layer, 8), longCurve);
 }
 
 TEST(PolygonTags, TagsCompareByStringAndRawTypesKeepTheirNumber) {
@@ -255,18 +254,21 @@ TEST(VertexMaps, AnyTypeAndDimensionIsKeptPerLayerUnderOneDeclaration) {
   std::size_t paint = *object.findVertexMap(modhost::fourCC("RGB "), "Paint");
   EXPECT_EQ(object.vertexMaps[paint].dimension, 3);
   const modhost::VertexMapValues& a = object.layers[0].maps[paint];
-  EXPECT_EQ(a.entries, 1u);  // the repeated entry replaced the first
+  EXPECT_EQ(a.entries(), 1u);  // the repeated entry replaced the first
   ASSERT_TRUE(a.has(1));
-  EXPECT_EQ(std::vector<float>(a.values.begin(), a.values.end()), (std::vector<float>{1, 1, 1}));
+  EXPECT_EQ(std::vector<float>(a.values().begin(), a.values().end()),
+            (std::vector<float>{1, 1, 1}));
   const modhost::VertexMapValues& b = object.layers[1].maps[paint];
-  EXPECT_EQ(b.entries, 1u);
+  EXPECT_EQ(b.entries(), 1u);
   EXPECT_TRUE(b.has(0));
   EXPECT_FALSE(b.has(1));
   std::size_t flags = *object.findVertexMap(modhost::fourCC("ODDD"), "Flags");
-  EXPECT_EQ(object.layers[0].maps[flags].entries, 2u);
-  EXPECT_TRUE(object.layers[0].maps[flags].values.empty());
+  EXPECT_EQ(object.layers[0].maps[flags].entries(), 2u);
+  EXPECT_TRUE(object.layers[0].maps[flags].values().empty());
   std::size_t wide = *object.findVertexMap(modhost::fourCC("XTRA"), "Wide");
-  EXPECT_EQ(object.layers[0].maps[wide].values, (std::vector<float>{1, 2, 3, 4, 5, 6, 7}));
+  std::span<const float> wideValues = object.layers[0].maps[wide].values();
+  EXPECT_EQ(std::vector<float>(wideValues.begin(), wideValues.end()),
+            (std::vector<float>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_TRUE(object.findVertexMap(modhost::fourCC("TXUV"), "Empty"));
 }
 
@@ -297,22 +299,43 @@ TEST(Names, BytesThatAreNotUtf8AreKeptAsTheyAre) {
 }
 
 TEST(Limits, TablesThatGrowByProductsOfCountsAreRefused) {
-  // 1000 points and 200 one-entry maps need 200 per-point tables.
+  // 1000 polygons and 200 tag types of one entry each need 200 per-polygon
+  // columns.
   LwoFile file;
-  file.chunk("PNTS", pointsBody(std::vector<std::array<float, 3>>(1000)));
+  file.chunk("PNTS", pointsBody(cubePoints()));
+  file.chunk("POLS",
+             polygonsBody("FACE", std::vector<std::vector<std::uint32_t>>(1000, {0, 1, 2})));
   std::size_t last = 0;
-  for (int map = 0; map < 200; ++map)
-    last = file.chunk("VMAP", vertexMapBody("PICK", 0, "set" + std::to_string(map), {{0, {}}}));
+  for (int type = 0; type < 200; ++type) {
+    std::string id = "T" + std::to_string(100 + type);
+    last = file.chunk("PTAG", polygonTagsBody(id, {{0, 7}}));
+  }
   ReadResult within = modhost::lwo2::readObjectBytes(file.bytes());
   ASSERT_TRUE(within.object);
+  EXPECT_EQ(within.object->layers[0].tags.size(), 200u);
 
   modhost::lwo2::ReadLimits limits;
   limits.tableBytes = 100 * 1000 * sizeof(std::int32_t);
   ReadResult refused = modhost::lwo2::readObjectBytes(file.bytes(), limits);
   ASSERT_TRUE(refused.error);
-  EXPECT_EQ(refused.error->chunk, "VMAP");
+  EXPECT_EQ(refused.error->chunk, "PTAG");
   EXPECT_LT(refused.error->offset, last);
   EXPECT_NE(refused.error->message.find("tables would exceed"), std::string::npos);
+}
+
+TEST(Limits, SelectionSetsCostTheirEntriesNotTheLayersPoints) {
+  // 100,000 points and 2000 one-entry maps: no per-point table is made, so
+  // even a small table limit reads it.
+  LwoFile file;
+  file.chunk("PNTS", pointsBody(std::vector<std::array<float, 3>>(100000)));
+  for (int map = 0; map < 2000; ++map)
+    file.chunk("VMAP", vertexMapBody("PICK", 0, "set" + std::to_string(map), {{0, {}}}));
+  modhost::lwo2::ReadLimits limits;
+  limits.tableBytes = 1 << 20;
+  ReadResult read = modhost::lwo2::readObjectBytes(file.bytes(), limits);
+  ASSERT_TRUE(read.object) << read.error->message;
+  EXPECT_EQ(read.object->vertexMaps.size(), 2000u);
+  EXPECT_TRUE(read.object->layers[0].maps[1999].has(0));
 }
 
 }  // namespace

@@ -8,13 +8,22 @@ using modhost::Object;
 
 std::string brokenInLayer(const Object& object, const Layer& layer, std::size_t index) {
   std::string where = "layer " + std::to_string(index) + ": ";
-  for (std::size_t p = 0; p < layer.polygons.size(); ++p)
-    for (std::uint32_t vertex : layer.polygons[p].points)
-      if (vertex >= layer.points.size())
+  if (layer.polygonStarts().size() != layer.polygonCount() + 1 || layer.polygonStarts()[0] != 0 ||
+      layer.polygonStarts().back() != layer.vertices().size())
+    return where + "the polygon offsets do not cover the vertices";
+  for (std::size_t p = 0; p < layer.polygonCount(); ++p) {
+    if (layer.polygonStarts()[p] > layer.polygonStarts()[p + 1])
+      return where + "polygon " + std::to_string(p) + " ends before it starts";
+    for (std::uint32_t vertex : layer.polygonPoints(p))
+      if (vertex >= layer.pointCount())
         return where + "polygon " + std::to_string(p) + " uses missing point " +
                std::to_string(vertex);
+  }
+  if (layer.pointSelection().size() != layer.pointCount() ||
+      layer.polygonSelection().size() != layer.polygonCount())
+    return where + "the selection flags are not sized to the elements";
   for (const modhost::PolygonTagColumn& column : layer.tags) {
-    if (column.tagOfPolygon.size() != layer.polygons.size())
+    if (column.tagOfPolygon.size() != layer.polygonCount())
       return where + "a tag column is not sized to the polygons";
     for (std::int32_t string : column.tagOfPolygon)
       if (string != modhost::PolygonTagColumn::kNoTag &&
@@ -24,19 +33,17 @@ std::string brokenInLayer(const Object& object, const Layer& layer, std::size_t 
   if (layer.maps.size() > object.vertexMaps.size()) return where + "more map slots than maps";
   for (std::size_t m = 0; m < layer.maps.size(); ++m) {
     const modhost::VertexMapValues& values = layer.maps[m];
+    if (values.empty()) continue;
     std::size_t dimension = std::size_t(object.vertexMaps[m].dimension);
-    if (values.entryOfPoint.size() > layer.points.size())
-      return where + "a map indexes more points than the layer has";
-    if (values.values.size() != std::size_t(values.entries) * dimension)
+    std::span<const std::uint32_t> points = values.points();
+    if (values.values().size() != points.size() * dimension)
       return where + "a map's values disagree with its entries";
-    std::size_t present = 0;
-    for (std::int32_t entry : values.entryOfPoint) {
-      if (entry == modhost::VertexMapValues::kNoEntry) continue;
-      if (entry < 0 || std::uint32_t(entry) >= values.entries)
-        return where + "a map names a missing entry";
-      ++present;
+    for (std::size_t e = 0; e < points.size(); ++e) {
+      if (points[e] >= layer.pointCount())
+        return where + "a map holds a point the layer does not have";
+      if (e > 0 && points[e - 1] >= points[e])
+        return where + "a map's points are not strictly ascending";
     }
-    if (present != values.entries) return where + "a map's entry count is wrong";
   }
   return "";
 }

@@ -46,15 +46,15 @@ modhost::Activation ModuleRun::run(const std::string& server,
 
 std::vector<std::uint32_t> ModuleRun::selectedPoints() {
   std::vector<std::uint32_t> selected;
-  for (std::uint32_t i = 0; i < layer().points.size(); ++i)
-    if (layer().points[i].selected) selected.push_back(i);
+  for (std::uint32_t i = 0; i < layer().pointCount(); ++i)
+    if (layer().pointSelected(i)) selected.push_back(i);
   return selected;
 }
 
 std::vector<std::uint32_t> ModuleRun::selectedPolygons() {
   std::vector<std::uint32_t> selected;
-  for (std::uint32_t i = 0; i < layer().polygons.size(); ++i)
-    if (layer().polygons[i].selected) selected.push_back(i);
+  for (std::uint32_t i = 0; i < layer().polygonCount(); ++i)
+    if (layer().polygonSelected(i)) selected.push_back(i);
   return selected;
 }
 
@@ -77,7 +77,7 @@ modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> select
   for (std::uint32_t i = 0; i < count; ++i)
     builder.polygon({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
   modhost::Object object = builder.build();
-  for (std::uint32_t polygon : selected) object.layers[0].polygons.at(polygon).selected = true;
+  for (std::uint32_t polygon : selected) object.layers[0].setPolygonSelected(polygon, true);
   return object;
 }
 

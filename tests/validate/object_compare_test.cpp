@@ -25,17 +25,22 @@ TEST(GeometryDifference, FindsEveryKindOfChange) {
     void (*change)(Object&);
   };
   const Case cases[] = {
-      {"layer 0: point 3 moved", [](Object& o) { o.layers[0].points[3].position[1] += 1e-6f; }},
-      {"layer 0: polygon 2 changed", [](Object& o) { o.layers[0].polygons[2].points[0] = 7; }},
+      {"layer 0: point 3 moved",
+       [](Object& o) {
+         modhost::Position p = o.layers[0].position(3);
+         p[1] += 1e-6f;
+         o.layers[0].setPosition(3, p);
+       }},
+      {"layer 0: polygon 2 changed", [](Object& o) { o.layers[0].polygonPoints(2)[0] = 7; }},
       {"layer 0: polygon 2 changed",
-       [](Object& o) { o.layers[0].polygons[2].type = modhost::kPart; }},
-      {"layer 0: 7 polygons became 6", [](Object& o) { o.layers[0].polygons.pop_back(); }},
-      {"layer 0: 9 points became 10", [](Object& o) { o.layers[0].points.push_back({}); }},
+       [](Object& o) { o.layers[0].setPolygonType(2, modhost::kPart); }},
+      {"layer 0: 7 polygons became 6", [](Object& o) { o.layers[0].truncatePolygons(6); }},
+      {"layer 0: 9 points became 10", [](Object& o) { o.layers[0].addPoint({}); }},
       {"layer 0: the SURF tags changed",
        [](Object& o) { o.layers[0].tagColumn(modhost::kSurf).set(0, "Blue"); }},
       {"layer 0: the values of vertex map \"Top\" changed",
        [](Object& o) {
-         o.mapValues(o.layers[0], *o.findVertexMap(modhost::kPick, "Top")).set(0, 9, nullptr, 0);
+         o.mapValues(o.layers[0], *o.findVertexMap(modhost::kPick, "Top")).set(9, nullptr, 0);
        }},
       {"vertex maps were declared or removed",
        [](Object& o) { o.declareVertexMap(modhost::kPick, "New", 0); }},
@@ -49,8 +54,8 @@ TEST(GeometryDifference, FindsEveryKindOfChange) {
   }
   // Selection flags are not geometry.
   Object selected = base;
-  selected.layers[0].points[5].selected = true;
-  selected.layers[0].polygons[0].selected = true;
+  selected.layers[0].setPointSelected(5, true);
+  selected.layers[0].setPolygonSelected(0, true);
   EXPECT_EQ(geometryDifference(base, selected), "");
   EXPECT_EQ(selectionDifference(base, selected), "layer 0: point 5 became selected");
 }
@@ -71,16 +76,16 @@ TEST(WithCommandStrings, ClearsOnlyWhatTheHostRan) {
 TEST(OutsideOf, AllowsEachElementEitherStateOnly) {
   const Object initial = builtinObject();
   Object full = initial;
-  for (auto& polygon : full.layers[0].polygons) polygon.selected = true;
-  full.layers[0].points[0].selected = false;
+  full.layers[0].selectAllPolygons(true);
+  full.layers[0].setPointSelected(0, false);
   // Part of the work: polygon 0 selected, the rest as it was.
   Object part = initial;
-  part.layers[0].polygons[0].selected = true;
+  part.layers[0].setPolygonSelected(0, true);
   EXPECT_EQ(outsideOf(initial, full, part), "");
   EXPECT_EQ(outsideOf(initial, full, full), "");
   // Point 1 is selected neither at the start nor by a complete run.
   Object wrong = part;
-  wrong.layers[0].points[1].selected = true;
+  wrong.layers[0].setPointSelected(1, true);
   EXPECT_EQ(outsideOf(initial, full, wrong),
             "layer 0: point 1 is selected, which neither the object nor a complete run has");
 }

@@ -70,8 +70,8 @@ std::size_t yellowPixels(const Framebuffer& image) {
 Layer tilesWith(const std::vector<int>& selectedTiles,
                 const std::vector<int>& selectedPoints = {}) {
   Layer layer = tilesObject().layers[0];
-  for (int tile : selectedTiles) layer.polygons[tile].selected = true;
-  for (int point : selectedPoints) layer.points[point].selected = true;
+  for (int tile : selectedTiles) layer.setPolygonSelected(tile, true);
+  for (int point : selectedPoints) layer.setPointSelected(point, true);
   return layer;
 }
 
@@ -108,9 +108,9 @@ TEST(ViewPixels, SelectedPointsAreYellowDotsWhereTheyLie) {
   for (ViewKind kind :
        {ViewKind::kTop, ViewKind::kPerspective, ViewKind::kFront, ViewKind::kRight}) {
     for (int point : {5, 10})
-      EXPECT_TRUE(isSelectionYellow(picture.pixel(kind, picture.layer.points[point].position)))
+      EXPECT_TRUE(isSelectionYellow(picture.pixel(kind, picture.layer.position(point))))
           << "point " << point << " in the " << viewName(kind) << " view";
-    EXPECT_FALSE(isSelectionYellow(picture.pixel(kind, picture.layer.points[0].position)))
+    EXPECT_FALSE(isSelectionYellow(picture.pixel(kind, picture.layer.position(0))))
         << viewName(kind);
   }
 }
@@ -212,7 +212,7 @@ Layer denseMesh(int columns, int rows, std::size_t selectedPolygon) {
       builder.polygon({a, a + 1, a + std::uint32_t(columns) + 2, a + std::uint32_t(columns) + 1});
     }
   Layer layer = builder.build().layers[0];
-  if (selectedPolygon < layer.polygons.size()) layer.polygons[selectedPolygon].selected = true;
+  if (selectedPolygon < layer.polygonCount()) layer.setPolygonSelected(selectedPolygon, true);
   return layer;
 }
 
@@ -241,11 +241,9 @@ TEST(ViewPixels, DenseMeshesShowAsToneAndEverySelectedPolygonStillShows) {
   EXPECT_GT(crowded, kWire.red + 5);
   EXPECT_LT(spread, kViewportBackground.red - 20);
 
-  const Polygon& polygon = picture.layer.polygons[selected];
   std::array<float, 3> centre{};
-  for (std::uint32_t point : polygon.points)
-    for (int axis = 0; axis < 3; ++axis)
-      centre[axis] += picture.layer.points[point].position[axis] / 4;
+  for (std::uint32_t point : picture.layer.polygonPoints(selected))
+    for (int axis = 0; axis < 3; ++axis) centre[axis] += picture.layer.position(point)[axis] / 4;
   for (ViewKind kind : kOrthographic)
     EXPECT_TRUE(isSelectionYellow(picture.pixel(kind, centre))) << viewName(kind);
 }
