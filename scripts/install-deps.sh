@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing and packaging need:
-# the native toolchain and test libraries, and the 32-bit Windows cross
-# build with Wine to load it. Idempotent: apt is skipped when all is there.
+# the native toolchain and test libraries, the 32-bit Linux build, and the
+# 32-bit Windows cross build with Wine to load it. Idempotent: apt is skipped when all is there.
 # Run as root, or as a user who may use sudo.
 set -euo pipefail
 
@@ -25,13 +25,24 @@ packages=(
   wine wine32:i386
   # 64-bit Windows module and its checks under 64-bit Wine
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64
+  # 32-bit Linux build (linux32 preset): -m32 with the sanitizers' i386
+  # run-time, and the i386 libraries beside the amd64 ones (Multi-Arch: same)
+  gcc-multilib g++-multilib
+  libfreetype-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libcairo2-dev:i386
+  libgtest-dev:i386 libgmock-dev:i386
   # panel text and PNG files in the Windows modhost.exe: zlib for mingw-w64;
   # FreeType and libpng come as source packages (below)
   libz-mingw-w64-dev dpkg-dev
 )
 
-is_installed() { # one status line per architecture installed (a name may be there twice)
-  dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -qx "install ok installed"
+# NAME is the machine's own architecture (or an "all" package), NAME:ARCH that
+# one; a package installed for both amd64 and i386 is listed once for each.
+native=$(dpkg --print-architecture)
+is_installed() {
+  local name=${1%%:*} arch=${1#*:}
+  [[ $arch == "$1" ]] && arch=$native
+  dpkg-query -W -f='${Status} ${Architecture}\n' "$name" 2>/dev/null |
+    grep -qxE "install ok installed ($arch|all)"
 }
 
 need_i386=0

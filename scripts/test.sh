@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every check as a named stage: dependencies, formatting, the default and
-# sanitizer builds with their tests (the default tests include the Windows
-# module's under Wine), the validator on both builds and a bounded fuzzing run.
+# Runs every check as a named stage: dependencies, formatting, the default,
+# sanitizer and 32-bit (i386, sanitized) builds with their tests (the default
+# tests include the Windows module's under Wine), the validator on each build
+# and a bounded fuzzing run.
 # Warnings are errors. A failing stage does not stop the independent ones; a
 # stage that needs one which has not passed is skipped. On every path (success,
 # failure, error, interrupt) the run ends with a table of the stages and their
@@ -106,6 +107,10 @@ validate_asan() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ./build-asan/modhost validate build-asan/pluginServer.so --level 4
 }
+validate_linux32() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ./build-linux32/modhost validate build-linux32/pluginServer.so --level 4
+}
 
 # The Windows modules of the default build (build/win32, build/win64), through
 # the native modhost, which runs modhost.exe under Wine, in a prefix of their own.
@@ -131,6 +136,10 @@ stage "validator asan" --needs "asan build" validate_asan
 stage "validator win32" --needs "default build" validate_windows 32
 stage "validator win64" --needs "default build" validate_windows 64
 stage "debian package" --needs "default build" bash scripts/package-deb.sh
+# The same at 4-byte words: i386 with both sanitizers.
+stage "linux32 build" build linux32
+stage "linux32 tests" --needs "linux32 build" ctest --preset linux32 -j "$jobs"
+stage "validator linux32" --needs "linux32 build" validate_linux32
 # A bounded fuzzing run of the LWO2 reader on top of the corpus replay that
 # ctest does; inputs that crash it are kept in its corpus.
 stage "fuzz 90 s" bash scripts/fuzz-lwo2.sh 90

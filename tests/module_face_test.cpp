@@ -33,6 +33,8 @@ struct RawServer {
   std::vector<std::pair<std::uint32_t, std::string>> tags;
 };
 
+// The published table spelt out, not taken from the interface's constants, so
+// that a change to a published name or code fails here ("Abourt" included).
 const std::vector<RawServer> kExpectedTable = {
     {"CommandSequence",
      "KZ-R_AboutQuorlex",

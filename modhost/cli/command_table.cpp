@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "cli/exit_codes.h"
+
 namespace modhost::cli {
 
 namespace {
 
-const ExitCodeDoc kUsage{2, "usage error: the command line is wrong"};
+const ExitCodeDoc kUsage{kExitUsage, "usage error: the command line is wrong"};
 
 CommandDoc infoCommandDoc() {
   CommandDoc doc;
@@ -35,9 +37,9 @@ where they are valid UTF-8 and as Latin-1 otherwise.)";
                    "entries": N}, ...],
    "selectionSets": {"NAME": N, ...}}, ...]})"),
   };
-  doc.exitCodes = {{0, "the object was read"},
+  doc.exitCodes = {{kExitOk, "the object was read"},
                    kUsage,
-                   {3,
+                   {kExitLoad,
                     "the file cannot be read as LWO2 (the message names the chunk, its offset "
                     "and what is wrong)"}};
   return doc;
@@ -62,7 +64,7 @@ start-up returned.)";
    "selection": ... or null, "tags": [{"code": N, "text": ...}]}]})"),
       flag("names", "print only the server names, one a line (for scripts and shell completion)"),
   };
-  doc.exitCodes = {{0, "listed"}, kUsage, {3, "the module cannot be loaded"}};
+  doc.exitCodes = {{kExitOk, "listed"}, kUsage, {kExitLoad, "the module cannot be loaded"}};
   return doc;
 }
 
@@ -149,10 +151,10 @@ for UTF-8 text in strings) is written \xNN, so the trace is plain text:
 on the terminal; when standard input is not a terminal it stops with an error
 (exit code 2) and the object is left unchanged.)";
   doc.exitCodes = {
-      {0, "the activation returned without a fault of the module, whatever its result"},
-      {1, "the module faulted (a protocol fault or a trap)"},
+      {kExitOk, "the activation returned without a fault of the module, whatever its result"},
+      {kExitModuleFault, "the module faulted (a protocol fault or a trap)"},
       kUsage,
-      {3, "the object or the module cannot be loaded"}};
+      {kExitLoad, "the object or the module cannot be loaded"}};
   return doc;
 }
 
@@ -168,8 +170,11 @@ of every server on the object, host-fault sweeps, an allocation-failure sweep
 and leaks. Without OBJECT a built-in cube with surfaces, parts and selection
 sets is used. Each check runs in a child process with a time limit, so that a
 crash or hang is reported with the check's id and a command that reproduces
-it. The last line is SUCCESS or FAILURE. A fault sweep (the k-th scan element,
-select call or allocation failing) tries 256 of its positions by default:
+it; several run at once (-j), each with a memory limit too, and the report
+gives each one's time. The last line is SUCCESS or FAILURE; a run in which
+nothing was checked (every check skipped) is a FAILURE, with the reason. A
+fault sweep (the k-th scan element, select call or allocation failing) tries
+256 of its positions by default:
 the first 32, the last 32 and the rest spread by the seed; the report says
 how many of how many each check tried.)";
   doc.options = {
@@ -181,14 +186,30 @@ how many of how many each check tried.)";
       valued("sweep", "N", "positions tried per fault sweep (default 256)"),
       flag("exhaustive", "every position of every fault sweep (slow on large objects)"),
       valued("timeout", "SEC", "time limit of one check's process (default 300)"),
+      valued("memory", "MB",
+             "address-space limit of one check's process (default 4096; 0: none, the default "
+             "in a sanitizer build)"),
+      valued("jobs", "N",
+             "run N checks at once, each in its own process (default: one per "
+             "processor)")
+          .shortly("-j"),
+      valued("skip", "ID,...", "leave these checks out").completing(Completion::kCheck),
+      valued("junit", "FILE", "also write a JUnit XML report (one testcase a check) to FILE")
+          .completing(Completion::kFile),
       flag("json",
            "print one JSON object on standard output (the verdict line goes to standard error)"),
-      flag("list", "list the checks with their level and description"),
+      flag("list",
+           "list the checks with their level and description (up to --level; as JSON with "
+           "--json)"),
       // Internal: how the validator starts the process of one check.
       valued("child-check", "ID", "").hide(),
       valued("report-fd", "FD", "").hide(),
+      valued("token-fd", "FD", "").hide(),
   };
-  doc.exitCodes = {{0, "SUCCESS"}, {1, "FAILURE"}, kUsage, {3, "the object cannot be read"}};
+  doc.exitCodes = {{kExitOk, "SUCCESS"},
+                   {kExitModuleFault, "FAILURE"},
+                   kUsage,
+                   {kExitLoad, "the object cannot be read"}};
   return doc;
 }
 
@@ -222,9 +243,9 @@ shows.)";
 LIST: 0-based indices and ranges such as 0,3,7-9, or all; without the option
 the file's own selection is shown (none, for LWO2))"),
   };
-  doc.exitCodes = {{0, "written"},
-                   {2, "usage error (also when FILE cannot be written)"},
-                   {3, "the object cannot be read"}};
+  doc.exitCodes = {{kExitOk, "written"},
+                   {kExitUsage, "usage error (also when FILE cannot be written)"},
+                   {kExitLoad, "the object cannot be read"}};
   return doc;
 }
 
@@ -244,12 +265,12 @@ layer, in file order. With --json each command prints one JSON object on
 standard output. Errors go to standard error, one line each beginning
 "modhost: ", naming what is wrong and how to put it right.)";
   doc.exitCodes = {
-      {0,
+      {kExitOk,
        "the command ran; for run, the activation returned without a fault of the module, "
        "whatever its result"},
-      {1, "the module faulted (a protocol fault or a trap); for validate, FAILURE"},
+      {kExitModuleFault, "the module faulted (a protocol fault or a trap); for validate, FAILURE"},
       kUsage,
-      {3, "the object or the module cannot be loaded"}};
+      {kExitLoad, "the object or the module cannot be loaded"}};
   doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc(),
                   viewCommandDoc()};
   doc.environment = {

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace modhost::cli {
 
 namespace {
 
-std::optional<std::size_t> parseIndex(std::string_view text) {
-  std::size_t value = 0;
+// 64 bits at either word size, so that a number too large for the object
+// is reported as past its end, not as no number.
+std::optional<std::uint64_t> parseIndex(std::string_view text) {
+  std::uint64_t value = 0;
   if (text.empty()) return std::nullopt;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -42,7 +45,7 @@ IndexListResult parseIndexList(std::string_view text, std::size_t count, std::st
     if (comma == std::string_view::npos) comma = text.size();
     std::string_view item = text.substr(start, comma - start);
     std::size_t dash = item.find('-');
-    std::optional<std::size_t> first, second;
+    std::optional<std::uint64_t> first, second;
     if (dash == std::string_view::npos) {
       first = second = parseIndex(item);
     } else {
@@ -56,10 +59,10 @@ IndexListResult parseIndexList(std::string_view text, std::size_t count, std::st
     if (*first > *second)
       return fail("the range " + quoted(item) + " in the " + kind +
                   " list runs backwards; write the lower index first");
-    if (*second >= count)
+    if (*second >= std::uint64_t(count))
       return fail(kind + " " + std::to_string(*second) + " in " + quoted(text) +
                   " is past the end: " + last + " (indices count from 0)");
-    for (std::size_t i = *first; i <= *second; ++i) chosen[i] = true;
+    for (std::size_t i = std::size_t(*first); i <= std::size_t(*second); ++i) chosen[i] = true;
     start = comma + 1;
   }
   for (std::size_t i = 0; i < count; ++i)

@@ -109,7 +109,8 @@ std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
           if (firstItem && !run.activation.menus.empty() &&
               run.activation.menus[0].items.size() > 1)
             reference = &byItem.at(run.activation.menus[0].items[0]);
-          if (std::string outside = outsideOf(run.before, *reference, run.after); !outside.empty())
+          if (std::string outside = outsideOf(run.before(), *reference, run.after);
+              !outside.empty())
             return CheckOutcome::failed(at + " to do part of a complete run's work at most "
                                              "(no half-built result)",
                                         outside);

@@ -9,13 +9,16 @@ namespace modhost::validate {
 
 class CheckContext;
 
-enum class CheckStatus { kPassed, kFailed, kSkipped, kCrashed };
+enum class CheckStatus { kPassed, kFailed, kSkipped, kCrashed, kTimedOut };
 
 struct CheckOutcome {
   CheckStatus status = CheckStatus::kPassed;
   // Failed: what was expected and what happened. Skipped: the unmet
-  // precondition. Crashed: how the check's process ended. Passed: a note, or "".
+  // precondition. Crashed: how the check's process ended. Timed out: what it
+  // was running. Passed: a note, or "".
   std::string message;
+  // How many positions of how many the check's fault sweeps tried, or "".
+  std::string sweeps = {};
 
   static CheckOutcome passed(std::string note = "") {
     return {CheckStatus::kPassed, std::move(note)};
@@ -25,6 +28,11 @@ struct CheckOutcome {
     return {CheckStatus::kFailed, "expected " + expected + "; happened: " + happened};
   }
   bool ok() const { return status == CheckStatus::kPassed; }
+  // Failed, crashed or timed out: the validation fails.
+  bool fault() const {
+    return status == CheckStatus::kFailed || status == CheckStatus::kCrashed ||
+           status == CheckStatus::kTimedOut;
+  }
 };
 
 using CheckFunc = CheckOutcome (*)(CheckContext& context);
@@ -43,6 +51,6 @@ struct Check {
 
 inline constexpr int kMaxLevel = 4;
 
-const char* statusName(CheckStatus status);  // "passed", "failed", ...
+const char* statusName(CheckStatus status);  // "passed", "failed", ..., "timed out"
 
 }  // namespace modhost::validate

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "validate/descriptor_layout.h"
+
 namespace modhost::validate {
 
 namespace {
@@ -51,7 +53,14 @@ CheckContext::~CheckContext() = default;
 const LoadedModule* CheckContext::module(std::string& error) {
   if (!module_ && !loadTried_) {
     loadTried_ = true;
-    module_ = LoadedModule::load(modulePath_, loadError_);
+    // A descriptor of another layout would be read past its end.
+    ModuleLibrary library;
+    const void* descriptor =
+        library.open(modulePath_) ? library.symbol(quorlex::kDescriptorSymbol) : nullptr;
+    if (descriptor != nullptr && !descriptorLayoutProblem(descriptor).empty())
+      loadError_ = "the descriptor's layout is not this host's (see descriptor-layout)";
+    else
+      module_ = LoadedModule::load(modulePath_, loadError_);
   }
   error = loadError_;
   return module_.get();
@@ -89,7 +98,7 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
     lastActivity_ = std::move(activity);
   }
   ServerRun outcome;
-  outcome.before = scenario.object;
+  outcome.scenario = &scenario;
   Object object = scenario.object;
   Host host(object);
   host.calls().setEnabled(false);

@@ -27,10 +27,11 @@ struct Scenario {
 // calls comes from the host's facts; the call log stays off.
 struct ServerRun {
   Activation activation;
-  Object before;
+  const Scenario* scenario = nullptr;  // the object as it was before, kept by the context
   Object after;
   std::size_t foregroundLayer = 0;
 
+  const Object& before() const { return scenario->object; }
   const HostFacts& facts() const { return activation.facts; }
   std::uint64_t count(HostOp op) const { return facts().callsOf(op); }
   // True when a scan returned nonzero: the command failed.

@@ -1,12 +1,14 @@
-// Runs one check in a child process: the validator's own program again,
-// with a time limit, so that a crash or hang of the module ends the child
-// and not the validation.
+// Runs one check in a child process, so that a crash or hang of the module
+// ends the child and not the validation, and reads its verdict from the
+// report channel (report_channel.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "validate/check.h"
+#include "validate/check_process.h"
 
 namespace modhost::validate {
 
@@ -14,26 +16,30 @@ struct ChildRequest {
   std::vector<std::string> args;  // after the program: "validate", MODULE, ...
   std::string preload;            // LD_PRELOAD for the child, or ""
   int timeoutSeconds = 300;
+  std::uint64_t memoryMb = 0;  // 0: no limit
 };
 
-// The number the child writes its outcome to (on Windows the value of
-// --report-fd is replaced by the pipe's handle).
-inline constexpr int kChildReportFd = 97;
+struct ChildResult {
+  CheckOutcome outcome;
+  double seconds = 0;
+};
 
-// The check's outcome as the child reported it; crashed when it ended, or
-// was stopped at the time limit, without reporting.
-CheckOutcome runCheckInChild(const ChildRequest& request);
+// The check's outcome as the child reported it under `token`; crashed when
+// it ended without reporting, timed out when it outlived the time limit.
+ChildResult runCheckInChild(const ChildRequest& request, const std::string& token);
 
-// This program's file, which the children run.
-std::string thisProgram();
+// The child's side of the channel.
+class ParentChannel {
+ public:
+  // Reads the token from the token descriptor.
+  ParentChannel(int reportFd, int tokenFd);
+  void activity(const std::string& text);
+  // Sends the outcome and closes the channel.
+  void outcome(const CheckOutcome& outcome);
 
-// The child's side, first: on Windows a crash then ends the process with
-// its exception code at once, with no debugger started (Wine starts one).
-void prepareCheckProcess();
-
-// The child's side: what it is about to activate, then the outcome, which
-// closes `fd`.
-void reportProgress(int fd, const std::string& activity);
-void reportToParent(int fd, const CheckOutcome& outcome);
+ private:
+  int fd_;
+  std::string token_;
+};
 
 }  // namespace modhost::validate

@@ -9,6 +9,7 @@
 #include "loader/module_library.h"
 #include "validate/check_context.h"
 #include "validate/checks.h"
+#include "validate/descriptor_layout.h"
 
 namespace modhost::validate {
 
@@ -40,8 +41,11 @@ std::unique_ptr<Face> openFace(const CheckContext& context, Depth depth) {
     face->problem = std::string("the module exports no ") + quorlex::kDescriptorSymbol;
     return face;
   }
-  if (depth == Depth::kSyncCode && face->descriptor->syncCode != quorlex::kModuleSyncCode)
+  if (depth != Depth::kSyncCode) return face;
+  if (face->descriptor->syncCode != quorlex::kModuleSyncCode)
     face->problem = "the descriptor's sync code is wrong, so nothing else in it can be trusted";
+  else if (!descriptorLayoutProblem(face->descriptor).empty())
+    face->problem = "the descriptor's layout is not this host's (see descriptor-layout)";
   return face;
 }
 
@@ -75,6 +79,16 @@ CheckOutcome syncCode(CheckContext& context) {
   if (face->descriptor->syncCode != quorlex::kModuleSyncCode)
     return CheckOutcome::failed("the sync code " + hexCode(quorlex::kModuleSyncCode),
                                 "the descriptor holds " + hexCode(face->descriptor->syncCode));
+  return CheckOutcome::passed();
+}
+
+CheckOutcome descriptorLayout(CheckContext& context) {
+  auto face = openFace(context, Depth::kDescriptor);
+  if (face->descriptor == nullptr) return CheckOutcome::skipped(face->problem);
+  std::string problem = descriptorLayoutProblem(face->descriptor);
+  if (!problem.empty())
+    return CheckOutcome::failed(
+        "a descriptor of " + std::to_string(sizeof(ModDescriptor)) + " bytes, six words", problem);
   return CheckOutcome::passed();
 }
 
@@ -188,6 +202,10 @@ void addFaceChecks(std::vector<Check>& checks) {
   checks.push_back({"descriptor-exported", "the module exports the _mod_descrip descriptor", 1,
                     descriptorExported});
   checks.push_back({"sync-code", "the descriptor holds the host's sync code", 1, syncCode});
+  checks.push_back({"descriptor-layout",
+                    "the descriptor symbol is as large as six of the host's words, its leading "
+                    "32-bit fields each in a word of its own",
+                    1, descriptorLayout});
   checks.push_back({"descriptor-version", "the descriptor's version and platform code are known", 1,
                     descriptorVersion});
   checks.push_back({"server-table", "the server table ends, with distinct names and known classes",

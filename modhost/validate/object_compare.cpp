@@ -83,15 +83,26 @@ std::string geometryDifference(const Object& before, const Object& after) {
 }
 
 std::string selectionDifference(const Object& expected, const Object& actual) {
-  for (std::size_t l = 0; l < expected.layers.size() && l < actual.layers.size(); ++l) {
-    const Layer& a = expected.layers[l];
+  return selectionDifference(expected, {}, 0, actual);
+}
+
+std::string selectionDifference(const Object& before, const std::vector<std::string>& commandsRun,
+                                std::size_t foregroundLayer, const Object& actual) {
+  bool pointsCleared = false, polygonsCleared = false;
+  for (const std::string& command : commandsRun) {
+    pointsCleared = pointsCleared || command == "SEL_POINT CLEAR";
+    polygonsCleared = polygonsCleared || command == "SEL_POLYGON CLEAR";
+  }
+  for (std::size_t l = 0; l < before.layers.size() && l < actual.layers.size(); ++l) {
+    const Layer& a = before.layers[l];
     const Layer& b = actual.layers[l];
+    const bool clearedHere = l == foregroundLayer;
     for (std::size_t i = 0; i < a.pointCount() && i < b.pointCount(); ++i)
-      if (a.pointSelected(i) != b.pointSelected(i))
+      if ((a.pointSelected(i) && !(clearedHere && pointsCleared)) != b.pointSelected(i))
         return layerName(l) + ": point " + std::to_string(i) +
                (b.pointSelected(i) ? " became selected" : " became deselected");
     for (std::size_t i = 0; i < a.polygonCount() && i < b.polygonCount(); ++i)
-      if (a.polygonSelected(i) != b.polygonSelected(i))
+      if ((a.polygonSelected(i) && !(clearedHere && polygonsCleared)) != b.polygonSelected(i))
         return layerName(l) + ": polygon " + std::to_string(i) +
                (b.polygonSelected(i) ? " became selected" : " became deselected");
   }

@@ -12,6 +12,10 @@ namespace modhost::validate {
 
 std::string geometryDifference(const Object& before, const Object& after);
 std::string selectionDifference(const Object& expected, const Object& actual);
+// As selectionDifference(withCommandStrings(before, ...), actual), without
+// the copy.
+std::string selectionDifference(const Object& before, const std::vector<std::string>& commandsRun,
+                                std::size_t foregroundLayer, const Object& actual);
 
 // `before` with the effect of the command strings that the host carried
 // out for the module (HostFacts::commandsRun): the only selection change a

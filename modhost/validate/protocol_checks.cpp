@@ -40,8 +40,8 @@ std::optional<CheckOutcome> selectionKept(const ServerRun& run, const std::strin
   bool failed = run.scanFailed();
   for (int error : run.facts().editErrors) failed = failed || error != 0;
   if (!failed) return std::nullopt;
-  Object expected = withCommandStrings(run.before, run.facts().commandsRun, run.foregroundLayer);
-  std::string difference = selectionDifference(expected, run.after);
+  std::string difference =
+      selectionDifference(run.before(), run.facts().commandsRun, run.foregroundLayer, run.after);
   if (difference.empty()) return std::nullopt;
   std::string errors;
   for (int error : run.facts().editErrors)

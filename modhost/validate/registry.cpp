@@ -13,6 +13,8 @@ const char* statusName(CheckStatus status) {
       return "skipped";
     case CheckStatus::kCrashed:
       return "crashed";
+    case CheckStatus::kTimedOut:
+      return "timed out";
   }
   return "?";
 }

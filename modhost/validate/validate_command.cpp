@@ -1,11 +1,12 @@
 #include "validate/validate_command.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
+#include <thread>
 
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"
@@ -13,8 +14,10 @@
 #include "validate/allocator_shim.h"
 #include "validate/builtin_object.h"
 #include "validate/check_context.h"
+#include "validate/check_runner.h"
 #include "validate/checks.h"
 #include "validate/child_process.h"
+#include "validate/report_channel.h"
 #include "validate/validate_options.h"
 #include "validate/validate_report.h"
 
@@ -52,7 +55,7 @@ std::vector<std::string> subjectArgs(const ValidateOptions& options) {
 // modhost.exe under Wine), else this program's file.
 std::string programPath() {
   if (const char* name = std::getenv("MODHOST_PROGRAM"); name != nullptr && *name != 0) return name;
-  return thisProgram();
+  return thisProgramPath();
 }
 
 std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
@@ -82,18 +85,17 @@ bool loadObject(const ValidateOptions& options, Object& object, std::ostream& er
   return true;
 }
 
-CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object) {
+CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object,
+                     ParentChannel* channel) {
   try {
     CheckContext context(options.modulePath, object, options.seed);
     context.setSweepPlan({options.sweepPoints, options.seed});
-    if (options.reportFd >= 0)
-      context.onActivation(
-          [fd = options.reportFd](const std::string& activity) { reportProgress(fd, activity); });
+    if (channel != nullptr)
+      context.onActivation([channel](const std::string& activity) { channel->activity(activity); });
     CheckOutcome outcome = check.run(context);
     if (outcome.ok() && outcome.message.empty() && context.runs() > 0)
       outcome.message = std::to_string(context.runs()) + " activations";
-    if (std::string sweeps = context.sweepSummary(); !sweeps.empty() && outcome.ok())
-      outcome.message += "; " + sweeps;
+    outcome.sweeps = context.sweepSummary();
     return outcome;
   } catch (const std::exception& error) {
     return {CheckStatus::kCrashed,
@@ -101,12 +103,14 @@ CheckOutcome runHere(const Check& check, const ValidateOptions& options, const O
   }
 }
 
-// The child's whole work: one check, its module unloaded before it reports.
+// The child's whole work: one check, reported under the run's token.
 [[noreturn]] void runChild(const Check& check, const ValidateOptions& options,
                            const Object& object) {
   prepareCheckProcess();
-  CheckOutcome outcome = runHere(check, options, object);
-  reportToParent(options.reportFd, outcome);
+  // The token is read before the module is loaded.
+  ParentChannel channel(options.reportFd, options.tokenFd);
+  CheckOutcome outcome = runHere(check, options, object, &channel);
+  channel.outcome(outcome);
   std::cout.flush();
   std::cerr.flush();
   std::_Exit(0);
@@ -117,20 +121,40 @@ std::vector<const Check*> selectChecks(const ValidateOptions& options) {
   for (const Check& check : allChecks()) {
     bool wanted = options.only.empty() ? check.level <= options.level : false;
     for (const std::string& id : options.only) wanted = wanted || id == check.id;
+    for (const std::string& id : options.skip) wanted = wanted && id != check.id;
     if (wanted) selected.push_back(&check);
   }
   return selected;
 }
 
-// A check whose groundwork failed in this run is skipped.
-std::string unmetRequirement(const Check& check, const std::map<std::string, CheckStatus>& done) {
-  for (const char* id : check.requires_) {
-    auto found = done.find(id);
-    if (found != done.end() && found->second != CheckStatus::kPassed)
-      return std::string("it builds on ") + id + ", which " +
-             (found->second == CheckStatus::kSkipped ? "was skipped" : statusName(found->second));
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+CheckResult runOne(const Check& check, const ValidateOptions& options, const Object& object,
+                   const std::string& token) {
+  CheckResult result{&check, {}, reproduceCommand(options, check), 0};
+  if (options.inProcess) {
+    auto start = std::chrono::steady_clock::now();
+    result.outcome = runHere(check, options, object, nullptr);
+    result.seconds = secondsSince(start);
+    return result;
   }
-  return "";
+  ChildRequest request;
+  request.args = {"validate"};
+  for (const std::string& arg : subjectArgs(options)) request.args.push_back(arg);
+  request.args.insert(request.args.end(),
+                      {"--child-check", check.id, "--report-fd", std::to_string(kChildReportFd),
+                       "--token-fd", std::to_string(kChildTokenFd)});
+  if (std::error_code error;
+      check.needsAllocatorShim && std::filesystem::exists(allocatorShimPath(), error))
+    request.preload = allocatorShimPath();
+  request.timeoutSeconds = options.timeoutSeconds;
+  request.memoryMb = options.memoryMb;
+  ChildResult child = runCheckInChild(request, token);
+  result.outcome = std::move(child.outcome);
+  result.seconds = child.seconds;
+  return result;
 }
 
 }  // namespace
@@ -146,7 +170,7 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     return kExitOk;
   }
   if (options.listChecks) {
-    printCheckList(out);
+    printCheckList(out, options.level, options.json);
     return kExitOk;
   }
   Object object;
@@ -159,39 +183,43 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
   report.level = options.level;
   report.seed = options.seed;
   if (!options.json) printHeader(out, report);
-  std::map<std::string, CheckStatus> done;
-  for (const Check* check : selectChecks(options)) {
-    CheckResult result{check, {}, reproduceCommand(options, *check)};
-    if (std::string unmet = unmetRequirement(*check, done); !unmet.empty()) {
-      result.outcome = CheckOutcome::skipped(unmet);
-    } else if (options.inProcess) {
-      result.outcome = runHere(*check, options, object);
-    } else {
-      ChildRequest request;
-      request.args = {"validate"};
-      for (const std::string& arg : subjectArgs(options)) request.args.push_back(arg);
-      request.args.insert(request.args.end(), {"--child-check", check->id, "--report-fd",
-                                               std::to_string(kChildReportFd)});
-      if (std::error_code error;
-          check->needsAllocatorShim && std::filesystem::exists(allocatorShimPath(), error))
-        request.preload = allocatorShimPath();
-      request.timeoutSeconds = options.timeoutSeconds;
-      result.outcome = runCheckInChild(request);
-    }
-    done[check->id] = result.outcome.status;
-    if (!options.json) {
-      printCheckResult(out, result);
-      out.flush();
-    }
-    report.results.push_back(std::move(result));
-  }
+  const std::string token = makeReportToken();
+  int jobs = options.inProcess ? 1 : options.jobs;
+  if (jobs == 0) jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  // Progress goes to a terminal only, on one line that each result replaces.
+  const bool progress = !options.json && &out == &std::cout && outputIsTerminal();
+  auto clearProgress = [&] {
+    if (progress) out << "\r\033[K";
+  };
+  report.results = runChecks(
+      selectChecks(options), jobs,
+      [&](const Check& check) { return runOne(check, options, object, token); },
+      [&](const CheckResult& result) {
+        if (options.json) return;
+        clearProgress();
+        printCheckResult(out, result);
+        out.flush();
+      },
+      [&](std::size_t done, std::size_t total) {
+        if (!progress || done == total) return;
+        out << "\r  [" << done << " of " << total << " checks done]" << std::flush;
+      });
+  clearProgress();
+  std::string junitError;
+  bool junitWritten = !options.junitPath || writeJunit(*options.junitPath, report, junitError);
   if (options.json) {
     printJson(out, report);
     err << (report.success() ? "SUCCESS" : "FAILURE") << '\n';
   } else {
     printSummary(out, report);
   }
-  return report.success() ? kExitOk : kExitModuleFault;
+  if (!junitWritten && !report.success()) err << "modhost validate: " << junitError << '\n';
+  if (!report.success()) return kExitModuleFault;  // the verdict first, then any output error
+  if (!junitWritten) {
+    err << "modhost validate: " << junitError << '\n';
+    return kExitUsage;
+  }
+  return kExitOk;
 }
 
 }  // namespace modhost::validate

@@ -80,6 +80,30 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
       if (!value(text) || !number(text, n) || n < 1 || n > 86400)
         return "--timeout takes a number of seconds from 1 to 86400";
       options.timeoutSeconds = int(n);
+    } else if (arg == "--memory") {
+      if (!value(text) || !number(text, n) || n < 0 || n > (1ll << 30))
+        return "--memory takes a number of megabytes (0: no limit)";
+      options.memoryMb = std::uint64_t(n);
+    } else if (arg == "-j" || arg == "--jobs") {
+      if (!value(text) || !number(text, n) || n < 1 || n > 1024)
+        return "-j takes a number of checks to run at once, from 1 to 1024";
+      options.jobs = int(n);
+    } else if (arg.size() > 2 && arg.rfind("-j", 0) == 0 && number(arg.substr(2), n)) {
+      if (n < 1 || n > 1024) return "-j takes a number of checks to run at once, from 1 to 1024";
+      options.jobs = int(n);
+    } else if (arg == "--junit") {
+      if (!value(text) || text.empty()) return "--junit takes a file to write the JUnit report to";
+      options.junitPath = text;
+    } else if (arg == "--skip") {
+      if (!value(text)) return "--skip takes a list of check ids, e.g. --skip allocation-sweep";
+      for (const std::string& id : splitIds(text)) {
+        if (findCheck(id) == nullptr) return "there is no check \"" + id + "\" (see --list)";
+        options.skip.push_back(id);
+      }
+    } else if (arg == "--token-fd") {
+      if (!value(text) || !number(text, n) || n < 0 || n > 1 << 20)
+        return "--token-fd takes a file descriptor";
+      options.tokenFd = int(n);
     } else if (arg == "--only") {
       if (!value(text)) return "--only takes a list of check ids, e.g. --only null-local,no-edit";
       for (const std::string& id : splitIds(text)) {
@@ -99,6 +123,7 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
       positional.push_back(arg);
     }
   }
+  if (options.level == 0 && options.listChecks) options.level = kMaxLevel;
   if (options.help || options.listChecks) return "";
   if (positional.empty()) return "give the module to validate: modhost validate MODULE [OBJECT]";
   if (positional.size() > 2) return "too many arguments: modhost validate MODULE [OBJECT]";

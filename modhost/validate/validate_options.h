@@ -8,6 +8,14 @@
 
 namespace modhost::validate {
 
+// AddressSanitizer reserves terabytes of address space, so a sanitizer
+// build limits no check's memory unless told to.
+#ifdef MODHOST_VALIDATE_LSAN
+inline constexpr std::uint64_t kDefaultMemoryMb = 0;
+#else
+inline constexpr std::uint64_t kDefaultMemoryMb = 4096;
+#endif
+
 struct ValidateOptions {
   std::string modulePath;
   std::optional<std::string> objectPath;  // none: the built-in object
@@ -17,12 +25,17 @@ struct ValidateOptions {
   std::uint32_t seed = 1;
   std::optional<std::uint64_t> sweepPoints = 256;  // per fault sweep; none: --exhaustive
   bool json = false;
-  int timeoutSeconds = 300;  // per check, in its own process
+  int timeoutSeconds = 300;                   // per check, in its own process
+  std::uint64_t memoryMb = kDefaultMemoryMb;  // per check's process; 0: no limit
+  int jobs = 0;                               // checks at once; 0: one per processor
+  std::vector<std::string> skip;              // check ids left out
+  std::optional<std::string> junitPath;
   bool help = false;
   bool listChecks = false;
   // Internal: run one check and write its outcome to a file descriptor.
   std::optional<std::string> childCheck;
   int reportFd = -1;
+  int tokenFd = -1;
 };
 
 // Parses the arguments after "validate". Returns "" or the usage error.

@@ -8,6 +8,32 @@
 
 namespace modhost::validate {
 
+namespace {
+
+// Checks quicker than this show no time in the text report (the JSON and
+// JUnit reports give every one): on small objects the figure is noise.
+constexpr double kShownSeconds = 1.0;
+
+}  // namespace
+
+std::string secondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, seconds < 10 ? "%.2f s" : "%.1f s", seconds);
+  return text;
+}
+
+std::size_t ValidationReport::faults() const {
+  std::size_t n = 0;
+  for (const CheckResult& result : results) n += result.outcome.fault() ? 1 : 0;
+  return n;
+}
+
+std::string ValidationReport::nothingChecked() const {
+  if (faults() > 0 || count(CheckStatus::kPassed) > 0) return "";
+  if (results.empty()) return "nothing was checked: no check was selected";
+  return "nothing was checked: every check was skipped";
+}
+
 std::size_t ValidationReport::count(CheckStatus status) const {
   std::size_t n = 0;
   for (const CheckResult& result : results) n += result.outcome.status == status ? 1 : 0;
@@ -20,19 +46,23 @@ void printHeader(std::ostream& out, const ValidationReport& report) {
 }
 
 void printCheckResult(std::ostream& out, const CheckResult& result) {
-  out << "  " << std::left << std::setw(8) << statusName(result.outcome.status) << ' '
-      << std::setw(32) << result.check->id << ' ' << result.check->description << '\n';
+  out << "  " << std::left << std::setw(9) << statusName(result.outcome.status) << ' '
+      << std::setw(32) << result.check->id << ' ' << std::right << std::setw(7)
+      << (result.seconds >= kShownSeconds ? secondsText(result.seconds) : "") << "  "
+      << result.check->description << std::left << '\n';
   CheckStatus status = result.outcome.status;
+  if (!result.outcome.sweeps.empty()) out << "            " << result.outcome.sweeps << '\n';
   if (status == CheckStatus::kPassed) return;
-  if (!result.outcome.message.empty()) out << "           " << result.outcome.message << '\n';
-  if (status == CheckStatus::kFailed || status == CheckStatus::kCrashed)
-    out << "           reproduce: " << result.reproduce << '\n';
+  if (!result.outcome.message.empty()) out << "            " << result.outcome.message << '\n';
+  if (result.outcome.fault()) out << "            reproduce: " << result.reproduce << '\n';
 }
 
 void printSummary(std::ostream& out, const ValidationReport& report) {
   out << report.count(CheckStatus::kPassed) << " passed, " << report.count(CheckStatus::kFailed)
       << " failed, " << report.count(CheckStatus::kCrashed) << " crashed, "
+      << report.count(CheckStatus::kTimedOut) << " timed out, "
       << report.count(CheckStatus::kSkipped) << " skipped\n";
+  if (std::string why = report.nothingChecked(); !why.empty()) out << why << '\n';
   out << (report.success() ? "SUCCESS" : "FAILURE") << '\n';
 }
 
@@ -47,19 +77,38 @@ void printJson(std::ostream& out, const ValidationReport& report) {
         << ", \"description\": " << jsonQuoted(result.check->description)
         << ", \"status\": " << jsonQuoted(statusName(result.outcome.status))
         << ", \"message\": " << jsonQuoted(result.outcome.message)
+        << ", \"sweeps\": " << jsonQuoted(result.outcome.sweeps) << ", \"seconds\": " << std::fixed
+        << std::setprecision(3) << result.seconds
         << ", \"reproduce\": " << jsonQuoted(result.reproduce) << '}';
   }
   out << "],\n \"passed\": " << report.count(CheckStatus::kPassed)
       << ", \"failed\": " << report.count(CheckStatus::kFailed)
       << ", \"crashed\": " << report.count(CheckStatus::kCrashed)
+      << ", \"timed out\": " << report.count(CheckStatus::kTimedOut)
       << ", \"skipped\": " << report.count(CheckStatus::kSkipped)
+      << ", \"reason\": " << jsonQuoted(report.nothingChecked())
       << ", \"verdict\": " << jsonQuoted(report.success() ? "SUCCESS" : "FAILURE") << "}\n";
 }
 
-void printCheckList(std::ostream& out) {
-  for (const Check& check : allChecks())
-    out << "  " << check.level << "  " << std::left << std::setw(32) << check.id << ' '
-        << check.description << '\n';
+void printCheckList(std::ostream& out, int level, bool json) {
+  bool first = true;
+  if (json) out << '[';
+  for (const Check& check : allChecks()) {
+    if (check.level > level) continue;
+    if (!json) {
+      out << "  " << check.level << "  " << std::left << std::setw(32) << check.id << ' '
+          << check.description << '\n';
+      continue;
+    }
+    out << (first ? "\n " : ",\n ") << "{\"id\": " << jsonQuoted(check.id)
+        << ", \"level\": " << check.level << ", \"description\": " << jsonQuoted(check.description)
+        << ", \"requires\": [";
+    for (std::size_t i = 0; i < check.requires_.size(); ++i)
+      out << (i == 0 ? "" : ", ") << jsonQuoted(check.requires_[i]);
+    out << "]}";
+    first = false;
+  }
+  if (json) out << "]\n";
 }
 
 }  // namespace modhost::validate

@@ -16,6 +16,7 @@ struct CheckResult {
   const Check* check = nullptr;
   CheckOutcome outcome;
   std::string reproduce;  // a command that runs this check alone, in one process
+  double seconds = 0;     // the check's time, in its process or here
 };
 
 struct ValidationReport {
@@ -26,7 +27,11 @@ struct ValidationReport {
   std::vector<CheckResult> results;
 
   std::size_t count(CheckStatus status) const;
-  bool success() const { return count(CheckStatus::kFailed) + count(CheckStatus::kCrashed) == 0; }
+  std::size_t faults() const;
+  // No check failed, crashed or timed out, and at least one passed.
+  bool success() const { return faults() == 0 && count(CheckStatus::kPassed) > 0; }
+  // Why a run without a fault still fails: nothing was checked. "" else.
+  std::string nothingChecked() const;
 };
 
 void printHeader(std::ostream& out, const ValidationReport& report);
@@ -34,6 +39,12 @@ void printCheckResult(std::ostream& out, const CheckResult& result);
 // The counts and the verdict line, "SUCCESS" or "FAILURE".
 void printSummary(std::ostream& out, const ValidationReport& report);
 void printJson(std::ostream& out, const ValidationReport& report);
-void printCheckList(std::ostream& out);
+// The checks up to `level`, as lines or as a JSON array.
+void printCheckList(std::ostream& out, int level, bool json);
+// A JUnit XML report: one testcase a check. False with `error` set when the
+// file cannot be written.
+bool writeJunit(const std::string& path, const ValidationReport& report, std::string& error);
+// "12.3 s", "0.04 s".
+std::string secondsText(double seconds);
 
 }  // namespace modhost::validate

@@ -34,8 +34,8 @@ void CoverageLayer::splat(float x, float y, float amount) {
   empty_ = false;
 }
 
-void CoverageLayer::blendInto(const PixelRows& image, Rgb colour, double gain,
-                              double maxAlpha) const {
+void CoverageLayer::blendInto(const PixelRows& image, Rgb colour,
+                              double (*opacity)(float amount)) const {
   if (empty_) return;
   for (int y = 0; y < area_.height; ++y) {
     int iy = area_.y + y;
@@ -45,8 +45,7 @@ void CoverageLayer::blendInto(const PixelRows& image, Rgb colour, double gain,
       if (row[x] <= 0) continue;
       int ix = area_.x + x;
       if (ix < 0 || ix >= image.width) continue;
-      double alpha = std::min(maxAlpha, 1 - std::exp(-row[x] * gain));
-      blendPixel(image.at(ix, iy), colour, alpha);
+      blendPixel(image.at(ix, iy), colour, opacity(row[x]));
     }
   }
 }

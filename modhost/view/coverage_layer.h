@@ -32,9 +32,9 @@ class CoverageLayer {
   // Adds `amount` at the image position (x, y); the pixel whose centre is
   // (x, y) gets all of it.
   void splat(float x, float y, float amount);
-  // Mixes `colour` into `image` where anything was splatted, at opacity
-  // 1 - exp(-amount * gain), capped at `maxAlpha`.
-  void blendInto(const PixelRows& image, Rgb colour, double gain, double maxAlpha) const;
+  // Mixes `colour` into `image` where anything was splatted, at the opacity
+  // (0 to 1) that `opacity` gives for the amount there.
+  void blendInto(const PixelRows& image, Rgb colour, double (*opacity)(float amount)) const;
 
  private:
   Rect area_;

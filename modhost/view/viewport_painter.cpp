@@ -42,6 +42,13 @@ void drawDot(const PixelRows& image, Rect clip, ScreenPoint centre, double radiu
     }
 }
 
+double densityOpacity(float ink) {
+  // The ink of one polygon of the density limit's size, alone in its pixels.
+  constexpr double kOnePolygon = 2.0;
+  if (ink < kOnePolygon) return kFaintAlpha * ink / kOnePolygon;
+  return std::min(kDensityMaxAlpha, kFaintAlpha + kDensityStep * std::log2(ink / kOnePolygon));
+}
+
 // A cross three pixels wide, so that a lone speck can be seen.
 void splatCross(CoverageLayer& layer, ScreenPoint centre) {
   for (auto [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
@@ -90,7 +97,7 @@ class ViewportJob {
     sortPolygons();
     if (style_.shadeSurfaces) shadeSurfaces();
     strokeWires();
-    wires_.blendInto(pixelsOf(surface_), kWire, kDensityGain, kDensityMaxAlpha);
+    wires_.blendInto(pixelsOf(surface_), kWire, densityOpacity);
     cairo_surface_mark_dirty(surface_);
     fillSelected();
     drawPoints();
@@ -121,7 +128,13 @@ class ViewportJob {
       if (!extentOf(i, &extent)) continue;
       bool selected = layer_.polygonSelected(i);
       if (extent.size() >= kDensityExtent) {
-        (selected ? selected_ : plain_).push_back(i);
+        if (selected)
+          selected_.push_back(i);
+        else
+          plain_[extent.size() < kFaintExtent  ? 0
+                 : extent.size() < kFullExtent ? 1
+                                               : 2]
+              .push_back(i);
         continue;
       }
       float cx = (extent.minX + extent.maxX) / 2, cy = (extent.minY + extent.maxY) / 2;
@@ -170,11 +183,12 @@ class ViewportJob {
   // One fill per surface, in a grey of its own, under the wireframe.
   void shadeSurfaces() {
     std::vector<std::vector<std::size_t>> bySurface;
-    for (std::size_t polygon : plain_) {
-      std::size_t slot = std::size_t(layer_.surfaceOf(polygon) + 1);  // 0: no surface
-      if (slot >= bySurface.size()) bySurface.resize(slot + 1);
-      bySurface[slot].push_back(polygon);
-    }
+    for (const std::vector<std::size_t>& plain : plain_)
+      for (std::size_t polygon : plain) {
+        std::size_t slot = std::size_t(layer_.surfaceOf(polygon) + 1);  // 0: no surface
+        if (slot >= bySurface.size()) bySurface.resize(slot + 1);
+        bySurface[slot].push_back(polygon);
+      }
     for (std::size_t slot = 0; slot < bySurface.size(); ++slot) {
       setColour(cr_, surfaceGrey(slot));
       inBatches(bySurface[slot], [this] { cairo_fill(cr_); });
@@ -182,15 +196,19 @@ class ViewportJob {
   }
 
   void strokeWires() {
-    setColour(cr_, kWire);
     cairo_set_line_width(cr_, 1.0);
-    inBatches(plain_, [this] { cairo_stroke(cr_); });
+    constexpr double kAlpha[3] = {kFaintAlpha, kHalfAlpha, 1};
+    for (int fade = 0; fade < 3; ++fade) {
+      setColour(cr_, kWire, kAlpha[fade]);
+      inBatches(plain_[fade], [this] { cairo_stroke(cr_); });
+    }
   }
 
   void fillSelected() {
     setColour(cr_, kSelection, kSelectionFillAlpha);
     inBatches(selected_, [this] { cairo_fill(cr_); });
-    selectedSpecks_.blendInto(pixelsOf(surface_), kSelection, 40, kSelectionFillAlpha);
+    selectedSpecks_.blendInto(pixelsOf(surface_), kSelection,
+                              [](float) { return kSelectionFillAlpha; });
     cairo_surface_mark_dirty(surface_);
     setColour(cr_, kSelection);
     cairo_set_line_width(cr_, 1.5);
@@ -215,7 +233,7 @@ class ViewportJob {
       CoverageLayer crosses(viewport_);
       for (std::size_t i = 0; i < layer_.pointCount(); ++i)
         if (layer_.pointSelected(i)) splatCross(crosses, screen_[i]);
-      crosses.blendInto(image, kSelection, 40, 1);
+      crosses.blendInto(image, kSelection, [](float) { return 1.0; });
     }
     cairo_surface_mark_dirty(surface_);
   }
@@ -227,8 +245,9 @@ class ViewportJob {
   ViewProjection projection_;
   cairo_t* cr_;
   std::vector<ScreenPoint> screen_;
-  std::vector<ScreenPoint> outline_;  // the polygon being added
-  std::vector<std::size_t> plain_, selected_;
+  std::vector<ScreenPoint> outline_;   // the polygon being added
+  std::vector<std::size_t> plain_[3];  // by fade: faint, half, solid
+  std::vector<std::size_t> selected_;
   CoverageLayer wires_, selectedSpecks_;
 };
 

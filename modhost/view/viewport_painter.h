@@ -15,11 +15,19 @@ namespace modhost::view {
 // Polygons whose projection spans less than this, in pixels, are drawn as
 // density.
 inline constexpr float kDensityExtent = 2.0f;
-// The opacity of density is 1 - exp(-gain * ink), where ink is the length of
-// the sub-pixel edges in a pixel, up to the cap: a fine mesh shows as a tone
-// that darkens where it is denser, never as a solid block.
-inline constexpr double kDensityGain = 0.3;
-inline constexpr double kDensityMaxAlpha = 0.85;
+// The wireframe fades with the polygons' size: edges of polygons up to
+// kFaintExtent pixels across are drawn at kFaintAlpha, up to kFullExtent at
+// kHalfAlpha, larger ones solid. Below kDensityExtent the opacity follows
+// the length of edges in the pixel (the ink): kFaintAlpha for the ink of one
+// polygon of about the limit's size, darkening by kDensityStep each time the
+// ink doubles, up to kDensityMaxAlpha. A fine mesh is a tone, darker where it
+// is denser, and never a solid block.
+inline constexpr float kFaintExtent = 4.0f;
+inline constexpr float kFullExtent = 8.0f;
+inline constexpr double kFaintAlpha = 0.35;
+inline constexpr double kHalfAlpha = 0.7;
+inline constexpr double kDensityStep = 0.12;
+inline constexpr double kDensityMaxAlpha = 0.8;
 // Unselected points are drawn up to this many; beyond it they would only
 // darken the wireframe.
 inline constexpr std::size_t kMostPlainPoints = 20000;

@@ -1,6 +1,8 @@
 // `modhost list`, `modhost --help` and the command-level errors, end to end.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "modhost_process.h"
@@ -79,8 +81,18 @@ TEST(ListCommand, AFileThatIsNoModuleIsALoadError) {
   }
 }
 
+// The C maths library that this program runs with: a shared library of
+// modhost's own word size, without a descriptor.
+std::string mathsLibraryPath() {
+  Dl_info info{};
+  double (*cosine)(double) = &::cos;
+  if (dladdr(reinterpret_cast<void*>(cosine), &info) == 0 || info.dli_fname == nullptr) return "";
+  return info.dli_fname;
+}
+
 TEST(ListCommand, ALibraryWithoutADescriptorIsALoadError) {
-  const std::string library = "/lib/x86_64-linux-gnu/libm.so.6";
+  const std::string library = mathsLibraryPath();
+  ASSERT_NE(library.find("libm.so"), std::string::npos) << library;
   ProcessResult run = runModhost({"list", library});
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(run.err, "modhost: " + library +

@@ -68,6 +68,10 @@ TEST(WithCommandStrings, ClearsOnlyWhatTheHostRan) {
   Object polygons = withCommandStrings(base, {"SEL_POLYGON CLEAR"}, 0);
   EXPECT_EQ(polygons.layers[0].selectedPolygons(), 0u);
   EXPECT_EQ(polygons.layers[0].selectedPoints(), base.layers[0].selectedPoints());
+  // Compared without the copy, the same.
+  EXPECT_EQ(selectionDifference(base, {"SEL_POINT CLEAR"}, 0, points), "");
+  EXPECT_NE(selectionDifference(base, {"SEL_POINT CLEAR"}, 0, base), "");
+  EXPECT_EQ(selectionDifference(base, {"SEL_POINT CLEAR"}, 1, base), "");
   // A command string this host does not know changes nothing.
   Object other = withCommandStrings(base, {"SEL_POINT INVERT"}, 0);
   EXPECT_EQ(selectionDifference(base, other), "");

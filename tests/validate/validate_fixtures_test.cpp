@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #ifdef QUORLEX_WINDOWS_BITS
 #include "wine_prefix.h"
@@ -44,13 +45,16 @@ Validation validate(const std::string& module, const std::string& options = "") 
     result.output.append(buffer, got);
   int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  // "  STATUS   ID   description"
+  // "  STATUS   ID   TIME  description", the status maybe "timed out"
   std::istringstream lines(result.output);
   for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  timed out ", 0) == 0) line.replace(2, 9, "timed-out");
     std::istringstream words(line);
     std::string status, id;
     if (line.rfind("  ", 0) != 0 || !(words >> status >> id)) continue;
-    if (status == "passed" || status == "failed" || status == "skipped" || status == "crashed")
+    if (status == "timed-out") status = "timed out";
+    if (status == "passed" || status == "failed" || status == "skipped" || status == "crashed" ||
+        status == "timed out")
       result.status[id] = status;
   }
   return result;
@@ -96,11 +100,15 @@ struct FaultCase {
 
 std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.fixture; }
 
-class FixtureModule : public testing::TestWithParam<FaultCase> {};
+// Each fault is caught by its check whether the sweeps try every position,
+// the default 256 or only 4 of them.
+constexpr const char* kSweeps[] = {"", "--sweep 4", "--exhaustive"};
+
+class FixtureModule : public testing::TestWithParam<std::tuple<FaultCase, const char*>> {};
 
 TEST_P(FixtureModule, ExactlyItsCheckFails) {
-  const FaultCase& c = GetParam();
-  Validation run = validate(fixture(c.fixture));
+  const FaultCase& c = std::get<0>(GetParam());
+  Validation run = validate(fixture(c.fixture), std::get<1>(GetParam()));
   ASSERT_FALSE(run.status.empty()) << run.output;
   EXPECT_EQ(run.status[c.check], c.status) << run.output;
   for (const auto& [id, status] : run.status) {
@@ -127,24 +135,44 @@ TEST_P(FixtureModule, ExactlyItsCheckFails) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FixtureModule,
-    testing::Values(
-        FaultCase{"no_descriptor", "descriptor-exported", "failed"},
-        FaultCase{"wrong_sync_code", "sync-code", "failed"},
-        FaultCase{"unterminated_table", "server-table", "failed"},
-        FaultCase{"unterminated_tags", "tag-lists", "failed"},
-        FaultCase{"ignores_version", "wrong-version", "failed"},
-        FaultCase{"null_local_crash", "null-local", "crashed"},
-        FaultCase{"edit_left_open", "edit-protocol", "failed"},
-        FaultCase{"done_twice", "edit-protocol", "failed"},
-        FaultCase{"selection_after_failed_scan", "failed-command-keeps-selection", "failed"},
-        FaultCase{"leaks", "heap-leaks", "failed"},
-        // An edit kept and used in the next activation; the host's records
-        // used from shut-down, after every activation returned.
-        FaultCase{"keeps_records", "edit-protocol", "failed"},
-        FaultCase{"calls_from_shutdown", "records-in-their-activation", "failed"},
-        // Without the shim (sanitizer builds) no allocation fails.
-        FaultCase{"allocation_crash", "allocation-sweep", kHaveShim ? "crashed" : "skipped"}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.fixture); });
+    testing::Combine(
+        testing::Values(
+            FaultCase{"no_descriptor", "descriptor-exported", "failed"},
+            FaultCase{"wrong_sync_code", "sync-code", "failed"},
+            FaultCase{"unterminated_table", "server-table", "failed"},
+            FaultCase{"unterminated_tags", "tag-lists", "failed"},
+            FaultCase{"ignores_version", "wrong-version", "failed"},
+            FaultCase{"null_local_crash", "null-local", "crashed"},
+            FaultCase{"edit_left_open", "edit-protocol", "failed"},
+            FaultCase{"done_twice", "edit-protocol", "failed"},
+            FaultCase{"selection_after_failed_scan", "failed-command-keeps-selection", "failed"},
+            FaultCase{"leaks", "heap-leaks", "failed"},
+            // An edit kept and used in the next activation; the host's records
+            // used from shut-down, after every activation returned.
+            FaultCase{"keeps_records", "edit-protocol", "failed"},
+            FaultCase{"calls_from_shutdown", "records-in-their-activation", "failed"},
+// Forged verdicts on every descriptor, and a server name holding an
+// old report separator, do not turn the version fault into a pass.
+#ifndef QUORLEX_WINDOWS_BITS
+            FaultCase{"forged_report", "wrong-version", "failed"},
+#endif
+            FaultCase{"separator_name", "wrong-version", "failed"},
+#ifndef QUORLEX_WINDOWS_BITS
+            // The 32-bit descriptor layout in a 64-bit module: named as such,
+            // and nothing else read from it (on 64-bit Windows it is the C
+            // layout; the forged report and the fork are POSIX faults).
+            FaultCase{"packed_descriptor", "descriptor-layout", "failed"},
+#endif
+            // Without the shim (sanitizer builds) no allocation fails.
+            FaultCase{"allocation_crash", "allocation-sweep", kHaveShim ? "crashed" : "skipped"}),
+        testing::ValuesIn(kSweeps)),
+    [](const testing::TestParamInfo<std::tuple<FaultCase, const char*>>& info) {
+      std::string sweep = std::get<1>(info.param);
+      std::string name = std::get<0>(info.param).fixture;
+      if (sweep == "--sweep 4") name += "_sweep4";
+      if (sweep == "--exhaustive") name += "_exhaustive";
+      return name;
+    });
 
 // modhost run reports calls that come after the activation returned (from
 // the module's shut-down) as faults naming the call and the record, and
@@ -197,10 +225,80 @@ TEST(Validator, OurModulePassesEverythingAtTheHighestLevel) {
 
 TEST(Validator, HangIsStoppedAtTheTimeLimit) {
   Validation run = validate(fixture("hangs"), "--only edit-protocol,object-unchanged --timeout 1");
-  EXPECT_EQ(run.status["edit-protocol"], "crashed") << run.output;
+  EXPECT_EQ(run.status["edit-protocol"], "timed out") << run.output;
+  EXPECT_EQ(run.status["object-unchanged"], "timed out") << run.output;
   EXPECT_NE(run.output.find("no result within 1 s"), std::string::npos) << run.output;
   EXPECT_EQ(run.lastLine(), "FAILURE");
   EXPECT_EQ(run.exitCode, 1);
+}
+
+// The check's process ends, its grandchild holds the report pipe open for
+// two minutes: the check is over when its process is, and the grandchild
+// is ended with its process group.
+#ifndef QUORLEX_WINDOWS_BITS
+TEST(Validator, AGrandchildHoldingThePipeIsNoHang) {
+  Validation run = validate(fixture("forks"), "--only edit-protocol --timeout 30");
+  EXPECT_EQ(run.status["edit-protocol"], "passed") << run.output;
+  EXPECT_EQ(run.lastLine(), "SUCCESS");
+}
+#endif
+
+TEST(Validator, NothingCheckedIsAFailure) {
+  // The module does not load, so the one check asked for is skipped.
+  Validation run = validate(fixture("no_descriptor"), "--only startup-shutdown");
+  EXPECT_EQ(run.status["startup-shutdown"], "skipped") << run.output;
+  EXPECT_NE(run.output.find("nothing was checked: every check was skipped"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.lastLine(), "FAILURE");
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+// Wine does not hold a job object's memory limit, so the Windows builds
+// set it but cannot be tested on it here.
+#ifndef QUORLEX_WINDOWS_BITS
+TEST(Validator, AMemoryLimitEndsTheCheckAndSaysSo) {
+  Validation run = validate(QUORLEX_MODULE_PATH, "--only edit-protocol --memory 4");
+  EXPECT_EQ(run.status["edit-protocol"], "crashed") << run.output;
+  EXPECT_NE(run.output.find("its memory limit is 4 MB"), std::string::npos) << run.output;
+  EXPECT_EQ(run.lastLine(), "FAILURE");
+}
+#endif
+
+TEST(Validator, ForCi) {
+  // --skip leaves checks out; --junit writes one testcase a check, with the
+  // failure's message and reproducing command.
+  std::string junit = testing::TempDir() + "validate-junit.xml";
+  std::remove(junit.c_str());
+  Validation run = validate(fixture("done_twice"),
+                            "--level 2 --skip object-unchanged -j 1 --junit " + shellQuote(junit));
+  EXPECT_EQ(run.status.count("object-unchanged"), 0u) << run.output;
+  EXPECT_EQ(run.status["edit-protocol"], "failed") << run.output;
+  EXPECT_EQ(run.exitCode, 1);
+  FILE* file = std::fopen(junit.c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  std::string xml;
+  char buffer[4096];
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, file)) xml.append(buffer, got);
+  std::fclose(file);
+  std::size_t testcases = 0;
+  for (std::size_t at = xml.find("<testcase "); at != std::string::npos;
+       at = xml.find("<testcase ", at + 1))
+    ++testcases;
+  EXPECT_EQ(testcases, run.status.size()) << xml;
+  std::size_t failing = xml.find("name=\"edit-protocol\"");
+  ASSERT_NE(failing, std::string::npos) << xml;
+  std::size_t failure = xml.find("<failure message=\"expected", failing);
+  EXPECT_LT(failure, xml.find("</testcase>", failing)) << xml;
+  EXPECT_NE(xml.find("reproduce: ", failure), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<skipped message=\"it builds on edit-protocol"), std::string::npos) << xml;
+
+  // --list honours --level and --json.
+  Validation list = validate(QUORLEX_MODULE_PATH, "--list --level 1 --json");
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_EQ(list.output.front(), '[') << list.output;
+  EXPECT_NE(list.output.find("{\"id\": \"wrong-version\", \"level\": 1"), std::string::npos)
+      << list.output;
+  EXPECT_EQ(list.output.find("edit-protocol"), std::string::npos) << list.output;
 }
 
 TEST(Validator, ChecksBuildingOnAFailedOneAreSkipped) {
@@ -231,6 +329,9 @@ TEST(Validator, LevelsAndJson) {
 TEST(Validator, UsageErrors) {
   EXPECT_EQ(validate(QUORLEX_MODULE_PATH, "--only no-such-check").exitCode, 2);
   EXPECT_EQ(validate(QUORLEX_MODULE_PATH, "--level 9").exitCode, 2);
+  EXPECT_EQ(validate(QUORLEX_MODULE_PATH, "--skip no-such-check").exitCode, 2);
+  EXPECT_EQ(validate(QUORLEX_MODULE_PATH, "--sweep 0").exitCode, 2);
+  EXPECT_EQ(validate(QUORLEX_MODULE_PATH, "-j 0").exitCode, 2);
   EXPECT_EQ(validate(QUORLEX_MODULE_PATH, "/nonexistent/object.lwo").exitCode, 3);
 }
 

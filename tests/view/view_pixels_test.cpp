@@ -235,7 +235,7 @@ TEST(ViewPixels, DenseMeshesShowAsToneAndEverySelectedPolygonStillShows) {
   Picture picture(denseMesh(columns, rows, selected));
   // Darker where the columns crowd, lighter where they spread; neither the
   // background nor solid wire.
-  double crowded = meanGrey(picture.image, picture, ViewKind::kFront, 0.05f, 0.15f);
+  double crowded = meanGrey(picture.image, picture, ViewKind::kFront, 0.02f, 0.08f);
   double spread = meanGrey(picture.image, picture, ViewKind::kFront, 0.8f, 0.95f);
   EXPECT_LT(crowded + 15, spread);
   EXPECT_GT(crowded, kWire.red + 5);

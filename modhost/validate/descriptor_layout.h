@@ -1,0 +1,15 @@
+// Whether the exported descriptor has the layout this host reads: six
+// words of the host's pointer size, the three leading 32-bit fields each in
+// a word of its own. Checked against the symbol's size before a field past
+// the first is trusted.
+#pragma once
+
+#include <string>
+
+namespace modhost::validate {
+
+// "" when the descriptor at `descriptor` fits; else what is wrong, in plain
+// words, with the layout this host expects and why.
+std::string descriptorLayoutProblem(const void* descriptor);
+
+}  // namespace modhost::validate
