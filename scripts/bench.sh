@@ -38,6 +38,11 @@ echo
 echo "bench: four views at 1600x1200, median of 5 (pictures in $out/bench-view-*.png)"
 "$out/bench/quorlex_view_bench" "$out" | tee "$out/bench-views.txt" || true
 
+# modhost validate --level 4 on objects of 14 to 10^5 polygons (targets: the
+# tower 2 s, the 3,492-polygon fixture 10 s, 10^5 polygons 60 s).
+echo
+QUORLEX_BENCH_BUILT=1 bash scripts/bench-validate.sh | tee "$out/bench-validate.txt" || true
+
 if command -v gnuplot >/dev/null; then
   gnuplot "$out/bench-commands.gp" && echo "bench: plot written to $out/bench-commands.png"
 else

@@ -63,6 +63,37 @@ TEST(EveryOtherPolygonCalls, CountsThenScansThenEndsOnce) {
   EXPECT_EQ(calls.of("done")[0].args, (std::vector<std::string>{"0", "0"}));
 }
 
+// The host's facts of the same run agree with its log, with the call log
+// off as with it on; and an injected fault shows in them.
+TEST(EveryOtherPolygonCalls, FactsAgreeWithTheLog) {
+  using modhost::HostOp;
+  for (bool logged : {true, false}) {
+    ModuleRun run(quadStrip(3, {0, 2}));
+    run.host().calls().setEnabled(logged);
+    const modhost::HostFacts facts = run.run(kOdd).facts;
+    EXPECT_EQ(facts.callsOf(HostOp::kBeginEdit), 1u);
+    EXPECT_EQ(facts.callsOf(HostOp::kCountPolygons), 1u);
+    EXPECT_EQ(facts.callsOf(HostOp::kScanPolygons), 1u);
+    EXPECT_EQ(facts.callsOf(HostOp::kSelectPolygon), 2u);
+    EXPECT_EQ(facts.callsOf(HostOp::kDone), 1u);
+    EXPECT_EQ(facts.hostCalls(), 6u);
+    EXPECT_EQ(facts.editsBegun, 1u);
+    EXPECT_EQ(facts.editErrors, std::vector<int>{0});
+    EXPECT_EQ(facts.scans, 1u);
+    EXPECT_EQ(facts.scanElements, 3u);
+    EXPECT_EQ(facts.selectCalls, 2u);
+    EXPECT_EQ(facts.selectionsChanged, 2u);
+    EXPECT_FALSE(facts.faulted());
+    EXPECT_EQ(facts.scanFaultsHit + facts.selectFaultsHit, 0u);
+  }
+  ModuleRun run(quadStrip(4));
+  run.settings().faults.scanErrorAfter = 2;
+  const modhost::HostFacts facts = run.run(kOdd).facts;
+  EXPECT_EQ(facts.scanFaultsHit, 1u);
+  EXPECT_EQ(facts.scansFailed, 1u);
+  EXPECT_EQ(facts.scanElements, 2u);
+}
+
 // Each run starts from its own parity and the selection it finds.
 TEST(EveryOtherPolygonRuns, SecondRunStartsAfresh) {
   struct Sequence {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "quorlex/mesh_records.h"
+#include "quorlex/panel_records.h"
 #include "quorlex/scene_records.h"
 #include "support/module_run.h"
 
@@ -235,6 +236,64 @@ TEST(HostVertexMaps, SameHandleForTheSameMapAndOneFloatWritten) {
   EXPECT_EQ(written[0], 0.25f);
   EXPECT_EQ(written[1], -1.0f);  // room for one float only
   EXPECT_EQ(has[1], 0);          // point 3 is not in NegZ
+}
+
+}  // namespace
+}  // namespace quorlex_test
+
+namespace quorlex_test {
+namespace {
+
+// Handles kept from one activation and used in the next: each call is a
+// fault naming the activation that handed the handle out, and does nothing.
+struct KeptHandles {
+  quorlex::MenuHandle menu = nullptr;
+  quorlex::PanelHandle panel = nullptr;
+  const quorlex::ContextMenuServices* menus = nullptr;
+  const quorlex::PanelServices* panels = nullptr;
+};
+KeptHandles kept;
+
+int menuCount(void*) { return 1; }
+const char* menuName(void*, int) { return "item"; }
+
+TEST(HostActivations, HandlesOfAnEarlierActivationAreFaults) {
+  ModuleRun run(quadStrip(1));
+  kept = {};
+  modhost::ServerInfo first =
+      commandServer("keep", [](int, quorlex::GlobalLookup global, void*, void*) {
+        kept.menus = static_cast<const quorlex::ContextMenuServices*>(
+            global(quorlex::kContextMenuServicesName, 0));
+        kept.panels =
+            static_cast<const quorlex::PanelServices*>(global(quorlex::kPanelServicesName, 0));
+        quorlex::MenuDesc desc{};
+        desc.itemCount = menuCount;
+        desc.itemName = menuName;
+        kept.menu = kept.menus->createMenu(&desc, nullptr);
+        kept.menus->destroyMenu(kept.menu);
+        kept.panel =
+            kept.panels->createPanel("Kept", const_cast<quorlex::PanelServices*>(kept.panels));
+        kept.panels->destroyPanel(kept.panel);
+        return 0;
+      });
+  modhost::ServerInfo second =
+      commandServer("useKept", [](int, quorlex::GlobalLookup, void*, void*) {
+        kept.menus->deployMenu(kept.menu, nullptr, 0);
+        kept.panels->openPanel(kept.panel, 0);
+        return 0;
+      });
+  ASSERT_FALSE(run.host().activate(first).faulted());
+  modhost::Activation outcome = run.host().activate(second);
+  ASSERT_EQ(outcome.facts.faults, 2u);
+  for (const modhost::ProtocolEvent& event : outcome.facts.events) {
+    EXPECT_EQ(event.phase, modhost::Phase::kOtherActivation) << event.message;
+    EXPECT_EQ(event.handedOutBy + 1, event.activation) << event.message;
+  }
+  EXPECT_EQ(outcome.facts.events[0].call, "deployMenu");
+  EXPECT_EQ(outcome.facts.events[1].call, "openPanel");
+  EXPECT_NE(outcome.faults[0].find("only inside the activation that created it"), std::string::npos)
+      << outcome.faults[0];
+  EXPECT_TRUE(outcome.menus.empty());
 }
 
 }  // namespace

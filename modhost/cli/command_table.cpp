@@ -112,12 +112,19 @@ unselected)"),
              "out the panel is closed."),
       valued("png", "FILE",
              "write the drawing of the panel drawn last as a PNG image (an error when the server "
-             "draws no panel)")
+             "draws no panel). FILE must be a new or regular file, neither the module nor the "
+             "object; it is written through a temporary file in its folder and renamed into "
+             "place, so an old FILE stays as it was when writing fails")
           .completing(Completion::kFile),
       valued("view", "FILE",
              "write the selection before and after the run as a PNG: the four views of each "
              "side by side, under the server and the counts")
           .completing(Completion::kFile),
+      flag("in-process",
+           "run the activation in modhost's own process, for a debugger; by default it runs in "
+           "a child process, so that a crash of the module is reported (the Windows modhost "
+           "always runs it in its own process, and reports an abort or a fatal exception as a "
+           "crash)"),
       flag("trace",
            R"(print every host call on standard error, one line each, as
 OPERATION(ARGUMENTS) -> RESULT. Ids read point 3, polygon 5, map 2 or edit 1;
@@ -152,9 +159,17 @@ on the terminal; when standard input is not a terminal it stops with an error
 (exit code 2) and the object is left unchanged.)";
   doc.exitCodes = {
       {kExitOk, "the activation returned without a fault of the module, whatever its result"},
-      {kExitModuleFault, "the module faulted (a protocol fault or a trap)"},
-      kUsage,
-      {kExitLoad, "the object or the module cannot be loaded"}};
+      {kExitModuleFault,
+       "the module faulted (a protocol fault or a trap), or crashed: how its process ended "
+       "(the signal, an abort, an exit), the server and the last host call are reported; a "
+       "fault comes before any error writing an output file"},
+      {kExitUsage,
+       "usage error: the command line is wrong, or an output file may not be written (one of "
+       "the files read, a device, FIFO or directory)"},
+      {kExitLoad,
+       "the object or the module cannot be loaded (not a module for this host, a damaged "
+       "file, a descriptor that is no data record of the right size), or memory ran out (the "
+       "message says while doing what)"}};
   return doc;
 }
 
@@ -268,9 +283,13 @@ standard output. Errors go to standard error, one line each beginning
       {kExitOk,
        "the command ran; for run, the activation returned without a fault of the module, "
        "whatever its result"},
-      {kExitModuleFault, "the module faulted (a protocol fault or a trap); for validate, FAILURE"},
+      {kExitModuleFault,
+       "the module faulted (a protocol fault or a trap), or crashed during run (the report "
+       "names the signal, the server and the last host call); for validate, FAILURE"},
       kUsage,
-      {kExitLoad, "the object or the module cannot be loaded"}};
+      {kExitLoad,
+       "the object or the module cannot be loaded (damaged, or not for this host), or memory "
+       "ran out (the message says while doing what)"}};
   doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc(),
                   viewCommandDoc()};
   doc.environment = {

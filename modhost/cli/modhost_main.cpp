@@ -1,3 +1,7 @@
+#include <new>
+#include <stdexcept>
+
+#include "cli/activity.h"
 #include "cli/cli_error.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"
@@ -70,6 +74,13 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
   } catch (const CliError& error) {
     io.err << "modhost: " << error.what() << '\n';
     return error.code();
+  } catch (const std::bad_alloc&) {
+    // What failed has been unwound and freed, so the message can be made.
+    io.err << outOfMemoryMessage();
+    return kExitLoad;
+  } catch (const std::length_error&) {  // an array larger than the process can hold
+    io.err << outOfMemoryMessage();
+    return kExitLoad;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "cli/activity.h"
 #include "cli/cli_error.h"
 #include "cli/suggestion.h"
 
@@ -48,6 +49,7 @@ std::vector<const ServerInfo*> serversNamed(const LoadedModule& module, const st
 }  // namespace
 
 std::unique_ptr<LoadedModule> loadModule(const std::string& path) {
+  Activity loading("loading the module " + path);
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored))
     throw loadError(path +

@@ -1,11 +1,13 @@
 #include "cli/object_input.h"
 
+#include "cli/activity.h"
 #include "cli/cli_error.h"
 #include "lwo2/lwo2_reader.h"
 
 namespace modhost::cli {
 
 Object loadObjectFile(const std::string& path, std::ostream& warnings, std::string* format) {
+  Activity reading("reading the object " + path);
   lwo2::ReadResult read = lwo2::readObjectFile(path);
   if (format != nullptr) *format = read.format;
   if (!read.object) {

@@ -2,8 +2,11 @@
 // foreground layer, with the starting selection and the menu answers given.
 #include <memory>
 
+#include "cli/activation_process.h"
+#include "cli/activity.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "cli/crash_report.h"
 #include "cli/help_text.h"
 #include "cli/key_list.h"
 #include "cli/layer_choice.h"
@@ -13,23 +16,108 @@
 #include "cli/run_options.h"
 #include "cli/run_outcome.h"
 #include "cli/run_view.h"
+#include "output/output_file.h"
 #include "panel/panel_features.h"
 
 namespace modhost::cli {
 
 namespace {
 
-// The drawing of the panel drawn last, as a PNG file.
-void savePanelImage(Host& host, const std::string& path) {
+// The files the run reads, which no output may replace.
+std::vector<std::string> inputFiles(const RunOptions& options) {
+  std::vector<std::string> inputs = {options.modulePath};
+  if (options.objectPath) inputs.push_back(*options.objectPath);
+  return inputs;
+}
+
+// The drawing of the panel drawn last, as a PNG file; the error otherwise.
+std::optional<std::string> savePanelImage(Host& host, const std::string& path,
+                                          const std::vector<std::string>& inputs) {
   const PanelState* panel = host.panels().lastDrawnPanel();
   if (panel == nullptr)
-    throw usageError("--png " + path +
-                     ": the server drew no panel, so there is no image to write; use --png with "
-                     "a server that opens a panel, such as KZ-R_AboutQuorlex");
+    return "--png " + path +
+           ": the server drew no panel, so there is no image to write; use --png with "
+           "a server that opens a panel, such as KZ-R_AboutQuorlex";
   std::string error;
-  if (!PanelService::savePng(*panel, path, &error))
-    throw usageError("--png " + path + ": " + error +
-                     "; give a file in a directory that exists and is writable");
+  if (!PanelService::savePng(*panel, path, &error, inputs)) return "--png " + path + ": " + error;
+  return std::nullopt;
+}
+
+// The server, its class and version and the object, as a crash report names
+// the activation.
+std::string describeActivation(const RunOutcome& outcome) {
+  return outcome.server + " (" + outcome.serverClass + ", version " +
+         std::to_string(outcome.version) + (outcome.local ? "" : ", no local record") + ") on " +
+         (outcome.objectPath ? *outcome.objectPath : "the empty object") + ", layer " +
+         std::to_string(outcome.layerNumber);
+}
+
+// The activation and everything reported after it. Menu prompts go to
+// `prompt`, the rest to `report`.
+int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const ServerInfo& server,
+                      const RunOptions& options, const std::optional<RunView>& view,
+                      RunOutcome& outcome, Streams& report, Streams& prompt) {
+  Activity running("running " + outcome.server);
+  MenuAnswers answers(options.menuChoices, prompt.inIsTerminal, prompt.in, prompt.err);
+  host.settings().menuPrompt = [&answers](const MenuShown& menu) { return answers.answer(menu); };
+  ActivationRequest request;
+  request.version = outcome.version;
+  request.local = options.noLocal ? LocalRecord::kNull : LocalRecord::kForClass;
+  outcome.activation = host.activate(server, request);
+  // The module is shut down before the report, so that a call it makes from
+  // there, outside any activation, is reported with the rest.
+  module.reset();
+  outcome.activation.facts = host.facts();
+  outcome.activation.editErrors = host.facts().editErrors;
+  outcome.activation.faults = host.facts().faultMessages();
+
+  if (options.trace)
+    for (const HostCall& call : host.calls().calls()) report.err << call.toString() << '\n';
+  auto reportFaults = [&] {
+    for (const std::string& fault : outcome.activation.faults)
+      report.err << "modhost: fault: " << fault << '\n';
+  };
+  if (answers.error()) {
+    // The menu was closed without a choice, which changes nothing, and no
+    // outcome is reported: the run stops as a usage error.
+    reportFaults();
+    throw usageError(*answers.error() + "; the object was left unchanged");
+  }
+  if (answers.unused() > 0)
+    report.err << "modhost: warning: " << answers.unused() << " --menu-choice "
+               << (answers.unused() == 1 ? "answer" : "answers")
+               << " left over: the server deployed fewer menus\n";
+
+  if (host.panels().keysLeft() > 0)
+    report.err << "modhost: warning: " << host.panels().keysLeft() << " --keys "
+               << (host.panels().keysLeft() == 1 ? "key" : "keys")
+               << " left over: no open panel took them\n";
+
+  if (host.panels().lastDrawnPanel() != nullptr && !kPanelTextAvailable)
+    report.err << "modhost: note: " << kNoPanelTextMessage << '\n';
+  outcome.after = selectionOf(host.foregroundLayer());
+  if (options.png) {
+    if (auto error = savePanelImage(host, *options.png, inputFiles(options))) {
+      // The module's fault comes first, and decides the exit code.
+      reportFaults();
+      throw CliError(outcome.activation.faulted() ? kExitModuleFault : kExitUsage, *error);
+    }
+  }
+  outcome.png = options.png;
+  if (view) {
+    try {
+      view->finish(host.foregroundLayer(), outcome);
+    } catch (const CliError& error) {
+      reportFaults();
+      throw CliError(outcome.activation.faulted() ? kExitModuleFault : error.code(), error.what());
+    }
+  }
+  outcome.view = options.view;
+  if (options.json)
+    printRunJson(report.out, outcome);
+  else
+    printRunPlain(report.out, outcome);
+  return outcome.activation.faulted() ? kExitModuleFault : kExitOk;
 }
 
 }  // namespace
@@ -44,6 +132,9 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   for (const std::string& notice : line.notices) io.err << "modhost: note: " << notice << '\n';
   RunOptions options = readRunOptions(line);
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
+  if (options.png)
+    if (auto problem = checkOutputPath(*options.png, inputFiles(options)))
+      throw usageError("--png " + *options.png + ": " + *problem);
   std::vector<int> keys;
   if (options.keys) {
     KeyListResult list = parseKeyList(*options.keys);
@@ -68,61 +159,30 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   outcome.layerName = layer.name;
   outcome.before = selectionOf(layer);
   std::optional<RunView> view;
-  if (options.view) {
-    std::vector<std::string> inputs = {options.modulePath};
-    if (options.objectPath) inputs.push_back(*options.objectPath);
-    view.emplace(layer, *options.view, std::move(inputs));
-  }
+  if (options.view) view.emplace(layer, *options.view, inputFiles(options));
 
   Host host(object);
   // The log costs far more than the calls it records: kept only for --trace.
   host.calls().setEnabled(options.trace);
   host.settings().foregroundLayer = layerIndex;
   host.panels().setKeys(keys);
-  MenuAnswers answers(options.menuChoices, io.inIsTerminal, io.in, io.err);
-  host.settings().menuPrompt = [&answers](const MenuShown& menu) { return answers.answer(menu); };
-  ActivationRequest request;
-  request.version = outcome.version;
-  request.local = options.noLocal ? LocalRecord::kNull : LocalRecord::kForClass;
-  outcome.activation = host.activate(server, request);
-  // The module is shut down before the report, so that a call it makes from
-  // there, outside any activation, is reported with the rest.
-  module.reset();
-  outcome.activation.facts = host.facts();
-  outcome.activation.editErrors = host.facts().editErrors;
-  outcome.activation.faults = host.facts().faultMessages();
-
-  if (options.trace)
-    for (const HostCall& call : host.calls().calls()) io.err << call.toString() << '\n';
-  if (answers.error()) {
-    // The menu was closed without a choice, which changes nothing, and no
-    // outcome is reported: the run stops as a usage error.
-    for (const std::string& fault : outcome.activation.faults)
-      io.err << "modhost: fault: " << fault << '\n';
-    throw usageError(*answers.error() + "; the object was left unchanged");
+  const std::string activation = describeActivation(outcome);
+  if (options.inProcess || !childProcessesAvailable()) {
+    InProcessGuard guard(activation, host.calls());
+    return activateAndReport(host, module, server, options, view, outcome, io, io);
   }
-  if (answers.unused() > 0)
-    io.err << "modhost: warning: " << answers.unused() << " --menu-choice "
-           << (answers.unused() == 1 ? "answer" : "answers")
-           << " left over: the server deployed fewer menus\n";
-
-  if (host.panels().keysLeft() > 0)
-    io.err << "modhost: warning: " << host.panels().keysLeft() << " --keys "
-           << (host.panels().keysLeft() == 1 ? "key" : "keys")
-           << " left over: no open panel took them\n";
-
-  if (host.panels().lastDrawnPanel() != nullptr && !kPanelTextAvailable)
-    io.err << "modhost: note: " << kNoPanelTextMessage << '\n';
-  outcome.after = selectionOf(host.foregroundLayer());
-  if (options.png) savePanelImage(host, *options.png);
-  outcome.png = options.png;
-  if (view) view->finish(host.foregroundLayer(), outcome);
-  outcome.view = options.view;
-  if (options.json)
-    printRunJson(io.out, outcome);
-  else
-    printRunPlain(io.out, outcome);
-  return outcome.activation.faulted() ? kExitModuleFault : kExitOk;
+  ChildEnd end = runInChild(
+      [&](Streams& report) {
+        return activateAndReport(host, module, server, options, view, outcome, report, io);
+      },
+      host.calls(), io);
+  if (end.kind == ChildEnd::Kind::kReported) {
+    io.out << end.out;
+    io.err << end.err;
+    return end.exitCode;
+  }
+  io.err << crashReport({end.how, activation, end.lastCall, end.calls});
+  return kExitModuleFault;
 }
 
 }  // namespace modhost::cli

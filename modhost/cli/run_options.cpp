@@ -40,6 +40,7 @@ RunOptions readRunOptions(const CommandLine& line) {
   options.view = line.value("view");
   options.trace = line.has("trace");
   options.json = line.has("json");
+  options.inProcess = line.has("in-process");
   if (options.layerNumber && !options.objectPath)
     throw usageError(
         "--layer needs an OBJECT to choose the layer of; give the object file after "

@@ -24,6 +24,7 @@ struct RunOptions {
   std::optional<std::string> view;
   bool trace = false;
   bool json = false;
+  bool inProcess = false;  // run the activation in modhost's own process
 };
 
 // Throws a usage error for a missing argument or a malformed number.

@@ -9,9 +9,14 @@ namespace modhost::cli {
 
 namespace {
 
+// How many of `from` are not in `in`; both ascending, so one walk of each.
 std::size_t countMissing(const std::vector<std::size_t>& from, const std::vector<std::size_t>& in) {
   std::size_t missing = 0;
-  for (std::size_t index : from) missing += std::binary_search(in.begin(), in.end(), index) ? 0 : 1;
+  std::size_t j = 0;
+  for (std::size_t index : from) {
+    while (j < in.size() && in[j] < index) ++j;
+    missing += j < in.size() && in[j] == index ? 0 : 1;
+  }
   return missing;
 }
 

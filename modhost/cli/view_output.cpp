@@ -1,9 +1,9 @@
 #include "cli/view_output.h"
 
 #include <charconv>
-#include <filesystem>
 
 #include "cli/cli_error.h"
+#include "output/output_file.h"
 #include "panel/png_file.h"
 
 namespace modhost::cli {
@@ -39,34 +39,15 @@ ViewSize parseViewSize(const std::string& text) {
 
 void checkViewPath(const std::string& path, const std::string& option,
                    const std::vector<std::string>& inputs) {
-  namespace fs = std::filesystem;
-  auto refuse = [&](const std::string& why) {
-    return usageError(option + " " + path + ": " + why);
-  };
-  std::error_code error;
-  fs::path target(path);
   if (path.empty()) throw usageError(option + " needs a file name");
-  fs::file_status status = fs::status(target, error);
-  if (fs::exists(status)) {
-    if (!fs::is_regular_file(status))
-      throw refuse("is not a regular file; give the name of a PNG file to write");
-    for (const std::string& input : inputs)
-      if (fs::equivalent(target, input, error))
-        throw refuse("is " + input + ", which this command reads; give another file");
-  }
-  fs::path directory = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  if (!fs::is_directory(directory, error))
-    throw refuse("the directory " + directory.string() +
-                 " does not exist; give a file in a directory that exists and is writable");
+  if (auto problem = checkOutputPath(path, inputs))
+    throw usageError(option + " " + path + ": " + *problem);
 }
 
 void writeViewPng(const Framebuffer& image, const std::string& path, const std::string& option,
                   const std::vector<std::string>& inputs) {
-  checkViewPath(path, option, inputs);
   std::string error;
-  if (!writePng(path, image, &error))
-    throw usageError(option + " " + path + ": " + error +
-                     "; give a file in a directory that exists and is writable");
+  if (!writePng(path, image, &error, inputs)) throw usageError(option + " " + path + ": " + error);
 }
 
 }  // namespace modhost::cli

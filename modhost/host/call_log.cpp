@@ -12,9 +12,49 @@ std::string HostCall::toString() const {
   return text;
 }
 
+namespace {
+
+void appendNoted(LastCallNote& note, const std::string& text) {
+  std::size_t room = sizeof note.text - note.length;
+  std::size_t count = text.size() < room ? text.size() : room;
+  text.copy(note.text + note.length, count);
+  note.length += std::uint32_t(count);
+}
+
+// The call with its arguments, without its result (it has none yet).
+void describeInNote(LastCallNote& note, const HostCall& call) {
+  note.length = 0;
+  appendNoted(note, call.op);
+  appendNoted(note, "(");
+  for (std::size_t i = 0; i < call.args.size(); ++i) {
+    if (i != 0) appendNoted(note, ", ");
+    appendNoted(note, call.args[i]);
+  }
+  appendNoted(note, ")");
+  note.described = true;
+}
+
+}  // namespace
+
+std::string LastCallNote::describe() const {
+  if (described) return std::string(text, length < sizeof text ? length : sizeof text);
+  if (op == nullptr) return "";
+  return std::string(op) + " (with --trace its arguments are recorded too)";
+}
+
 std::size_t CallLog::add(std::string op, std::vector<std::string> args, std::string result) {
+  HostCall call{std::move(op), std::move(args), std::move(result)};
+  if (note_ != nullptr) {
+    ++note_->calls;
+    describeInNote(*note_, call);
+  }
   if (!enabled_) return kNotRecorded;
-  calls_.push_back(HostCall{std::move(op), std::move(args), std::move(result)});
+  return store(std::move(call));
+}
+
+std::size_t CallLog::store(HostCall call) {
+  if (note_ != nullptr) describeInNote(*note_, call);
+  calls_.push_back(std::move(call));
   return calls_.size() - 1;
 }
 

@@ -17,10 +17,29 @@ struct HostCall {
   std::string toString() const;  // "selectPolygon(polygon 5, 1) -> 0"
 };
 
+// Where the log notes each call as it is made, recorded or not, for a
+// report should the module crash during it. Plain data, so that it can live
+// in memory shared with another process (and `op`, a literal of this
+// program, means the same there after a fork). With the log off only the
+// operation of a per-element call is known: its arguments are never made.
+struct LastCallNote {
+  std::uint64_t calls = 0;   // calls made so far
+  const char* op = nullptr;  // the last call's operation, when not `described`
+  bool described = false;    // `text` holds the last call with its arguments
+  std::uint32_t length = 0;
+  char text[2000] = {};
+
+  // "countPolygons(1, 0)", or "countPolygons" and how to see its arguments.
+  std::string describe() const;
+};
+
 class CallLog {
  public:
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool enabled() const { return enabled_; }
+  // Notes every call from now on in `note` (null: none); two stores a call
+  // with the log off.
+  void setNote(LastCallNote* note) { note_ = note; }
 
   // The index of a call made while the log was off.
   static constexpr std::size_t kNotRecorded = SIZE_MAX;
@@ -35,6 +54,7 @@ class CallLog {
   template <typename MakeArgs>
   std::size_t record(const char* op, MakeArgs&& makeArgs) {
     ++made_;
+    if (note_ != nullptr) noteMade(op);
     if (!enabled_) return kNotRecorded;
     return addMade(op, makeArgs);
   }
@@ -62,14 +82,21 @@ class CallLog {
   // Out of line, so that the callers' fast path holds no string code.
   template <typename MakeArgs>
   [[gnu::noinline]] std::size_t addMade(const char* op, MakeArgs& makeArgs) {
-    return add(op, makeArgs());
+    return store(HostCall{op, makeArgs(), ""});
   }
+  void noteMade(const char* op) {
+    ++note_->calls;
+    note_->op = op;
+    note_->described = false;
+  }
+  std::size_t store(HostCall call);
   template <typename MakeResult>
   [[gnu::noinline]] void setMade(std::size_t index, MakeResult& makeResult) {
     calls_[index].result = makeResult();
   }
 
   bool enabled_ = true;
+  LastCallNote* note_ = nullptr;
   std::uint64_t made_ = 0;
   std::vector<HostCall> calls_;
 };

@@ -61,7 +61,11 @@ struct EditSession {
   quorlex::PolygonInfo polygonInfo{};
   std::optional<std::size_t> currentMap;
   const VertexMapValues* currentValues = nullptr;  // the current map's in this layer
-  std::size_t mapHint = 0;                         // where the last look-up in currentValues ended
+  // Per map, where the last look-up in its values ended: a module that
+  // walks the points map by map, or point by point over the maps, finds
+  // each entry in a step.
+  std::vector<std::size_t> mapHints;
+  std::size_t* mapHint = nullptr;  // the current map's
 };
 
 struct MenuState {

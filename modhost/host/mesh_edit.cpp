@@ -252,7 +252,9 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
   }
   edit->currentMap = index;
   edit->currentValues = Object::mapValuesIn(*edit->layer, index);
-  edit->mapHint = 0;
+  if (edit->mapHints.size() < host->object.vertexMaps.size())
+    edit->mapHints.resize(host->object.vertexMaps.size(), 0);
+  edit->mapHint = &edit->mapHints[index];
   host->calls.setResultWith(call, [&] { return describeMap(Ids::map(index)); });
   return Ids::map(index);
 }
@@ -272,7 +274,7 @@ int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* v
   }
   int has = 0;
   if (edit->currentValues != nullptr) {
-    std::size_t entry = edit->currentValues->entryOf(std::uint32_t(index), edit->mapHint);
+    std::size_t entry = edit->currentValues->entryOf(std::uint32_t(index), *edit->mapHint);
     if (entry != VertexMapValues::kNoEntry) {
       has = 1;
       int dimension = host->object.vertexMaps[*edit->currentMap].dimension;

@@ -1,22 +1,15 @@
 #include "host/vertex_map_index.h"
 
-#include <string>
-#include <unordered_map>
-
 namespace modhost {
 
 void VertexMapIndex::build(const Object& object) {
   byType_.clear();
   firstOfName_.clear();
-  std::unordered_map<std::string, std::size_t> first;  // type's text + name
+  firstOfName_.reserve(object.vertexMaps.size());
   for (std::size_t i = 0; i < object.vertexMaps.size(); ++i) {
-    FourCC type = object.vertexMaps[i].type;
-    firstOfName_.push_back(
-        first.emplace(fourCCText(type) + object.vertexMaps[i].name, i).first->second);
-    auto list = byType_.begin();
-    while (list != byType_.end() && list->first != type) ++list;
-    if (list == byType_.end()) list = byType_.insert(byType_.end(), {type, {}});
-    list->second.push_back(i);
+    const VertexMapDecl& decl = object.vertexMaps[i];
+    firstOfName_.push_back(object.findVertexMap(decl.type, decl.name).value_or(i));
+    byType_[decl.type].push_back(i);
   }
   lastNamed_.reset();
   built_ = true;
@@ -24,9 +17,8 @@ void VertexMapIndex::build(const Object& object) {
 
 const std::vector<std::size_t>* VertexMapIndex::ofType(const Object& object, FourCC type) {
   if (!built_) build(object);
-  for (const auto& [listType, maps] : byType_)
-    if (listType == type) return &maps;
-  return nullptr;
+  auto found = byType_.find(type);
+  return found != byType_.end() ? &found->second : nullptr;
 }
 
 int VertexMapIndex::count(const Object& object, FourCC type) {

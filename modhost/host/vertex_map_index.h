@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,7 @@ class VertexMapIndex {
   const std::vector<std::size_t>* ofType(const Object& object, FourCC type);
 
   bool built_ = false;
-  std::vector<std::pair<FourCC, std::vector<std::size_t>>> byType_;
+  std::unordered_map<FourCC, std::vector<std::size_t>> byType_;
   // Per map: the first map of its type and name, as findVertexMap finds it.
   std::vector<std::size_t> firstOfName_;
   std::optional<std::size_t> lastNamed_;

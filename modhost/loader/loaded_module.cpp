@@ -1,6 +1,7 @@
 #include "loader/loaded_module.h"
 
 #include "loader/hex_code.h"
+#include "loader/library_file_check.h"
 
 namespace modhost {
 
@@ -14,6 +15,24 @@ bool readTags(const quorlex::ServerTag* tags, std::vector<ServerTagInfo>& out) {
     out.push_back({tags[i].tagCode, tags[i].tagText != nullptr ? tags[i].tagText : ""});
   }
   return false;
+}
+
+// The descriptor is read only when the symbol is a data object at least as
+// large as the record; a shorter one would be read past its end.
+std::optional<std::string> descriptorSymbolProblem(const ModuleLibrary& library,
+                                                   const quorlex::ModDescriptor* descriptor) {
+  const std::string name = quorlex::kDescriptorSymbol;
+  auto shape = library.symbolShape(descriptor);
+  if (!shape)
+    return "the loader cannot say what " + name +
+           " is (no symbol at its address); it must be the module descriptor, a data object";
+  if (!shape->data)
+    return name + " is a function, not the module descriptor; it must be a data object";
+  if (shape->size < sizeof(quorlex::ModDescriptor))
+    return name + " is " + std::to_string(shape->size) + " bytes long, shorter than the " +
+           std::to_string(sizeof(quorlex::ModDescriptor)) +
+           "-byte module descriptor; was the module built for another word size?";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -33,6 +52,10 @@ int ServerInfo::classVersion() const {
 std::unique_ptr<LoadedModule> LoadedModule::load(const std::string& path, std::string& error) {
   std::unique_ptr<LoadedModule> module(new LoadedModule());
   module->path_ = path;
+  if (auto problem = checkLibraryFile(path)) {
+    error = path + ": not a loadable module (" + *problem + ")";
+    return nullptr;
+  }
   if (!module->library_.open(path)) {
     error = path + ": not a loadable module (" + module->library_.error() + ")";
     return nullptr;
@@ -42,6 +65,10 @@ std::unique_ptr<LoadedModule> LoadedModule::load(const std::string& path, std::s
   if (descriptor == nullptr) {
     error = path + ": the module exports no " + quorlex::kDescriptorSymbol +
             " descriptor; is it a Modeler plug-in module?";
+    return nullptr;
+  }
+  if (auto problem = descriptorSymbolProblem(module->library_, descriptor)) {
+    error = path + ": " + *problem;
     return nullptr;
   }
   if (descriptor->syncCode != quorlex::kModuleSyncCode) {

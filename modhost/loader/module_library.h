@@ -1,7 +1,9 @@
 // The platform's dynamic loader: open a module file, find a symbol, close.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace modhost {
@@ -21,6 +23,16 @@ class ModuleLibrary {
   // The address of `name`, or null.
   void* symbol(const char* name) const;
   void close();
+
+  // What the loader knows of the symbol at `address` (from symbol()): on
+  // Linux its type and size from the symbol table; on Windows whether its
+  // section holds data or code, and the bytes from it to the section's end.
+  // Nothing when the address is no symbol of the library.
+  struct SymbolShape {
+    bool data = false;     // a data object, not a function
+    std::size_t size = 0;  // the bytes it is known to span
+  };
+  std::optional<SymbolShape> symbolShape(const void* address) const;
 
   bool isOpen() const { return handle_ != nullptr; }
   const std::string& error() const { return error_; }

@@ -60,6 +60,17 @@ void* ModuleLibrary::symbol(const char* name) const {
   return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
 }
 
+std::optional<ModuleLibrary::SymbolShape> ModuleLibrary::symbolShape(const void* address) const {
+  Dl_info info;
+  void* found = nullptr;
+  if (handle_ == nullptr || dladdr1(address, &info, &found, RTLD_DL_SYMENT) == 0 ||
+      found == nullptr || info.dli_saddr != address)
+    return std::nullopt;
+  const auto* entry = static_cast<const ElfW(Sym)*>(found);
+  const unsigned type = ELF64_ST_TYPE(entry->st_info);
+  return SymbolShape{type != STT_FUNC && type != STT_GNU_IFUNC, std::size_t(entry->st_size)};
+}
+
 void ModuleLibrary::close() {
   if (handle_ != nullptr) dlclose(handle_);
   handle_ = nullptr;

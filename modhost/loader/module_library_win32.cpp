@@ -62,6 +62,25 @@ void* ModuleLibrary::symbol(const char* name) const {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 }
 
+std::optional<ModuleLibrary::SymbolShape> ModuleLibrary::symbolShape(const void* address) const {
+  if (handle_ == nullptr || imageStart_ == 0) return std::nullopt;
+  const auto* base = reinterpret_cast<const unsigned char*>(handle_);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address) - imageStart_;
+  for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+    const std::uintptr_t start = section->VirtualAddress;
+    const std::uintptr_t span =
+        section->Misc.VirtualSize != 0 ? section->Misc.VirtualSize : section->SizeOfRawData;
+    if (at < start || at >= start + span) continue;
+    const bool code =
+        (section->Characteristics & (IMAGE_SCN_MEM_EXECUTE | IMAGE_SCN_CNT_CODE)) != 0;
+    return SymbolShape{!code, std::size_t(start + span - at)};
+  }
+  return std::nullopt;
+}
+
 void ModuleLibrary::close() {
   if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
   handle_ = nullptr;

@@ -1,6 +1,7 @@
 #include "lwo2/lwo2_reader.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -110,6 +111,20 @@ ReadResult readChunks(std::span<const std::uint8_t> bytes, const ReadLimits& lim
   return result;
 }
 
+// The FORM header alone, before the file is opened for its body: a file
+// that is no LWO2 object (2 GiB of zeros, say) is refused from its first 12
+// bytes, before memory or address space is taken for the rest.
+std::optional<FormHeader> refusedByHeader(const std::string& path, std::uintmax_t size) {
+  std::uint8_t head[kFormHeaderSize];
+  const std::size_t headSize = size < kFormHeaderSize ? std::size_t(size) : kFormHeaderSize;
+  std::ifstream stream(path, std::ios::binary);
+  stream.read(reinterpret_cast<char*>(head), std::streamsize(headSize));
+  if (!stream || std::size_t(stream.gcount()) != headSize) return std::nullopt;  // left to open
+  FormHeader header = readFormHeader(std::span<const std::uint8_t>(head, headSize));
+  if (!header.error) return std::nullopt;
+  return header;
+}
+
 }  // namespace
 
 ReadResult readObjectBytes(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
@@ -129,6 +144,19 @@ ReadResult readObjectFile(const std::string& path, const ReadLimits& limits) {
     return failed(std::move(result), "", 0,
                   "the file has " + std::to_string(size) +
                       " bytes, more than any LWO2 FORM can hold (4 GiB)");
+
+  // A 32-bit process (the 32-bit Windows modhost) holds no array larger
+  // than PTRDIFF_MAX bytes: a larger file is refused here, not cut short.
+  if (size > std::uintmax_t(PTRDIFF_MAX))
+    return failed(std::move(result), "", 0,
+                  "the file has " + std::to_string(size) + " bytes, more than this " +
+                      std::to_string(sizeof(void*) * 8) + "-bit modhost can hold in memory (" +
+                      std::to_string(std::uintmax_t(PTRDIFF_MAX) + 1) +
+                      " bytes); read it with a 64-bit modhost");
+  if (auto refusal = refusedByHeader(path, size)) {
+    result.format = refusal->format;
+    return failed(std::move(result), "FORM", 0, *refusal->error);
+  }
 
   std::string error;
   std::optional<FileBytes> file = FileBytes::open(path, error);

@@ -78,15 +78,14 @@ ChunkFault ReaderState::columnString(std::size_t column, bool indexesTags, std::
 
 ChunkFault ReaderState::declareMap(FourCC type, std::string_view name, int dimension,
                                    std::size_t& map) {
-  std::string key = fourCCText(type);
-  key += name;
-  auto found = mapByKey_.find(key);
-  if (found == mapByKey_.end()) {
+  std::string text(name);
+  if (auto found = object.findVertexMap(type, text)) {
+    map = *found;
+  } else {
     if (auto fault = charge(sizeof(VertexMapDecl) + name.size())) return fault;
-    object.vertexMaps.push_back(VertexMapDecl{type, std::string(name), dimension});
-    found = mapByKey_.emplace(std::move(key), object.vertexMaps.size() - 1).first;
+    object.vertexMaps.push_back(VertexMapDecl{type, std::move(text), dimension});
+    map = object.vertexMaps.size() - 1;  // indexed by the next findVertexMap
   }
-  map = found->second;
   int declared = object.vertexMaps[map].dimension;
   if (declared != dimension)
     return printableId(type) + " map " + quotedName(name) + " has dimension " +

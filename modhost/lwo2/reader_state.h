@@ -72,7 +72,6 @@ class ReaderState {
   std::vector<std::string_view> tags_;
   std::vector<std::uint32_t> firstEqualTag_;  // per TAGS entry: first entry with its string
   std::unordered_map<std::string_view, std::uint32_t> tagByString_;
-  std::unordered_map<std::string, std::size_t> mapByKey_;  // ID4 bytes + name
   LayerLookups lookups_;
   std::size_t tableByteLimit_;
   std::size_t derivedBytes_ = 0;

@@ -413,8 +413,9 @@ void PanelService::checkAllDestroyed() {
   flushFaults();
 }
 
-bool PanelService::savePng(const PanelState& panel, const std::string& path, std::string* error) {
-  return writePng(path, panel.framebuffer, error);
+bool PanelService::savePng(const PanelState& panel, const std::string& path, std::string* error,
+                           const std::vector<std::string>& inputs) {
+  return writePng(path, panel.framebuffer, error, inputs);
 }
 
 bool PanelService::saveLastDrawing(const std::string& path, std::string* error) const {

@@ -122,7 +122,8 @@ class PanelService {
   void reset();
 
   // Saves the panel's last drawing; false with the reason in `error`.
-  static bool savePng(const PanelState& panel, const std::string& path, std::string* error);
+  static bool savePng(const PanelState& panel, const std::string& path, std::string* error,
+                      const std::vector<std::string>& inputs = {});
   // Saves the drawing of lastDrawnPanel(); false with the reason in `error`,
   // also when no panel was drawn.
   bool saveLastDrawing(const std::string& path, std::string* error) const;

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "output/output_file.h"
+
 namespace modhost {
 
 // libpng's simplified interface reports errors through the image record, so
 // no longjmp crosses this code.
-bool writePng(const std::string& path, const Framebuffer& image, std::string* error) {
+bool writePng(const std::string& path, const Framebuffer& image, std::string* error,
+              const std::vector<std::string>& inputs) {
   if (image.width() == 0 || image.height() == 0) {
     *error = "nothing to save: the panel was never drawn";
     return false;
@@ -20,9 +23,18 @@ bool writePng(const std::string& path, const Framebuffer& image, std::string* er
   png.width = static_cast<png_uint_32>(image.width());
   png.height = static_cast<png_uint_32>(image.height());
   png.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&png, path.c_str(), 0, image.bytes().data(), 0, nullptr) == 0) {
+  OutputFile file;
+  if (!file.open(path, inputs, error)) {
+    *error = "cannot write " + path + ": " + *error;
+    return false;
+  }
+  if (png_image_write_to_stdio(&png, file.stream(), 0, image.bytes().data(), 0, nullptr) == 0) {
     *error = "cannot write " + path + ": " + png.message;
     png_image_free(&png);
+    return false;  // the OutputFile removes its temporary
+  }
+  if (!file.commit(error)) {
+    *error = "cannot write " + path + ": " + *error;
     return false;
   }
   return true;

@@ -4,7 +4,8 @@
 
 namespace modhost {
 
-bool writePng(const std::string&, const Framebuffer&, std::string* error) {
+bool writePng(const std::string&, const Framebuffer&, std::string* error,
+              const std::vector<std::string>&) {
   *error = kNoPngMessage;
   return false;
 }

@@ -205,12 +205,12 @@ std::string signalName(int code) {
   const auto exception = static_cast<DWORD>(code);
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(exception));
-  const char* what = exception == EXCEPTION_ACCESS_VIOLATION        ? "access violation"
-                     : exception == EXCEPTION_STACK_OVERFLOW        ? "stack overflow"
-                     : exception == EXCEPTION_INT_DIVIDE_BY_ZERO    ? "integer division by zero"
-                     : exception == EXCEPTION_ILLEGAL_INSTRUCTION   ? "illegal instruction"
-                     : exception == STATUS_NO_MEMORY                ? "out of memory"
-                                                                    : "exception";
+  const char* what = exception == EXCEPTION_ACCESS_VIOLATION      ? "access violation"
+                     : exception == EXCEPTION_STACK_OVERFLOW      ? "stack overflow"
+                     : exception == EXCEPTION_INT_DIVIDE_BY_ZERO  ? "integer division by zero"
+                     : exception == EXCEPTION_ILLEGAL_INSTRUCTION ? "illegal instruction"
+                     : exception == STATUS_NO_MEMORY              ? "out of memory"
+                                                                  : "exception";
   return std::string("Windows exception ") + hex + ", " + what;
 }
 

@@ -97,6 +97,15 @@ std::string selectionDifference(const Object& before, const std::vector<std::str
     const Layer& a = before.layers[l];
     const Layer& b = actual.layers[l];
     const bool clearedHere = l == foregroundLayer;
+    // Most runs leave the selection as expected: compare the flags at once,
+    // and look for the first difference only when there is one.
+    auto same = [](std::span<const std::uint8_t> x, std::span<const std::uint8_t> y) {
+      return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size()) == 0);
+    };
+    if (!(clearedHere && (pointsCleared || polygonsCleared)) &&
+        same(a.pointSelection(), b.pointSelection()) &&
+        same(a.polygonSelection(), b.polygonSelection()))
+      continue;
     for (std::size_t i = 0; i < a.pointCount() && i < b.pointCount(); ++i)
       if ((a.pointSelected(i) && !(clearedHere && pointsCleared)) != b.pointSelected(i))
         return layerName(l) + ": point " + std::to_string(i) +

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,7 +61,8 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-ProcessResult runModhost(const std::vector<std::string>& args, const std::string& input) {
+ProcessResult runModhost(const std::vector<std::string>& args, const std::string& input,
+                         std::uint64_t addressSpaceLimit) {
   std::string directory = scratchDirectory();
   std::string inPath = temporaryFile(directory, "stdin");
   std::string outPath = temporaryFile(directory, "stdout");
@@ -74,6 +76,10 @@ ProcessResult runModhost(const std::vector<std::string>& args, const std::string
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(127);
+    if (addressSpaceLimit != 0) {
+      rlimit limit{addressSpaceLimit, addressSpaceLimit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);

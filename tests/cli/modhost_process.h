@@ -1,6 +1,7 @@
 // Runs the modhost program as a child process, for end-to-end tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ struct ProcessResult {
   std::string err;
 };
 
-// Standard input is `input` through a pipe, so never a terminal.
-ProcessResult runModhost(const std::vector<std::string>& args, const std::string& input = "");
+// Standard input is `input` through a pipe, so never a terminal. A nonzero
+// `addressSpaceLimit` caps the child's address space (RLIMIT_AS), in bytes.
+ProcessResult runModhost(const std::vector<std::string>& args, const std::string& input = "",
+                         std::uint64_t addressSpaceLimit = 0);
 
 // Runs modhost on a pseudo-terminal: waits for `prompt` in its output, then
 // types `answer`, and collects everything it writes until it exits. Gives up

@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -141,6 +142,59 @@ TEST(WindowsHost, DrawsTheAboutPanelAsTheNativeHostDoes) {
   for (std::size_t i = 0; i < drawn.bytes().size(); ++i)
     differing += drawn.bytes()[i] != expected.bytes()[i];
   EXPECT_EQ(differing, 0u) << "of " << drawn.bytes().size() << " colour bytes";
+}
+
+// A module that ends the process mid-activation is a crash (exit code 1)
+// with the way it ended and its last host call, never the 3 of a module
+// that cannot be loaded (which msvcrt's abort() would otherwise give).
+TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
+  const std::string object = std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo";
+  const struct {
+    const char* server;
+    const char* how;
+  } cases[] = {
+      {"Test_WriteThroughNull", "raised exception 0xC0000005 (access violation)"},
+      {"Test_Abort", "called abort() (SIGABRT)"},
+      {"Test_ExitThree", "ended the process through exit()"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = runWindowsHost({"run", QUORLEX_WIN32_CRASH_MODULE, c.server, object});
+    EXPECT_EQ(run.exitCode, 1) << c.server << ": " << run.errors;
+    EXPECT_EQ(run.output, "") << c.server;
+    EXPECT_NE(run.errors.find(std::string("modhost: crash: the activation of ") + c.server +
+                              " (MeshDataEdit, version 4) on "),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find(c.how), std::string::npos) << c.server << ": " << run.errors;
+    EXPECT_NE(run.errors.find("last host call (3 calls made): countPolygons"), std::string::npos)
+        << c.server << ": " << run.errors;
+  }
+}
+
+// File sizes are 64-bit: a file past 4 GiB is not taken for its size modulo
+// 2^32, and the 32-bit host refuses what it cannot hold rather than read it
+// cut short. The files are sparse: they take no disk space.
+TEST(WindowsHost, ObjectFilesLargerThanItCanHoldAreRefusedBySize) {
+  std::string directory = scratchDirectory();
+  struct Case {
+    std::uint64_t size;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {(std::uint64_t(4) << 30) + 100,
+       "the file has 4294967396 bytes, more than any LWO2 FORM can hold (4 GiB)"}};
+  if (QUORLEX_WINDOWS_BITS == 32)
+    cases.push_back({std::uint64_t(3) << 30,
+                     "the file has 3221225472 bytes, more than this 32-bit modhost can hold"});
+  for (const Case& c : cases) {
+    const std::string path = directory + "/big.lwo";
+    writeFile(path, std::string("FORM\xBF\xFF\xFF\xF8LWO2", 12));
+    std::filesystem::resize_file(path, c.size);
+    ProgramRun run = runWindowsHost({"info", path});
+    EXPECT_EQ(run.exitCode, 3) << run.errors;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    std::filesystem::remove(path);
+  }
 }
 
 // Sets an environment variable for one scope.
