@@ -39,7 +39,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
       optionsEnded = true;
       continue;
     }
-    std::vector<std::string> known;
+    std::vector<std::string> known = {"--help"};
     for (const OptionSpec& candidate : specs)
       if (candidate.suggested) known.push_back("--" + candidate.name);
     if (arg.rfind("--", 0) != 0)

@@ -37,7 +37,8 @@ struct ReadLimits {
   std::size_t tableBytes = std::size_t(512) << 20;
 };
 
-// Reads the whole file into memory once and parses it in place.
+// Maps the file (reads it once where it cannot be mapped) and parses it in
+// place, giving back the pages already parsed as it goes.
 ReadResult readObjectFile(const std::string& path, const ReadLimits& limits = {});
 ReadResult readObjectBytes(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 

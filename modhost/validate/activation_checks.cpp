@@ -11,8 +11,8 @@ namespace modhost::validate {
 namespace {
 
 std::string unchanged(const ServerRun& run) {
-  std::string difference = geometryDifference(run.before(), run.after);
-  return difference.empty() ? selectionDifference(run.before(), run.after) : difference;
+  std::string difference = geometryDifference(run.before(), run.after());
+  return difference.empty() ? selectionDifference(run.before(), run.after()) : difference;
 }
 
 CheckOutcome wrongVersion(CheckContext& context) {
@@ -80,7 +80,7 @@ CheckOutcome noEdit(CheckContext& context) {
       if (auto changed = geometryChanged(run, server.name)) return changed;
       Object expected =
           withCommandStrings(run.before(), run.facts().commandsRun, run.foregroundLayer);
-      if (std::string difference = selectionDifference(expected, run.after); !difference.empty())
+      if (std::string difference = selectionDifference(expected, run.after()); !difference.empty())
         return CheckOutcome::failed(at + " to leave the selection as its command strings left it",
                                     difference);
     }

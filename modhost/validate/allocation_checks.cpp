@@ -76,7 +76,7 @@ std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
     const std::vector<std::string>& items = full.activation.menus.front().items;
     for (std::size_t j = 0; j + 1 < items.size(); ++j) {
       std::uint64_t ignored = 0;
-      byItem[items[j]] = sweep.run(server, scenario, false, 0, false, ignored, int(j)).after;
+      byItem[items[j]] = sweep.run(server, scenario, false, 0, false, ignored, int(j)).after();
     }
   }
   const std::uint64_t allocations = made;
@@ -105,11 +105,11 @@ std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
             return CheckOutcome::failed(at + " to leak nothing",
                                         std::to_string(live - baseline) + " more blocks live");
           if (auto halfBuilt = menuHalfBuilt(run, full, at)) return halfBuilt;
-          const Object* reference = &full.after;
+          const Object* reference = &full.after();
           if (firstItem && !run.activation.menus.empty() &&
               run.activation.menus[0].items.size() > 1)
             reference = &byItem.at(run.activation.menus[0].items[0]);
-          if (std::string outside = outsideOf(run.before(), *reference, run.after);
+          if (std::string outside = outsideOf(run.before(), *reference, run.after());
               !outside.empty())
             return CheckOutcome::failed(at + " to do part of a complete run's work at most "
                                              "(no half-built result)",

@@ -81,6 +81,7 @@ const LoadedModule* CheckContext::moduleWithImage(std::string& why) {
 }
 
 void CheckContext::unloadModule() {
+  working_.clear();
   module_.reset();
   loadTried_ = false;
   loadError_.clear();
@@ -99,14 +100,30 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
   }
   ServerRun outcome;
   outcome.scenario = &scenario;
-  Object object = scenario.object;
+  // The scenario's working copy, with the scenario's selection put back,
+  // unless a run still holds it: a fresh copy of a large object costs more
+  // than the run itself (its pages are new each time).
+  std::shared_ptr<Object>& working = working_[&scenario];
+  if (!working || working.use_count() > 1) {
+    working = std::make_shared<Object>(scenario.object);
+  } else {
+    for (std::size_t l = 0; l < scenario.object.layers.size(); ++l) {
+      const Layer& from = scenario.object.layers[l];
+      Layer& to = working->layers[l];
+      for (std::size_t i = 0; i < from.pointCount(); ++i)
+        to.setPointSelected(i, from.pointSelected(i));
+      for (std::size_t i = 0; i < from.polygonCount(); ++i)
+        to.setPolygonSelected(i, from.polygonSelected(i));
+    }
+  }
+  Object& object = *working;
   Host host(object);
   host.calls().setEnabled(false);
   host.settings().menuPrompt = [](const MenuShown& menu) { return int(menu.items.size()) - 1; };
   if (configure) configure(host.settings());
   outcome.foregroundLayer = host.settings().foregroundLayer;
   outcome.activation = host.activate(server, request);
-  outcome.after = std::move(object);
+  outcome.afterObject = working;
   return outcome;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +29,10 @@ struct Scenario {
 struct ServerRun {
   Activation activation;
   const Scenario* scenario = nullptr;  // the object as it was before, kept by the context
-  Object after;
+  // The object as the run left it; the context reuses it for the scenario's
+  // next run once no ServerRun holds it.
+  std::shared_ptr<const Object> afterObject;
+  const Object& after() const { return *afterObject; }
   std::size_t foregroundLayer = 0;
 
   const Object& before() const { return scenario->object; }
@@ -104,6 +108,7 @@ class CheckContext {
   Object object_;
   std::uint32_t seed_;
   std::vector<Scenario> scenarios_;
+  std::map<const Scenario*, std::shared_ptr<Object>> working_;
   std::unique_ptr<LoadedModule> module_;
   std::string loadError_;
   bool loadTried_ = false;

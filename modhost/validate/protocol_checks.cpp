@@ -41,7 +41,7 @@ std::optional<CheckOutcome> selectionKept(const ServerRun& run, const std::strin
   for (int error : run.facts().editErrors) failed = failed || error != 0;
   if (!failed) return std::nullopt;
   std::string difference =
-      selectionDifference(run.before(), run.facts().commandsRun, run.foregroundLayer, run.after);
+      selectionDifference(run.before(), run.facts().commandsRun, run.foregroundLayer, run.after());
   if (difference.empty()) return std::nullopt;
   std::string errors;
   for (int error : run.facts().editErrors)

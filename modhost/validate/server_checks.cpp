@@ -34,7 +34,7 @@ std::optional<CheckOutcome> protocolBroken(const ServerRun& run, const std::stri
 }
 
 std::optional<CheckOutcome> geometryChanged(const ServerRun& run, const std::string& where) {
-  std::string difference = geometryDifference(run.before(), run.after);
+  std::string difference = geometryDifference(run.before(), run.after());
   if (difference.empty()) return std::nullopt;
   return CheckOutcome::failed(where + " to change nothing but selection states", difference);
 }

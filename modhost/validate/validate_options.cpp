@@ -29,7 +29,7 @@ std::vector<std::string> splitIds(const std::string& text) {
 }
 
 std::string unknownOption(const std::string& arg) {
-  std::vector<std::string> known;
+  std::vector<std::string> known = {"--help"};
   for (const cli::OptionDoc& option : cli::commandDoc("validate").options)
     if (!option.hidden) known.push_back("--" + option.name);
   return "unknown option \"" + arg + "\"" + cli::didYouMean(arg, known) +

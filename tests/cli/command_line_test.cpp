@@ -64,6 +64,7 @@ TEST(CommandLine, MisspellingsGetTheNearestName) {
       {{"--verison"}, "unknown option \"--verison\" (did you mean \"--version\"?)"},
       {{"frobnicate"}, ""},
       {{"info", object, "--jsno"}, "(did you mean \"--json\"?)"},
+      {{"view", object, "--hlep"}, "(did you mean \"--help\"?)"},
       {{"validate", modulePath(), "--seeed", "2"}, "(did you mean \"--seed\"?)"},
       {{"run", modulePath(), "KZ-R_SelectWithSurfce", object},
        "no server \"KZ-R_SelectWithSurfce\" (did you mean \"KZ-R_SelectWithSurface\"?)"},
