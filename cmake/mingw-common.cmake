@@ -7,6 +7,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 # needs no run-time library beyond the system's.
 find_program(CMAKE_CXX_COMPILER NAMES ${QUORLEX_MINGW_TRIPLE}-g++-posix ${QUORLEX_MINGW_TRIPLE}-g++
              REQUIRED)
+# C for the libraries that the Windows host builds from source.
+find_program(CMAKE_C_COMPILER NAMES ${QUORLEX_MINGW_TRIPLE}-gcc-posix ${QUORLEX_MINGW_TRIPLE}-gcc)
 find_program(CMAKE_RC_COMPILER NAMES ${QUORLEX_MINGW_TRIPLE}-windres)
 find_program(CMAKE_OBJDUMP NAMES ${QUORLEX_MINGW_TRIPLE}-objdump)
 find_program(CMAKE_STRIP NAMES ${QUORLEX_MINGW_TRIPLE}-strip)

@@ -30,6 +30,9 @@ packages=(
   gcc-multilib g++-multilib
   libfreetype-dev:i386 libpng-dev:i386 zlib1g-dev:i386 libcairo2-dev:i386
   libgtest-dev:i386 libgmock-dev:i386
+  # panel text and PNG files in the Windows modhost.exe: zlib for mingw-w64;
+  # FreeType and libpng come as source packages (below)
+  libz-mingw-w64-dev dpkg-dev
 )
 
 # NAME is the machine's own architecture (or an "all" package), NAME:ARCH that
@@ -52,8 +55,51 @@ for package in "${packages[@]}"; do
   is_installed "$package" || missing+=("$package")
 done
 
+# Debian's sources of FreeType and libpng, which the Windows builds of
+# modhost cross-compile (cmake/windows-panel-libraries.cmake), unpacked here.
+windows_sources=/usr/local/src/quorlex-windows-sources
+have_windows_sources() {
+  compgen -G "$windows_sources/freetype-2*/CMakeLists.txt" >/dev/null &&
+    compgen -G "$windows_sources/libpng1.6-*/CMakeLists.txt" >/dev/null
+}
+fetch_windows_sources() {
+  have_windows_sources && return 0
+  # apt-get source reads deb-src entries: the same archives as the deb ones.
+  if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    local entries=/etc/apt/sources.list.d/quorlex-deb-src.sources
+    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        ${as_root[@]+"${as_root[@]}"} tee "$entries" >/dev/null
+    else
+      grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+        ${as_root[@]+"${as_root[@]}"} tee "${entries%.sources}.list" >/dev/null
+    fi
+    ${as_root[@]+"${as_root[@]}"} apt-get update -q
+  fi
+  ${as_root[@]+"${as_root[@]}"} mkdir -p "$windows_sources"
+  local package version fetched
+  for package in freetype libpng1.6; do
+    compgen -G "$windows_sources/$package-[0-9]*/CMakeLists.txt" >/dev/null && continue
+    # The newest version first; an archive may list one that it cannot serve.
+    fetched=0
+    for version in $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -urV); do
+      if (cd "$windows_sources" &&
+        ${as_root[@]+"${as_root[@]}"} apt-get source -q "$package=$version"); then
+        fetched=1
+        break
+      fi
+    done
+    if ((fetched == 0)); then
+      echo "install-deps: cannot fetch the source package $package (apt-get source);" >&2
+      echo "install-deps: without it modhost.exe draws no panel text and its tests fail." >&2
+      exit 1
+    fi
+  done
+}
+
 if [[ $need_i386 -eq 0 && ${#missing[@]} -eq 0 ]]; then
   echo "install-deps: all packages present"
+  fetch_windows_sources
   exit 0
 fi
 
@@ -70,3 +116,4 @@ cannot_install() {
 }
 ${as_root[@]+"${as_root[@]}"} apt-get update -q || cannot_install
 ${as_root[@]+"${as_root[@]}"} apt-get install -y -q "${missing[@]}" || cannot_install
+fetch_windows_sources

@@ -112,6 +112,18 @@ validate_linux32() {
     ./build-linux32/modhost validate build-linux32/pluginServer.so --level 4
 }
 
+# The Windows modules of the default build (build/win32, build/win64), through
+# the native modhost, which runs modhost.exe under Wine, in a prefix of their own.
+validate_windows() { # BITS
+  local prefix status=0
+  prefix=$(mktemp -d)
+  WINEPREFIX=$prefix WINEARCH=win$1 ./build/modhost validate "build/win$1/pluginServer.p" --level 4 ||
+    status=$?
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+  return $status
+}
+
 stage "install deps" bash scripts/install-deps.sh
 stop_unless_passed "install deps"
 stage "formatting" bash scripts/check-format.sh
@@ -121,6 +133,8 @@ stage "asan build" build asan
 stage "asan tests" --needs "asan build" ctest --preset asan -j "$jobs"
 stage "validator" --needs "default build" validate_default
 stage "validator asan" --needs "asan build" validate_asan
+stage "validator win32" --needs "default build" validate_windows 32
+stage "validator win64" --needs "default build" validate_windows 64
 stage "debian package" --needs "default build" bash scripts/package-deb.sh
 # The same at 4-byte words: i386 with both sanitizers.
 stage "linux32 build" build linux32

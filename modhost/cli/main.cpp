@@ -5,6 +5,7 @@
 #include "cli/terminal.h"
 
 int main(int argc, char** argv) {
+  modhost::cli::plainLineEndsWhenRedirected();
   modhost::cli::installOutOfMemoryEnding();
   std::vector<std::string> args(argv + 1, argv + argc);
   modhost::cli::Streams io{std::cout, std::cerr, std::cin, modhost::cli::standardInputIsTerminal()};

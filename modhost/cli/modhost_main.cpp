@@ -9,8 +9,9 @@
 #include "cli/suggestion.h"
 #include "cli/version.h"
 #ifndef _WIN32
-#include "validate/validate_command.h"
+#include "cli/windows_module.h"
 #endif
+#include "validate/validate_command.h"
 
 namespace modhost::cli {
 
@@ -58,19 +59,17 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
       io.out << programDoc().name << " (Quorlex) " << kProgramVersion << '\n';
       return kExitOk;
     }
+#ifndef _WIN32
+    if ((command == "list" || command == "run" || command == "validate") && !rest.empty() &&
+        rest[0].rfind('-', 0) != 0)
+      if (std::optional<int> bits = windowsImageBits(rest[0]); bits && *bits != 0)
+        return runUnderWine(*bits, command, rest, io);
+#endif
     if (command == "info") return infoCommand(rest, io);
     if (command == "list") return listCommand(rest, io);
     if (command == "run") return runCommand(rest, io);
     if (command == "view") return viewCommand(rest, io);
-    if (command == "validate") {
-#ifdef _WIN32
-      throw usageError(
-          "this build of modhost has no validator (its checks run in POSIX child processes); "
-          "validate the module with the native modhost");
-#else
-      return validate::runValidate(rest, io.out, io.err);
-#endif
-    }
+    if (command == "validate") return validate::runValidate(rest, io.out, io.err);
     unknownCommand(command);
   } catch (const CliError& error) {
     io.err << "modhost: " << error.what() << '\n';

@@ -2,6 +2,7 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -21,6 +22,16 @@ bool standardInputIsTerminal() {
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 #else
   return isatty(STDIN_FILENO) == 1;
+#endif
+}
+
+void plainLineEndsWhenRedirected() {
+#ifdef _WIN32
+  DWORD mode = 0;
+  if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == 0)
+    _setmode(_fileno(stdout), _O_BINARY);
+  if (GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) == 0)
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "failmalloc/fail_malloc_ledger.h"
+
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -12,61 +14,16 @@ void __libc_free(void* block);
 
 namespace {
 
-// Single-threaded test programs only; plain globals are enough.
-bool armed = false;
-std::uint64_t failAt = 0;
-bool failPersistently = false;
-std::uint64_t counted = 0;
-std::uint64_t failures = 0;
+using namespace failmalloc;
+
 std::uintptr_t rangeStart = 0;
 std::uintptr_t rangeEnd = 0;
 bool inShim = false;
-
-// Live blocks of counted callers: an open-addressing set with no allocation.
-constexpr std::size_t kSlots = 1u << 16;
-void* liveSlots[kSlots];
-std::int64_t liveCount = 0;
-void* const kTombstone = reinterpret_cast<void*>(1);
-
-std::size_t slotOf(void* block) {
-  auto value = reinterpret_cast<std::uintptr_t>(block);
-  return std::size_t((value >> 4) * 0x9E3779B97F4A7C15ull >> 48) & (kSlots - 1);
-}
-
-void remember(void* block) {
-  for (std::size_t i = slotOf(block), n = 0; n < kSlots; i = (i + 1) & (kSlots - 1), ++n) {
-    if (liveSlots[i] == nullptr || liveSlots[i] == kTombstone) {
-      liveSlots[i] = block;
-      ++liveCount;
-      return;
-    }
-  }
-}
-
-void forget(void* block) {
-  if (liveCount == 0 || block == nullptr) return;
-  for (std::size_t i = slotOf(block), n = 0; n < kSlots; i = (i + 1) & (kSlots - 1), ++n) {
-    if (liveSlots[i] == nullptr) return;
-    if (liveSlots[i] == block) {
-      liveSlots[i] = kTombstone;
-      --liveCount;
-      return;
-    }
-  }
-}
 
 bool counts(void* caller) {
   if (!armed || inShim) return false;
   auto address = reinterpret_cast<std::uintptr_t>(caller);
   return (rangeStart == 0 && rangeEnd == 0) || (address >= rangeStart && address < rangeEnd);
-}
-
-// Decides for one counted allocation whether it fails.
-bool nextFails() {
-  ++counted;
-  bool fails = failAt != 0 && (counted == failAt || (failPersistently && counted > failAt));
-  if (fails) ++failures;
-  return fails;
 }
 
 }  // namespace
@@ -110,11 +67,7 @@ __attribute__((visibility("default"))) void failMallocSetRange(std::uintptr_t st
 }
 
 __attribute__((visibility("default"))) void failMallocArm(std::uint64_t n, int persistent) {
-  armed = true;
-  failAt = n;
-  failPersistently = persistent != 0;
-  counted = 0;
-  failures = 0;
+  arm(n, persistent);
 }
 
 __attribute__((visibility("default"))) void failMallocDisarm() { armed = false; }

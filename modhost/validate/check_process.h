@@ -45,7 +45,12 @@ void writeToParent(int fd, const std::string& bytes);
 void closeChannel(int fd);
 // Whether standard output is a terminal (for the progress line).
 bool outputIsTerminal();
-// "Segmentation fault" for a signal number.
+// "Segmentation fault" for a signal number (on Windows: the exception).
 std::string signalName(int signal);
+// This program's file, which the checks' processes run.
+std::string thisProgramPath();
+// The child's side, first: on Windows a crash then ends the process with
+// its exception code at once, with no debugger started (Wine starts one).
+void prepareCheckProcess();
 
 }  // namespace modhost::validate

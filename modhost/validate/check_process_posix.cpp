@@ -209,6 +209,14 @@ void closeChannel(int fd) { close(fd); }
 
 bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
+std::string thisProgramPath() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, std::size_t(length)) : "modhost";
+}
+
+void prepareCheckProcess() {}
+
 std::string signalName(int signal) {
   const char* name = strsignal(signal);
   return name != nullptr ? name : "unknown signal";

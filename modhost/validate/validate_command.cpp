@@ -1,9 +1,9 @@
 #include "validate/validate_command.h"
 
-#include <unistd.h>
-
 #include <chrono>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -50,11 +50,12 @@ std::vector<std::string> subjectArgs(const ValidateOptions& options) {
   return args;
 }
 
-// This program, as the reproducing command names it.
+// This program, as the reproducing command names it: $MODHOST_PROGRAM when
+// another program runs this one for its user (the native modhost running
+// modhost.exe under Wine), else this program's file.
 std::string programPath() {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, std::size_t(length)) : "modhost";
+  if (const char* name = std::getenv("MODHOST_PROGRAM"); name != nullptr && *name != 0) return name;
+  return thisProgramPath();
 }
 
 std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
@@ -105,13 +106,14 @@ CheckOutcome runHere(const Check& check, const ValidateOptions& options, const O
 // The child's whole work: one check, reported under the run's token.
 [[noreturn]] void runChild(const Check& check, const ValidateOptions& options,
                            const Object& object) {
+  prepareCheckProcess();
   // The token is read before the module is loaded.
   ParentChannel channel(options.reportFd, options.tokenFd);
   CheckOutcome outcome = runHere(check, options, object, &channel);
   channel.outcome(outcome);
   std::cout.flush();
   std::cerr.flush();
-  _exit(0);
+  std::_Exit(0);
 }
 
 std::vector<const Check*> selectChecks(const ValidateOptions& options) {
@@ -144,7 +146,8 @@ CheckResult runOne(const Check& check, const ValidateOptions& options, const Obj
   request.args.insert(request.args.end(),
                       {"--child-check", check.id, "--report-fd", std::to_string(kChildReportFd),
                        "--token-fd", std::to_string(kChildTokenFd)});
-  if (check.needsAllocatorShim && access(allocatorShimPath().c_str(), R_OK) == 0)
+  if (std::error_code error;
+      check.needsAllocatorShim && std::filesystem::exists(allocatorShimPath(), error))
     request.preload = allocatorShimPath();
   request.timeoutSeconds = options.timeoutSeconds;
   request.memoryMb = options.memoryMb;

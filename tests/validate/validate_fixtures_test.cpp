@@ -2,14 +2,21 @@
 // check for that rule fails (or crashes, for the modules that crash), every
 // other one passes or is skipped, and the validator itself lives on to give
 // the verdict. And our own module passes everything at the highest level.
+// Built twice more by tests/win32, for the fixtures and the module as DLLs:
+// the native modhost then hands each of them to modhost.exe under Wine.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
+
+#ifdef QUORLEX_WINDOWS_BITS
+#include "wine_prefix.h"
+#endif
 
 namespace {
 
@@ -53,9 +60,30 @@ Validation validate(const std::string& module, const std::string& options = "") 
   return result;
 }
 
+#ifndef QUORLEX_FIXTURE_SUFFIX
+#define QUORLEX_FIXTURE_SUFFIX ".so"
+#endif
+
 std::string fixture(const std::string& name) {
-  return std::string(QUORLEX_FIXTURE_DIR) + "/" + name + ".so";
+  return std::string(QUORLEX_FIXTURE_DIR) + "/" + name + QUORLEX_FIXTURE_SUFFIX;
 }
+
+#ifdef QUORLEX_WINDOWS_BITS
+// One Wine prefix for the whole program, in the environment that every
+// modhost run inherits.
+class WineEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    prefix_ = std::make_unique<quorlex::test::WinePrefix>(QUORLEX_WINE, QUORLEX_WINDOWS_BITS);
+    prefix_->exportEnvironment();
+  }
+  void TearDown() override { prefix_.reset(); }
+
+ private:
+  std::unique_ptr<quorlex::test::WinePrefix> prefix_;
+};
+const auto* const kWine = testing::AddGlobalTestEnvironment(new WineEnvironment);
+#endif
 
 constexpr bool kHaveShim =
 #ifdef QUORLEX_HAVE_FAILMALLOC
@@ -123,15 +151,21 @@ INSTANTIATE_TEST_SUITE_P(
             // used from shut-down, after every activation returned.
             FaultCase{"keeps_records", "edit-protocol", "failed"},
             FaultCase{"calls_from_shutdown", "records-in-their-activation", "failed"},
-            // Forged verdicts on every descriptor, and a server name holding an
-            // old report separator, do not turn the version fault into a pass.
+// Forged verdicts on every descriptor, and a server name holding an
+// old report separator, do not turn the version fault into a pass.
+#ifndef QUORLEX_WINDOWS_BITS
             FaultCase{"forged_report", "wrong-version", "failed"},
+#endif
             FaultCase{"separator_name", "wrong-version", "failed"},
+#ifndef QUORLEX_WINDOWS_BITS
             // The 32-bit descriptor layout in a 64-bit module: named as such,
-            // and nothing else read from it. At 4-byte words that layout is
-            // the host's own, so there the same module is sound.
+            // and nothing else read from it (on 64-bit Windows it is the C
+            // layout; the forged report and the fork are POSIX faults). At
+            // 4-byte words that layout is the host's own, so there the same
+            // module is sound.
             FaultCase{"packed_descriptor", "descriptor-layout",
                       sizeof(void*) == 8 ? "failed" : "passed"},
+#endif
             // Without the shim (sanitizer builds) no allocation fails.
             FaultCase{"allocation_crash", "allocation-sweep", kHaveShim ? "crashed" : "skipped"}),
         testing::ValuesIn(kSweeps)),
@@ -204,11 +238,13 @@ TEST(Validator, HangIsStoppedAtTheTimeLimit) {
 // The check's process ends, its grandchild holds the report pipe open for
 // two minutes: the check is over when its process is, and the grandchild
 // is ended with its process group.
+#ifndef QUORLEX_WINDOWS_BITS
 TEST(Validator, AGrandchildHoldingThePipeIsNoHang) {
   Validation run = validate(fixture("forks"), "--only edit-protocol --timeout 30");
   EXPECT_EQ(run.status["edit-protocol"], "passed") << run.output;
   EXPECT_EQ(run.lastLine(), "SUCCESS");
 }
+#endif
 
 TEST(Validator, NothingCheckedIsAFailure) {
   // The module does not load, so the one check asked for is skipped.
@@ -220,12 +256,16 @@ TEST(Validator, NothingCheckedIsAFailure) {
   EXPECT_EQ(run.exitCode, 1);
 }
 
+// Wine does not hold a job object's memory limit, so the Windows builds
+// set it but cannot be tested on it here.
+#ifndef QUORLEX_WINDOWS_BITS
 TEST(Validator, AMemoryLimitEndsTheCheckAndSaysSo) {
   Validation run = validate(QUORLEX_MODULE_PATH, "--only edit-protocol --memory 4");
   EXPECT_EQ(run.status["edit-protocol"], "crashed") << run.output;
   EXPECT_NE(run.output.find("its memory limit is 4 MB"), std::string::npos) << run.output;
   EXPECT_EQ(run.lastLine(), "FAILURE");
 }
+#endif
 
 TEST(Validator, ForCi) {
   // --skip leaves checks out; --junit writes one testcase a check, with the

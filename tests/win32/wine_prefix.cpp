@@ -39,6 +39,24 @@ WinePrefix::WinePrefix(std::string wine, int bits) : wine_(std::move(wine)), bit
   const std::string server = wineserver();
   if (std::filesystem::exists(server))
     std::system((environment() + " " + quoted(server) + " -p60 2>/dev/null").c_str());
+  initialise();
+}
+
+// Made before the first program runs. Wine would make the prefix on that
+// run, but it waits only so long for it: on a busy machine the program
+// then starts in a prefix without its drives and cannot be found.
+void WinePrefix::initialise() const {
+  std::system((environment() + " " + quoted(wine_) + " wineboot.exe -i >/dev/null 2>&1").c_str());
+  namespace fs = std::filesystem;
+  const fs::path root(path_);
+  for (int tenths = 0; tenths < 1200; ++tenths) {
+    std::error_code error;
+    if (fs::exists(root / "dosdevices" / "z:", error) &&
+        fs::is_directory(root / "drive_c" / "windows" / "system32", error) &&
+        fs::exists(root / "system.reg", error))
+      return;
+    std::system("sleep 0.1");
+  }
 }
 
 WinePrefix::~WinePrefix() {
@@ -56,6 +74,13 @@ std::string WinePrefix::wineserver() const {
 std::string WinePrefix::environment() const {
   return "WINEPREFIX=" + quoted(path_) + (bits_ == 64 ? " WINEARCH=win64" : " WINEARCH=win32") +
          " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='";
+}
+
+void WinePrefix::exportEnvironment() const {
+  setenv("WINEPREFIX", path_.c_str(), 1);
+  setenv("WINEARCH", bits_ == 64 ? "win64" : "win32", 1);
+  setenv("WINEDEBUG", "-all", 1);
+  setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
 }
 
 ProgramRun WinePrefix::run(const std::string& program,

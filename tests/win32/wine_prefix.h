@@ -1,7 +1,7 @@
 // A Wine prefix of its own in a temporary folder, for running the Windows
 // test programs quietly: WINEDEBUG=-all, a 32-bit prefix (or a 64-bit one,
-// which runs 64-bit programs), no prompts to install Mono or Gecko. The first program run in it
-// creates the prefix, which takes several seconds; later runs are quick.
+// which runs 64-bit programs), no prompts to install Mono or Gecko. Making
+// the prefix takes several seconds; runs in it are quick.
 #pragma once
 
 #include <string>
@@ -25,10 +25,15 @@ class WinePrefix {
 
   const std::string& path() const { return path_; }
 
+  // Sets WINEPREFIX and the other variables of this prefix in this process's
+  // environment, for programs that start Wine themselves.
+  void exportEnvironment() const;
+
   // Runs `program` (a Windows executable) with `arguments` under Wine.
   ProgramRun run(const std::string& program, const std::vector<std::string>& arguments) const;
 
  private:
+  void initialise() const;
   std::string environment() const;
   std::string wineserver() const;
 

@@ -5,11 +5,14 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "modhost_process.h"
+#include "panel/png_file.h"
 #include "scenario_table.h"
 #include "wine_prefix.h"
 
@@ -107,30 +110,38 @@ TEST(WindowsHost, StopsAtAnUnansweredMenuWhenInputIsNoConsole) {
   EXPECT_NE(run.errors.find("standard input is not a terminal"), std::string::npos) << run.errors;
 }
 
-TEST(WindowsHost, RunsTheAboutPanelWithoutTextAndSaysSo) {
-  ProgramRun windows = runWindowsHost({"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--json"});
+// The About panel drawn by modhost.exe, text and PNG file included, is the
+// one that the native modhost draws for the native module, pixel for pixel.
+TEST(WindowsHost, DrawsTheAboutPanelAsTheNativeHostDoes) {
+  const std::string folder = scratchDirectory();
+  const std::string windowsPng = folder + "/about-windows.png";
+  const std::string nativePng = folder + "/about-native.png";
+  ProgramRun windows = runWindowsHost(
+      {"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--png", windowsPng, "--json"});
   ASSERT_EQ(windows.exitCode, 0) << windows.errors;
-  EXPECT_NE(windows.errors.find("modhost: note: this build of modhost draws no panel text (it was "
-                                "built without FreeType)\n"),
-            std::string::npos)
-      << windows.errors;
-  ProcessResult native = runModhost({"run", modulePath(), "KZ-R_AboutQuorlex", "--json"});
+  EXPECT_EQ(windows.errors, "");
+  ProcessResult native =
+      runModhost({"run", modulePath(), "KZ-R_AboutQuorlex", "--png", nativePng, "--json"});
   ASSERT_EQ(native.exitCode, 0) << native.err;
-  EXPECT_EQ(native.err, "");
-  // The same outcome but for the panel's size and place: text that measures
-  // 0 makes a smaller panel.
+
   json outcome = json::parse(windows.output);
   json nativeOutcome = json::parse(native.out);
   ASSERT_EQ(outcome["panels"].size(), 1u) << outcome.dump(1);
-  ASSERT_EQ(nativeOutcome["panels"].size(), 1u) << nativeOutcome.dump(1);
   EXPECT_EQ(outcome["panels"][0]["title"], "About Quorlex");
-  EXPECT_EQ(nativeOutcome["panels"][0]["title"], "About Quorlex");
-  EXPECT_LT(outcome["panels"][0]["width"], nativeOutcome["panels"][0]["width"]);
-  outcome.erase("panels");
-  nativeOutcome.erase("panels");
-  EXPECT_EQ(outcome, nativeOutcome);
-  EXPECT_EQ(outcome["result"], 0);
-  EXPECT_EQ(outcome["faults"], json::array());
+  outcome.erase("png");
+  nativeOutcome.erase("png");
+  EXPECT_EQ(outcome, nativeOutcome);  // the panel's size and place included
+
+  modhost::Framebuffer drawn, expected;
+  std::string error;
+  ASSERT_TRUE(modhost::readPng(windowsPng, &drawn, &error)) << error;
+  ASSERT_TRUE(modhost::readPng(nativePng, &expected, &error)) << error;
+  ASSERT_EQ(drawn.width(), expected.width());
+  ASSERT_EQ(drawn.height(), expected.height());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < drawn.bytes().size(); ++i)
+    differing += drawn.bytes()[i] != expected.bytes()[i];
+  EXPECT_EQ(differing, 0u) << "of " << drawn.bytes().size() << " colour bytes";
 }
 
 // A module that ends the process mid-activation is a crash (exit code 1)
@@ -186,22 +197,64 @@ TEST(WindowsHost, ObjectFilesLargerThanItCanHoldAreRefusedBySize) {
   }
 }
 
-TEST(WindowsHost, SaysWhatThisBuildCannotDo) {
-  ProgramRun run = runWindowsHost(
-      {"run", QUORLEX_WIN32_MODULE, "KZ-R_AboutQuorlex", "--png", "about.png", "--json"});
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.output, "");
-  EXPECT_NE(run.errors.find("modhost: --png: this build of modhost has no PNG support (it was "
-                            "built without libpng)\n"),
-            std::string::npos)
-      << run.errors;
+// Sets an environment variable for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
 
-  ProgramRun validate = runWindowsHost({"validate", QUORLEX_WIN32_MODULE});
-  EXPECT_EQ(validate.exitCode, 2);
-  EXPECT_EQ(validate.output, "");
-  EXPECT_NE(validate.errors.find("modhost: this build of modhost has no validator"),
-            std::string::npos)
-      << validate.errors;
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The native modhost given the DLL runs this build's modhost.exe (found in
+// its own build folder's win32/ or win64/) under Wine, with the exit code.
+TEST(NativeHostOnTheDll, RunsModhostExeUnderWine) {
+  ProcessResult listing = runModhost({"list", QUORLEX_WIN32_MODULE, "--json"});
+  ASSERT_EQ(listing.exitCode, 0) << listing.err;
+  ProcessResult native = runModhost({"list", modulePath(), "--json"});
+  EXPECT_EQ(listingWithoutPath(listing.out), listingWithoutPath(native.out));
+
+  ProcessResult run = runModhost({"run", QUORLEX_WIN32_MODULE, "KZ-R_SelectWithSurface",
+                                  std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo",
+                                  "--select-polygons", "0", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(json::parse(run.out)["after"]["polygons"], json({0, 1, 2, 3, 4, 6})) << run.out;
+
+  // Exit codes pass through: a usage error of modhost.exe is one here.
+  ProcessResult usage = runModhost({"run", QUORLEX_WIN32_MODULE});
+  EXPECT_EQ(usage.exitCode, 2) << usage.err;
+  EXPECT_NE(usage.err.find("modhost: "), std::string::npos) << usage.err;
+}
+
+TEST(NativeHostOnTheDll, SaysWhatToInstallWhenWineOrModhostExeIsMissing) {
+  {
+    ScopedVariable path("PATH", "/nonexistent");
+    ProcessResult run = runModhost({"list", QUORLEX_WIN32_MODULE});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("needs Wine, which is not installed; install wine and"),
+              std::string::npos)
+        << run.err;
+  }
+  {
+    const std::string notAProgram = std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo";
+    ScopedVariable exe("MODHOST_EXE", notAProgram);
+    ProcessResult run = runModhost({"validate", QUORLEX_WIN32_MODULE});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("MODHOST_EXE is " + notAProgram + ", which is no Windows program"),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 // SizeOfImage from the PE optional header, as objdump shows it.

@@ -1,0 +1,26 @@
+// Windows modules given to the native modhost: `list`, `run` and `validate`
+// on a PE file run modhost.exe for the module's width under Wine, with the
+// same arguments, and pass its exit code back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace modhost::cli {
+
+// 32 or 64 when `path` is a PE image for i386 or x86-64; nothing when it is
+// not a PE image (or cannot be read). Other machines give 0.
+std::optional<int> windowsImageBits(const std::string& path);
+
+// Runs `command` with `args` through modhost.exe under Wine for a module of
+// `bits`; throws CliError (exit code 3) naming what to install when Wine or
+// modhost.exe is missing. The program is found as $MODHOST_EXE, next to this
+// program (also in its win32/ or win64/ folder), or in build-win32/ or
+// build-win64/ of the source tree that this program was built from.
+int runUnderWine(int bits, const std::string& command, const std::vector<std::string>& args,
+                 Streams& io);
+
+}  // namespace modhost::cli
