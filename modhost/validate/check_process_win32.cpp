@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 #include "validate/check_process.h"
 
@@ -73,6 +74,14 @@ bool inheritablePipe(HANDLE& read, HANDLE& write, bool childReads) {
 
 double now() { return double(GetTickCount64()) / 1000.0; }
 
+// Checks run on several threads: one process is made at a time, so that no
+// child inherits the pipe ends meant for another (which would keep those
+// pipes open), and Wine's CreateProcess, which now and then fails with
+// ERROR_INTERNAL_ERROR when called from several threads at once, gets a
+// few tries.
+std::mutex creating;
+constexpr int kCreateTries = 5;
+
 LONG WINAPI endOnException(EXCEPTION_POINTERS* exception) {
   TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
   return EXCEPTION_EXECUTE_HANDLER;
@@ -84,9 +93,11 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
   ProcessEnd end;
   end.seconds = now();
   Handles h;
+  std::unique_lock<std::mutex> oneAtATime(creating);
   if (!inheritablePipe(h.reportRead, h.reportWrite, false) ||
       !inheritablePipe(h.tokenRead, h.tokenWrite, true) ||
       !inheritablePipe(h.outputRead, h.outputWrite, false)) {
+    end.seconds = 0;
     end.error = "cannot make the pipes for the check's process";
     return end;
   }
@@ -103,6 +114,7 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
 
   h.job = CreateJobObjectA(nullptr, nullptr);
   if (h.job == nullptr) {
+    end.seconds = 0;
     end.error = "cannot make a job object for the check's process";
     return end;
   }
@@ -122,9 +134,17 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
   startup.hStdOutput = h.outputWrite;
   startup.hStdError = h.outputWrite;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
-                      nullptr, nullptr, &startup, &process)) {
-    end.error = "cannot start the check's process (error " + std::to_string(GetLastError()) + ")";
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < kCreateTries && !started; ++attempt) {
+    if (attempt > 0) Sleep(50);
+    started = CreateProcessA(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                             CREATE_SUSPENDED, nullptr, nullptr, &startup, &process) != 0;
+    if (!started) error = GetLastError();
+  }
+  if (!started) {
+    end.seconds = 0;
+    end.error = "cannot start the check's process (error " + std::to_string(error) + ")";
     return end;
   }
   h.process = process.hProcess;
@@ -136,6 +156,7 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
     CloseHandle(*mine);
     *mine = nullptr;
   }
+  oneAtATime.unlock();
   writeToParent(static_cast<int>(reinterpret_cast<std::intptr_t>(h.tokenWrite)), request.token);
   CloseHandle(h.tokenWrite);
   h.tokenWrite = nullptr;
