@@ -57,7 +57,7 @@ const LoadedModule* CheckContext::module(std::string& error) {
     ModuleLibrary library;
     const void* descriptor =
         library.open(modulePath_) ? library.symbol(quorlex::kDescriptorSymbol) : nullptr;
-    if (descriptor != nullptr && !descriptorLayoutProblem(descriptor).empty())
+    if (descriptor != nullptr && !descriptorLayoutProblem(library, descriptor).empty())
       loadError_ = "the descriptor's layout is not this host's (see descriptor-layout)";
     else
       module_ = LoadedModule::load(modulePath_, loadError_);

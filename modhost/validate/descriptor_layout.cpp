@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "quorlex/module_descriptor.h"
-#include "validate/symbol_size.h"
 
 namespace modhost::validate {
 
@@ -29,21 +28,21 @@ std::uint32_t word32(const unsigned char* bytes, std::size_t at) {
 
 }  // namespace
 
-std::string descriptorLayoutProblem(const void* descriptor) {
-  std::optional<std::size_t> size = symbolSize(descriptor);
-  if (!size) return "";  // nothing to compare with: the other checks read the fields
-  if (*size >= kExpected) return "";
+std::string descriptorLayoutProblem(const ModuleLibrary& library, const void* descriptor) {
+  std::optional<ModuleLibrary::SymbolShape> shape = library.symbolShape(descriptor);
+  if (!shape) return "";  // nothing to compare with: the other checks read the fields
+  if (shape->size >= kExpected) return "";
   const auto* bytes = static_cast<const unsigned char*>(descriptor);
   // The 32-bit layout carried over to a 64-bit build: three 32-bit fields
   // back to back, then the pointers.
-  if (kWord == 8 && *size >= 12 && word32(bytes, 0) == quorlex::kModuleSyncCode &&
+  if (kWord == 8 && shape->size >= 12 && word32(bytes, 0) == quorlex::kModuleSyncCode &&
       word32(bytes, 4) == quorlex::kDescriptorVersion && word32(bytes, 8) == quorlex::kPlatformCode)
-    return std::string(quorlex::kDescriptorSymbol) + " is " + std::to_string(*size) +
+    return std::string(quorlex::kDescriptorSymbol) + " is " + std::to_string(shape->size) +
            " bytes: its three leading 32-bit fields are packed into 12 bytes, the 32-bit layout "
            "carried over to a 64-bit build, so the version and the platform code sit where " +
            "this host reads the second and third words and the pointers are out of place; " +
            expectedLayout();
-  return std::string(quorlex::kDescriptorSymbol) + " is " + std::to_string(*size) +
+  return std::string(quorlex::kDescriptorSymbol) + " is " + std::to_string(shape->size) +
          " bytes, shorter than the descriptor; " + expectedLayout();
 }
 

@@ -6,10 +6,13 @@
 
 #include <string>
 
+#include "loader/module_library.h"
+
 namespace modhost::validate {
 
-// "" when the descriptor at `descriptor` fits; else what is wrong, in plain
-// words, with the layout this host expects and why.
-std::string descriptorLayoutProblem(const void* descriptor);
+// "" when the descriptor at `descriptor`, exported by `library`, fits (or
+// its size is not known); else what is wrong, in plain words, with the
+// layout this host expects and why.
+std::string descriptorLayoutProblem(const ModuleLibrary& library, const void* descriptor);
 
 }  // namespace modhost::validate

@@ -44,7 +44,7 @@ std::unique_ptr<Face> openFace(const CheckContext& context, Depth depth) {
   if (depth != Depth::kSyncCode) return face;
   if (face->descriptor->syncCode != quorlex::kModuleSyncCode)
     face->problem = "the descriptor's sync code is wrong, so nothing else in it can be trusted";
-  else if (!descriptorLayoutProblem(face->descriptor).empty())
+  else if (!descriptorLayoutProblem(face->library, face->descriptor).empty())
     face->problem = "the descriptor's layout is not this host's (see descriptor-layout)";
   return face;
 }
@@ -85,7 +85,7 @@ CheckOutcome syncCode(CheckContext& context) {
 CheckOutcome descriptorLayout(CheckContext& context) {
   auto face = openFace(context, Depth::kDescriptor);
   if (face->descriptor == nullptr) return CheckOutcome::skipped(face->problem);
-  std::string problem = descriptorLayoutProblem(face->descriptor);
+  std::string problem = descriptorLayoutProblem(face->library, face->descriptor);
   if (!problem.empty())
     return CheckOutcome::failed(
         "a descriptor of " + std::to_string(sizeof(ModDescriptor)) + " bytes, six words", problem);
