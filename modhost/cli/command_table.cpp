@@ -63,8 +63,17 @@ start-up returned.)";
    "name": ..., "userName": ..., "buttonName": ...,
    "selection": ... or null, "tags": [{"code": N, "text": ...}]}]})"),
       flag("names", "print only the server names, one a line (for scripts and shell completion)"),
+      flag("in-process",
+           "load the module in modhost's own process, for a debugger; by default a child "
+           "process loads it, so that a crash or hang of the loader or the module's start-up is "
+           "reported"),
+      valued("timeout", "SEC", "time limit of that child process (default 300; 0: none)"),
   };
-  doc.exitCodes = {{kExitOk, "listed"}, kUsage, {kExitLoad, "the module cannot be loaded"}};
+  doc.exitCodes = {{kExitOk, "listed"},
+                   kUsage,
+                   {kExitLoad,
+                    "the module cannot be loaded, or its loading or start-up crashed, hung past "
+                    "--timeout or stopped (the report names the stage)"}};
   return doc;
 }
 
@@ -121,10 +130,12 @@ unselected)"),
              "side by side, under the server and the counts")
           .completing(Completion::kFile),
       flag("in-process",
-           "run the activation in modhost's own process, for a debugger; by default it runs in "
-           "a child process, so that a crash of the module is reported (the Windows modhost "
-           "always runs it in its own process, and reports an abort or a fatal exception as a "
-           "crash)"),
+           "touch the module in modhost's own process, for a debugger; by default a child "
+           "process loads it, starts it, runs the activation and shuts it down, so that a crash, "
+           "hang or abort at any of these is reported with its stage"),
+      valued("timeout", "SEC",
+             "time limit of the child process that runs the module (default 300; 0: none); past "
+             "it the child and all it started are ended and the stage it was in is reported"),
       flag("trace",
            R"(print every host call on standard error, one line each, as
 OPERATION(ARGUMENTS) -> RESULT. Ids read point 3, polygon 5, map 2 or edit 1;
@@ -160,16 +171,17 @@ on the terminal; when standard input is not a terminal it stops with an error
   doc.exitCodes = {
       {kExitOk, "the activation returned without a fault of the module, whatever its result"},
       {kExitModuleFault,
-       "the module faulted (a protocol fault or a trap), or crashed: how its process ended "
-       "(the signal, an abort, an exit), the server and the last host call are reported; a "
-       "fault comes before any error writing an output file"},
+       "the module faulted (a protocol fault or a trap), or its activation or shut-down "
+       "crashed, hung past --timeout, stopped itself or flooded modhost's channel: how its "
+       "process ended (the signal, an abort, an exit), the stage, the server and the last host "
+       "call are reported; a fault comes before any error writing an output file"},
       {kExitUsage,
        "usage error: the command line is wrong, or an output file may not be written (one of "
        "the files read, a device, FIFO or directory)"},
       {kExitLoad,
        "the object or the module cannot be loaded (not a module for this host, a damaged "
-       "file, a descriptor that is no data record of the right size), or memory ran out (the "
-       "message says while doing what)"}};
+       "file, a descriptor that is no data record of the right size), the module's loading "
+       "or start-up crashed or hung, or memory ran out (the message says while doing what)"}};
   return doc;
 }
 
@@ -201,6 +213,9 @@ how many of how many each check tried.)";
       valued("sweep", "N", "positions tried per fault sweep (default 256)"),
       flag("exhaustive", "every position of every fault sweep (slow on large objects)"),
       valued("timeout", "SEC", "time limit of one check's process (default 300)"),
+      valued("run-timeout", "SEC",
+             "time limit of the whole validation (default 3600): checks still running then are "
+             "ended and those not started are not run, each reported as timed out"),
       valued("memory", "MB",
              "address-space limit of one check's process (default 4096; 0: none, the default "
              "in a sanitizer build)"),
@@ -216,10 +231,9 @@ how many of how many each check tried.)";
       flag("list",
            "list the checks with their level and description (up to --level; as JSON with "
            "--json)"),
-      // Internal: how the validator starts the process of one check.
+      // Internal: how the validator starts the process of one check; refused
+      // outside a job's child (process/job_child.h).
       valued("child-check", "ID", "").hide(),
-      valued("report-fd", "FD", "").hide(),
-      valued("token-fd", "FD", "").hide(),
   };
   doc.exitCodes = {{kExitOk, "SUCCESS"},
                    {kExitModuleFault, "FAILURE"},

@@ -1,19 +1,28 @@
-// The lines that report a module's crash during `modhost run`.
+// The lines that report how the module's process ended when it did not
+// finish its command: a crash, a hang past the time limit, a stop, a flood.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "loader/module_stage.h"
 
 namespace modhost::cli {
 
 struct CrashFacts {
+  std::optional<ModuleStage> stage;  // the last stage entered; none: before the module
+  std::string what;        // the stage's subject: the module's path, or the activation
   std::string how;         // "was killed by signal 11 (Segmentation fault)"
-  std::string activation;  // "KZ-R_X (CommandSequence, version 3, context)"
   std::string lastCall;    // "" when the module made no host call
   std::uint64_t calls = 0;
 };
 
 // "modhost: crash: ..." lines, each ending in a line break.
 std::string crashReport(const CrashFacts& facts);
+// The same as one JSON object (one line), for --json.
+std::string crashJson(const CrashFacts& facts);
+// 3 before the first activation, 1 from it on.
+int crashExitCode(const CrashFacts& facts);
 
 }  // namespace modhost::cli

@@ -2,12 +2,15 @@
 #include <algorithm>
 
 #include "cli/cli_error.h"
+#include "cli/command_job.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/display_text.h"
 #include "cli/help_text.h"
 #include "cli/json_writer.h"
 #include "cli/module_input.h"
+#include "cli/run_options.h"
+#include "process/job_child.h"
 
 namespace modhost::cli {
 
@@ -89,6 +92,9 @@ int listCommand(const std::vector<std::string>& args, Streams& io) {
   requirePositionals(line, 1, 1, "list", doc.synopsis());
   if (line.has("json") && line.has("names"))
     throw usageError("--json and --names each choose what list prints; give one of them");
+  if (!line.has("in-process") && process::JobChild::current() == nullptr)
+    return runCommandInJob("list", args, io,
+                           {timeoutOption(line, kDefaultRunTimeout), false, line.has("json")});
   std::unique_ptr<LoadedModule> module = loadModule(line.positionals[0]);
   if (line.has("names")) {
     for (const ServerInfo& server : module->servers()) io.out << displayUtf8(server.name) << '\n';

@@ -81,6 +81,10 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
   } catch (const std::length_error&) {  // an array larger than the process can hold
     io.err << outOfMemoryMessage();
     return kExitLoad;
+  } catch (const std::exception& error) {  // none is expected: still one of the table's codes
+    io.err << "modhost: internal error while " << Activity::failed() << ": " << error.what()
+           << '\n';
+    return kExitLoad;
   }
 }
 

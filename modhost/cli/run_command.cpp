@@ -2,11 +2,10 @@
 // foreground layer, with the starting selection and the menu answers given.
 #include <memory>
 
-#include "cli/activation_process.h"
 #include "cli/activity.h"
 #include "cli/cli_error.h"
+#include "cli/command_job.h"
 #include "cli/commands.h"
-#include "cli/crash_report.h"
 #include "cli/help_text.h"
 #include "cli/key_list.h"
 #include "cli/layer_choice.h"
@@ -18,6 +17,7 @@
 #include "cli/run_view.h"
 #include "output/output_file.h"
 #include "panel/panel_features.h"
+#include "process/job_child.h"
 
 namespace modhost::cli {
 
@@ -52,13 +52,13 @@ std::string describeActivation(const RunOutcome& outcome) {
          std::to_string(outcome.layerNumber);
 }
 
-// The activation and everything reported after it. Menu prompts go to
-// `prompt`, the rest to `report`.
+// The activation and everything reported after it.
 int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const ServerInfo& server,
                       const RunOptions& options, const std::optional<RunView>& view,
-                      RunOutcome& outcome, Streams& report, Streams& prompt) {
+                      RunOutcome& outcome, Streams& report) {
   Activity running("running " + outcome.server);
-  MenuAnswers answers(options.menuChoices, prompt.inIsTerminal, prompt.in, prompt.err);
+  enterActivation(describeActivation(outcome));
+  MenuAnswers answers(options.menuChoices, report.inIsTerminal, report.in, report.err);
   host.settings().menuPrompt = [&answers](const MenuShown& menu) { return answers.answer(menu); };
   ActivationRequest request;
   request.version = outcome.version;
@@ -129,8 +129,10 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
     io.out << commandHelp(doc);
     return kExitOk;
   }
-  for (const std::string& notice : line.notices) io.err << "modhost: note: " << notice << '\n';
   RunOptions options = readRunOptions(line);
+  if (!options.inProcess && process::JobChild::current() == nullptr)
+    return runCommandInJob("run", args, io, {options.timeoutSeconds, true, options.json});
+  for (const std::string& notice : line.notices) io.err << "modhost: note: " << notice << '\n';
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
   if (options.png)
     if (auto problem = checkOutputPath(*options.png, inputFiles(options)))
@@ -166,23 +168,8 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   host.calls().setEnabled(options.trace);
   host.settings().foregroundLayer = layerIndex;
   host.panels().setKeys(keys);
-  const std::string activation = describeActivation(outcome);
-  if (options.inProcess || !childProcessesAvailable()) {
-    InProcessGuard guard(activation, host.calls());
-    return activateAndReport(host, module, server, options, view, outcome, io, io);
-  }
-  ChildEnd end = runInChild(
-      [&](Streams& report) {
-        return activateAndReport(host, module, server, options, view, outcome, report, io);
-      },
-      host.calls(), io);
-  if (end.kind == ChildEnd::Kind::kReported) {
-    io.out << end.out;
-    io.err << end.err;
-    return end.exitCode;
-  }
-  io.err << crashReport({end.how, activation, end.lastCall, end.calls});
-  return kExitModuleFault;
+  noteCallsForParent(host.calls());
+  return activateAndReport(host, module, server, options, view, outcome, io);
 }
 
 }  // namespace modhost::cli

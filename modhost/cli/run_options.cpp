@@ -19,6 +19,14 @@ int integerOption(const CommandLine& line, const std::string& name, const std::s
 
 }  // namespace
 
+double timeoutOption(const CommandLine& line, double fallback) {
+  if (!line.has("timeout")) return fallback;
+  int seconds = integerOption(line, "timeout", "a number of seconds (0: no limit)");
+  if (seconds < 0 || seconds > 86400)
+    throw usageError("--timeout takes a number of seconds from 0 (no limit) to 86400");
+  return seconds;
+}
+
 RunOptions readRunOptions(const CommandLine& line) {
   requirePositionals(line, 2, 3, "run", commandDoc("run").synopsis());
   RunOptions options;
@@ -41,6 +49,7 @@ RunOptions readRunOptions(const CommandLine& line) {
   options.trace = line.has("trace");
   options.json = line.has("json");
   options.inProcess = line.has("in-process");
+  options.timeoutSeconds = timeoutOption(line, kDefaultRunTimeout);
   if (options.layerNumber && !options.objectPath)
     throw usageError(
         "--layer needs an OBJECT to choose the layer of; give the object file after "

@@ -9,6 +9,9 @@
 
 namespace modhost::cli {
 
+// The default of run's --timeout, in seconds.
+inline constexpr int kDefaultRunTimeout = 300;
+
 struct RunOptions {
   std::string modulePath;
   std::string serverName;
@@ -25,9 +28,13 @@ struct RunOptions {
   bool trace = false;
   bool json = false;
   bool inProcess = false;  // run the activation in modhost's own process
+  double timeoutSeconds = kDefaultRunTimeout;  // the child's time limit; 0: none
 };
 
 // Throws a usage error for a missing argument or a malformed number.
 RunOptions readRunOptions(const CommandLine& line);
+
+// --timeout SEC of run and list: from 0 (none) to a day; `fallback` without it.
+double timeoutOption(const CommandLine& line, double fallback);
 
 }  // namespace modhost::cli

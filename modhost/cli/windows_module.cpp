@@ -1,7 +1,5 @@
 #include "cli/windows_module.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,8 +8,9 @@
 #include <fstream>
 
 #include "cli/cli_error.h"
-
-extern char** environ;
+#include "cli/command_line.h"
+#include "cli/exit_codes.h"
+#include "process/job.h"
 
 namespace modhost::cli {
 
@@ -50,6 +49,23 @@ std::optional<fs::path> findOnPath(const std::string& name) {
     start = end + 1;
   }
   return std::nullopt;
+}
+
+// modhost.exe's exit codes come offset by this (MODHOST_EXIT_BASE).
+constexpr int kForwardedExitBase = 64;
+
+// The bound of the whole forwarded command: modhost.exe keeps the command's
+// own limits; this one is for Wine itself, should it hang.
+double forwardedTimeLimit(const std::string& command, const std::vector<std::string>& args) {
+  const char* option = command == "validate" ? "run-timeout" : "timeout";
+  double limit = command == "validate" ? 3600 : 300;
+  try {
+    CommandLine line = parseCommandLine(args, commandDoc(command));
+    if (std::optional<std::string> value = line.value(option)) limit = std::atof(value->c_str());
+  } catch (const CliError&) {
+    // modhost.exe reports the usage error itself
+  }
+  return limit > 0 ? limit + 120 : 0;
 }
 
 std::string widthName(int bits) { return std::to_string(bits) + "-bit"; }
@@ -121,25 +137,43 @@ int runUnderWine(int bits, const std::string& command, const std::vector<std::st
                  Streams& io) {
   const fs::path host = findWindowsHost(bits);
   const fs::path wine = findWine(bits);
-  std::vector<std::string> words{wine.string(), host.string(), command};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  // Quiet Wine, unless asked otherwise; the reports name this program as
-  // the one to rerun a check with.
-  setenv("WINEDEBUG", "-all", 0);
-  setenv("MODHOST_PROGRAM", thisProgram().c_str(), 1);
+  process::JobRequest request;
+  request.program = wine.string();
+  request.args = {host.string(), command};
+  request.args.insert(request.args.end(), args.begin(), args.end());
+  request.channel = false;
+  request.inheritInput = true;
+  request.endDescendants = false;
+  request.timeoutSeconds = forwardedTimeLimit(command, args);
+  // Quiet Wine, unless asked otherwise; never its debugger, so that a fault
+  // in its loader or the module ends the process with its code. The reports
+  // name this program as the one to rerun a check with, and the exit code
+  // comes offset, so that one of Wine's own is not taken for modhost's.
+  if (std::getenv("WINEDEBUG") == nullptr) request.environment.push_back("WINEDEBUG=-all");
+  const char* overrides = std::getenv("WINEDLLOVERRIDES");
+  request.environment.push_back(std::string("WINEDLLOVERRIDES=") +
+                                (overrides != nullptr && *overrides != 0
+                                     ? std::string(overrides) + ";"
+                                     : std::string()) +
+                                "winedbg.exe=d");
+  request.environment.push_back("MODHOST_PROGRAM=" + thisProgram().string());
+  request.environment.push_back("MODHOST_EXIT_BASE=" + std::to_string(kForwardedExitBase));
   io.out.flush();
   io.err.flush();
-  pid_t child = 0;
-  if (posix_spawn(&child, wine.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-    throw loadError("cannot start " + wine.string());
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  process::JobEnd end = process::runJob(request);
+  if (end.how == process::JobEnd::How::kExited && end.code >= kForwardedExitBase + kExitOk &&
+      end.code <= kForwardedExitBase + kExitLoad)
+    return end.code - kForwardedExitBase;
+  std::string how = end.how == process::JobEnd::How::kExited
+                        ? "ended with exit code " + std::to_string(end.code)
+                        : process::describeEnd(end, request);
+  const char* prefix = std::getenv("WINEPREFIX");
+  throw loadError("Wine could not run " + host.string() + ": " + wine.string() + " " + how +
+                  " before modhost.exe reported; check that Wine works with this prefix (" +
+                  (prefix != nullptr && *prefix != 0 ? std::string("WINEPREFIX=") + prefix
+                                                     : std::string("the default, ~/.wine")) +
+                  ": a folder that is yours, or a path where one can be made), e.g. with `wine "
+                  "cmd /c ver`");
 }
 
 }  // namespace modhost::cli

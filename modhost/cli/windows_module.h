@@ -15,7 +15,8 @@ namespace modhost::cli {
 // not a PE image (or cannot be read). Other machines give 0.
 std::optional<int> windowsImageBits(const std::string& path);
 
-// Runs `command` with `args` through modhost.exe under Wine for a module of
+// Runs `command` with `args` through modhost.exe under Wine (as a job,
+// process/job.h) for a module of
 // `bits`; throws CliError (exit code 3) naming what to install when Wine or
 // modhost.exe is missing. The program is found as $MODHOST_EXE, next to this
 // program (also in its win32/ or win64/ folder), or in build-win32/ or

@@ -25,6 +25,10 @@ struct HostCall {
 struct LastCallNote {
   std::uint64_t calls = 0;   // calls made so far
   const char* op = nullptr;  // the last call's operation, when not `described`
+  // Where the program's image starts in the process that wrote the note: a
+  // process that reads another's note finds `op` at the same distance from
+  // its own (process/image_text.h).
+  std::uintptr_t imageBase = 0;
   bool described = false;    // `text` holds the last call with its arguments
   std::uint32_t length = 0;
   char text[2000] = {};

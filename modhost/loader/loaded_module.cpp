@@ -2,6 +2,7 @@
 
 #include "loader/hex_code.h"
 #include "loader/library_file_check.h"
+#include "loader/module_stage.h"
 
 namespace modhost {
 
@@ -50,6 +51,7 @@ int ServerInfo::classVersion() const {
 }
 
 std::unique_ptr<LoadedModule> LoadedModule::load(const std::string& path, std::string& error) {
+  enterModuleStage(ModuleStage::kLoading, path);
   std::unique_ptr<LoadedModule> module(new LoadedModule());
   module->path_ = path;
   if (auto problem = checkLibraryFile(path)) {
@@ -105,12 +107,15 @@ std::unique_ptr<LoadedModule> LoadedModule::load(const std::string& path, std::s
     module->servers_.push_back(std::move(info));
   }
   module->descriptor_ = descriptor;
+  enterModuleStage(ModuleStage::kStartup, path);
   if (descriptor->startup != nullptr) module->startupResult_ = descriptor->startup();
   return module;
 }
 
 LoadedModule::~LoadedModule() {
-  if (descriptor_ != nullptr && descriptor_->shutdown != nullptr) descriptor_->shutdown();
+  if (descriptor_ == nullptr) return;  // never started: nothing of it runs again
+  enterModuleStage(ModuleStage::kShutdown, path_);
+  if (descriptor_->shutdown != nullptr) descriptor_->shutdown();
 }
 
 const ServerInfo* LoadedModule::server(const std::string& name) const {

@@ -1,10 +1,15 @@
 #include "validate/child_process.h"
 
+#include "process/job.h"
 #include "validate/report_channel.h"
 
 namespace modhost::validate {
 
 namespace {
+
+// A check's outcome is a few lines; a channel far larger than that is a
+// module writing to it.
+constexpr std::size_t kChannelLimit = 16u << 20;
 
 // The tail of the check's output, for a message.
 std::string outputTail(const std::string& output) {
@@ -23,26 +28,19 @@ std::string outputTail(const std::string& output) {
   return "\n           its output ended:\n             " + shown;
 }
 
-std::string howItEnded(const ProcessEnd& end) {
-  if (end.how == ProcessEnd::How::kSignalled)
-    return "the check's process was killed by signal " + std::to_string(end.code) + " (" +
-           signalName(end.code) + ")";
-  if (end.how == ProcessEnd::How::kExited)
-    return "the check's process exited with code " + std::to_string(end.code) + " before reporting";
-  return "the check's process could not be started: " + end.error;
-}
-
 }  // namespace
 
 ChildResult runCheckInChild(const ChildRequest& request, const std::string& token) {
-  ProcessRequest process;
-  process.args = request.args;
-  process.preload = request.preload;
-  process.token = token;
-  process.timeoutSeconds = request.timeoutSeconds;
-  process.memoryMb = request.memoryMb;
-  ProcessEnd end = runCheckProcess(process);
-  ChannelReading reading = readChannel(end.report, token);
+  process::JobRequest job;
+  job.args = request.args;
+  job.preload = request.preload;
+  job.token = token;
+  job.channelLimit = kChannelLimit;
+  job.captureOutput = true;
+  job.timeoutSeconds = request.timeoutSeconds;
+  job.memoryMb = request.memoryMb;
+  process::JobEnd end = process::runJob(job);
+  ChannelReading reading = readChannel(end.channel, token);
   ChildResult result;
   result.seconds = end.seconds;
   std::string during =
@@ -52,14 +50,14 @@ ChildResult runCheckInChild(const ChildRequest& request, const std::string& toke
                             : " (the report channel also held " +
                                   std::to_string(reading.foreignBytes) +
                                   " bytes that the validator did not write; ignored)";
-  if (end.how == ProcessEnd::How::kTimedOut) {
-    result.outcome = {CheckStatus::kTimedOut, "the check's process gave no result within " +
-                                                  std::to_string(request.timeoutSeconds) +
-                                                  " s and was stopped (a hang?)" + during +
-                                                  foreign};
+  if (end.how == process::JobEnd::How::kTimedOut) {
+    result.outcome = {CheckStatus::kTimedOut,
+                      "the check's process gave no result within " +
+                          std::to_string(int(request.timeoutSeconds)) +
+                          " s and was stopped (a hang?)" + during + foreign};
     return result;
   }
-  if (end.how == ProcessEnd::How::kExited && end.code == 0 && reading.outcome) {
+  if (end.how == process::JobEnd::How::kExited && end.code == 0 && reading.outcome) {
     result.outcome = *reading.outcome;
     result.outcome.message += foreign;
     if (result.outcome.fault()) result.outcome.message += outputTail(end.output);
@@ -68,21 +66,20 @@ ChildResult runCheckInChild(const ChildRequest& request, const std::string& toke
   std::string limit = request.memoryMb == 0
                           ? ""
                           : " (its memory limit is " + std::to_string(request.memoryMb) + " MB)";
-  result.outcome = {CheckStatus::kCrashed,
-                    howItEnded(end) + during + limit + foreign + outputTail(end.output)};
+  std::string how = end.how == process::JobEnd::How::kExited
+                        ? "exited with code " + std::to_string(end.code) + " before reporting"
+                        : process::describeEnd(end, job);
+  result.outcome = {CheckStatus::kCrashed, "the check's process " + how + during + limit +
+                                               foreign + outputTail(end.output)};
   return result;
 }
 
-ParentChannel::ParentChannel(int reportFd, int tokenFd)
-    : fd_(reportFd), token_(readTokenFromParent(tokenFd)) {}
-
 void ParentChannel::activity(const std::string& text) {
-  writeToParent(fd_, activityRecord(token_, text));
+  job_.sendFramed(activityRecord(job_.token(), text));
 }
 
 void ParentChannel::outcome(const CheckOutcome& outcome) {
-  writeToParent(fd_, outcomeRecord(token_, outcome));
-  closeChannel(fd_);
+  job_.sendFramed(outcomeRecord(job_.token(), outcome));
 }
 
 }  // namespace modhost::validate

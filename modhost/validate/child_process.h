@@ -1,21 +1,21 @@
-// Runs one check in a child process, so that a crash or hang of the module
-// ends the child and not the validation, and reads its verdict from the
-// report channel (report_channel.h).
+// Runs one check as a job of its own (process/job.h), so that a crash, hang
+// or flood of the module ends that process and not the validation, and reads
+// its verdict from the job's channel (report_channel.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "process/job_child.h"
 #include "validate/check.h"
-#include "validate/check_process.h"
 
 namespace modhost::validate {
 
 struct ChildRequest {
   std::vector<std::string> args;  // after the program: "validate", MODULE, ...
-  std::string preload;            // LD_PRELOAD for the child, or ""
-  int timeoutSeconds = 300;
+  std::string preload;            // a library the child preloads, or ""
+  double timeoutSeconds = 300;
   std::uint64_t memoryMb = 0;  // 0: no limit
 };
 
@@ -31,15 +31,12 @@ ChildResult runCheckInChild(const ChildRequest& request, const std::string& toke
 // The child's side of the channel.
 class ParentChannel {
  public:
-  // Reads the token from the token descriptor.
-  ParentChannel(int reportFd, int tokenFd);
+  explicit ParentChannel(process::JobChild& job) : job_(job) {}
   void activity(const std::string& text);
-  // Sends the outcome and closes the channel.
   void outcome(const CheckOutcome& outcome);
 
  private:
-  int fd_;
-  std::string token_;
+  process::JobChild& job_;
 };
 
 }  // namespace modhost::validate

@@ -1,22 +1,14 @@
-// The channel on which a check's process reports to the validator: framed
-// records, each led by the run's token and carrying its length, every text
-// field escaped. Whatever else arrives on the channel (a module writing to
-// the descriptor, say) is counted and ignored, and cannot pass as a record:
-// it would need the token, which the child reads from its own pipe before
-// it loads the module.
+// What a check's process reports to the validator, as records of the job's
+// channel (process/channel.h): what it is running, and its outcome.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "validate/check.h"
 
 namespace modhost::validate {
-
-// A fresh random token for one run of the validator, as hex text.
-std::string makeReportToken();
 
 // The records a check's process writes.
 std::string activityRecord(const std::string& token, const std::string& activity);
@@ -29,9 +21,5 @@ struct ChannelReading {
 };
 
 ChannelReading readChannel(const std::string& bytes, const std::string& token);
-
-// Text escaped so that it holds no control character ("\n" -> "\\n"), and back.
-std::string escapeField(const std::string& text);
-std::string unescapeField(const std::string& text);
 
 }  // namespace modhost::validate

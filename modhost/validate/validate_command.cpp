@@ -16,8 +16,9 @@
 #include "validate/check_context.h"
 #include "validate/check_runner.h"
 #include "validate/checks.h"
+#include "process/channel.h"
+#include "process/job.h"
 #include "validate/child_process.h"
-#include "validate/report_channel.h"
 #include "validate/validate_options.h"
 #include "validate/validate_report.h"
 
@@ -55,7 +56,7 @@ std::vector<std::string> subjectArgs(const ValidateOptions& options) {
 // modhost.exe under Wine), else this program's file.
 std::string programPath() {
   if (const char* name = std::getenv("MODHOST_PROGRAM"); name != nullptr && *name != 0) return name;
-  return thisProgramPath();
+  return process::thisProgramPath();
 }
 
 std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
@@ -103,12 +104,10 @@ CheckOutcome runHere(const Check& check, const ValidateOptions& options, const O
   }
 }
 
-// The child's whole work: one check, reported under the run's token.
+// The child's whole work: one check, reported on the job's channel.
 [[noreturn]] void runChild(const Check& check, const ValidateOptions& options,
-                           const Object& object) {
-  prepareCheckProcess();
-  // The token is read before the module is loaded.
-  ParentChannel channel(options.reportFd, options.tokenFd);
+                           const Object& object, process::JobChild& job) {
+  ParentChannel channel(job);
   CheckOutcome outcome = runHere(check, options, object, &channel);
   channel.outcome(outcome);
   std::cout.flush();
@@ -132,8 +131,17 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 CheckResult runOne(const Check& check, const ValidateOptions& options, const Object& object,
-                   const std::string& token) {
+                   const std::string& token, std::chrono::steady_clock::time_point deadline) {
   CheckResult result{&check, {}, reproduceCommand(options, check), 0};
+  const double left =
+      std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+  const std::string runLimit =
+      "the validation's time limit (--run-timeout " + std::to_string(options.runTimeoutSeconds) +
+      " s) ran out";
+  if (left <= 0) {
+    result.outcome = {CheckStatus::kTimedOut, "not run: " + runLimit};
+    return result;
+  }
   if (options.inProcess) {
     auto start = std::chrono::steady_clock::now();
     result.outcome = runHere(check, options, object, nullptr);
@@ -143,16 +151,17 @@ CheckResult runOne(const Check& check, const ValidateOptions& options, const Obj
   ChildRequest request;
   request.args = {"validate"};
   for (const std::string& arg : subjectArgs(options)) request.args.push_back(arg);
-  request.args.insert(request.args.end(),
-                      {"--child-check", check.id, "--report-fd", std::to_string(kChildReportFd),
-                       "--token-fd", std::to_string(kChildTokenFd)});
+  request.args.insert(request.args.end(), {"--child-check", check.id});
   if (std::error_code error;
       check.needsAllocatorShim && std::filesystem::exists(allocatorShimPath(), error))
     request.preload = allocatorShimPath();
-  request.timeoutSeconds = options.timeoutSeconds;
+  const bool cutShort = left < options.timeoutSeconds;
+  request.timeoutSeconds = cutShort ? left : options.timeoutSeconds;
   request.memoryMb = options.memoryMb;
   ChildResult child = runCheckInChild(request, token);
   result.outcome = std::move(child.outcome);
+  if (cutShort && result.outcome.status == CheckStatus::kTimedOut)
+    result.outcome.message = "stopped: " + runLimit;
   result.seconds = child.seconds;
   return result;
 }
@@ -173,9 +182,15 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     printCheckList(out, options.level, options.json);
     return kExitOk;
   }
+  process::JobChild* job = process::JobChild::current();
+  if (options.childCheck && job == nullptr) {
+    err << "modhost validate: --child-check is how the validator runs one check in a process "
+           "of its own; to run one check, give --only ID (with --in-process for a debugger)\n";
+    return kExitUsage;
+  }
   Object object;
   if (!loadObject(options, object, err)) return kExitLoad;
-  if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object);
+  if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object, *job);
 
   ValidationReport report;
   report.module = options.modulePath;
@@ -183,17 +198,19 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
   report.level = options.level;
   report.seed = options.seed;
   if (!options.json) printHeader(out, report);
-  const std::string token = makeReportToken();
+  const std::string token = process::makeToken();
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(options.runTimeoutSeconds);
   int jobs = options.inProcess ? 1 : options.jobs;
   if (jobs == 0) jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   // Progress goes to a terminal only, on one line that each result replaces.
-  const bool progress = !options.json && &out == &std::cout && outputIsTerminal();
+  const bool progress = !options.json && &out == &std::cout && process::outputIsTerminal();
   auto clearProgress = [&] {
     if (progress) out << "\r\033[K";
   };
   report.results = runChecks(
       selectChecks(options), jobs,
-      [&](const Check& check) { return runOne(check, options, object, token); },
+      [&](const Check& check) { return runOne(check, options, object, token, deadline); },
       [&](const CheckResult& result) {
         if (options.json) return;
         clearProgress();

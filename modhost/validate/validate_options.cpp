@@ -80,6 +80,10 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
       if (!value(text) || !number(text, n) || n < 1 || n > 86400)
         return "--timeout takes a number of seconds from 1 to 86400";
       options.timeoutSeconds = int(n);
+    } else if (arg == "--run-timeout") {
+      if (!value(text) || !number(text, n) || n < 1 || n > 7 * 86400)
+        return "--run-timeout takes a number of seconds from 1 to 604800";
+      options.runTimeoutSeconds = int(n);
     } else if (arg == "--memory") {
       if (!value(text) || !number(text, n) || n < 0 || n > (1ll << 30))
         return "--memory takes a number of megabytes (0: no limit)";
@@ -100,10 +104,6 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
         if (findCheck(id) == nullptr) return "there is no check \"" + id + "\" (see --list)";
         options.skip.push_back(id);
       }
-    } else if (arg == "--token-fd") {
-      if (!value(text) || !number(text, n) || n < 0 || n > 1 << 20)
-        return "--token-fd takes a file descriptor";
-      options.tokenFd = int(n);
     } else if (arg == "--only") {
       if (!value(text)) return "--only takes a list of check ids, e.g. --only null-local,no-edit";
       for (const std::string& id : splitIds(text)) {
@@ -113,10 +113,6 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
     } else if (arg == "--child-check") {
       if (!value(text) || findCheck(text) == nullptr) return "--child-check takes a check id";
       options.childCheck = text;
-    } else if (arg == "--report-fd") {
-      if (!value(text) || !number(text, n) || n < 0 || n > 1 << 20)
-        return "--report-fd takes a file descriptor";
-      options.reportFd = int(n);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return unknownOption(arg);
     } else {

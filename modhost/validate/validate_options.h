@@ -26,16 +26,15 @@ struct ValidateOptions {
   std::optional<std::uint64_t> sweepPoints = 256;  // per fault sweep; none: --exhaustive
   bool json = false;
   int timeoutSeconds = 300;                   // per check, in its own process
+  int runTimeoutSeconds = 3600;               // the whole run
   std::uint64_t memoryMb = kDefaultMemoryMb;  // per check's process; 0: no limit
   int jobs = 0;                               // checks at once; 0: one per processor
   std::vector<std::string> skip;              // check ids left out
   std::optional<std::string> junitPath;
   bool help = false;
   bool listChecks = false;
-  // Internal: run one check and write its outcome to a file descriptor.
+  // Internal: run one check as a job's child, reporting on its channel.
   std::optional<std::string> childCheck;
-  int reportFd = -1;
-  int tokenFd = -1;
 };
 
 // Parses the arguments after "validate". Returns "" or the usage error.

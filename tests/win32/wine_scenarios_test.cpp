@@ -153,9 +153,9 @@ TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
     const char* server;
     const char* how;
   } cases[] = {
-      {"Test_WriteThroughNull", "raised exception 0xC0000005 (access violation)"},
-      {"Test_Abort", "called abort() (SIGABRT)"},
-      {"Test_ExitThree", "ended the process through exit()"},
+      {"Test_WriteThroughNull", "was ended by Windows exception 0xC0000005 (access violation)"},
+      {"Test_Abort", "was ended by Windows exception 0xC0000409 (abort() or a fast fail)"},
+      {"Test_ExitThree", "ended its process with exit code 3 before it could report"},
   };
   for (const auto& c : cases) {
     ProgramRun run = runWindowsHost({"run", QUORLEX_WIN32_CRASH_MODULE, c.server, object});

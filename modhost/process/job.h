@@ -1,0 +1,85 @@
+// Runs a program (by default modhost itself, again) for one job, the one way
+// modhost starts a process, on POSIX and on Windows. The child gets a clean
+// set of descriptors or handles: its standard three (inherited, or /dev/null
+// and a capture pipe) and, for a job with a channel, a report pipe, a token
+// pipe and a shared note page, which it finds through MODHOST_JOB (job_child.h).
+// The job has a time limit, a memory limit and a bounded channel; when it
+// ends, or the parent dies, the whole tree of its descendants is ended: a
+// process group and a subreaper on Linux (the child dies with the parent),
+// a job object with kill-on-close on Windows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace modhost::process {
+
+struct JobRequest {
+  std::string program;                   // "": this program
+  std::vector<std::string> args;         // after the program's name
+  std::vector<std::string> environment;  // "NAME=value" set in the child; "NAME" removed
+  std::string preload;                   // a library the child preloads (POSIX), or ""
+
+  bool channel = true;                      // a report channel led by `token`
+  std::string token;                        // with a channel: written to the child's token pipe
+  std::size_t channelLimit = 16u << 20;     // bytes; past it the job is ended
+  std::size_t noteBytes = 0;                // a page the child writes and the parent reads; 0: none
+
+  bool captureOutput = false;  // standard output and error to a pipe (its last 64 KiB kept)
+  bool inheritInput = false;   // standard input the parent's; else an empty one
+  double timeoutSeconds = 0;   // 0: none
+  // Whether the whole tree of the child's descendants is ended with it. Off
+  // only for Wine: its server and services are shared by every program of
+  // the prefix and outlive any one of them by design, and modhost.exe holds
+  // its own children in job objects. Then only the child itself is ended.
+  bool endDescendants = true;
+  std::uint64_t memoryMb = 0;  // the child's address space (POSIX) or memory (Windows); 0: none
+};
+
+struct JobEnd {
+  enum class How {
+    kExited,       // `code` is its exit code
+    kSignalled,    // `code` is the signal (on Windows: the exception code)
+    kStopped,      // it stopped itself (SIGSTOP) and was ended
+    kTimedOut,     // it outlived the time limit and was ended
+    kChannelFull,  // more than the channel's limit arrived on it, and it was ended
+    kNotStarted,   // `error` says why
+  };
+  How how = How::kNotStarted;
+  int code = 0;
+  std::string channel;     // the bytes that arrived on the channel
+  std::string output;      // captured output, the last 64 KiB
+  std::string note;        // the note page as the child left it
+  std::string error;       // kNotStarted: why
+  double seconds = 0;      // from start to end
+};
+
+// Runs the job to its end. Safe to call from several threads at once.
+JobEnd runJob(const JobRequest& request);
+
+// "was killed by signal 11 (Segmentation fault)", "ended with exit code 3",
+// "raised Windows exception 0xC0000005 (access violation)", ...: how the
+// process ended, to follow "the activation's process" and the like.
+std::string describeEnd(const JobEnd& end, const JobRequest& request);
+
+// "Segmentation fault" for a signal; on Windows, the exception's name.
+std::string signalName(int signal);
+
+// This program's file.
+std::string thisProgramPath();
+
+// Whether standard output is a terminal.
+bool outputIsTerminal();
+
+// To call first in main: how a process of modhost starts on this platform.
+// SIGCHLD back to its default (a caller may have ignored it, which would make
+// every child vanish unreaped); on Windows, a crash ends the process with its
+// exception code at once, with no debugger started and no dialogue shown.
+void prepareProcess();
+
+// Ends every job still running and whatever they started (for an interrupt).
+void endAllJobs();
+
+}  // namespace modhost::process

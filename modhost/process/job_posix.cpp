@@ -1,0 +1,470 @@
+// The POSIX (Linux) side of runJob: fork and exec, pipes for the channel, the
+// token and the captured output, a memfd for the note page. The child is the
+// leader of a process group of its own (unless it shares the terminal with
+// modhost, to prompt on it), dies with the thread that started it
+// (PR_SET_PDEATHSIG), and is waited for through a pidfd. modhost is a
+// subreaper, so whatever the job started and left behind, even in a session
+// of its own, becomes modhost's child when its parent ends, and is ended
+// when the job ends.
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
+
+#include "process/job.h"
+
+extern char** environ;
+
+namespace modhost::process {
+
+namespace {
+
+constexpr std::size_t kOutputKept = 64 * 1024;
+// Where the child finds its channel: see job_child_posix.cpp.
+constexpr int kReportFd = 3, kTokenFd = 4, kNoteFd = 5;
+// A preloaded library whose path the loader cannot take as it is (it splits
+// LD_PRELOAD at blanks and colons) is handed over open, as this descriptor.
+constexpr int kPreloadFd = 6;
+
+double now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Forks, the list of running jobs and the sweep of what they left all take
+// this lock, so that no child inherits another job's pipe ends and the
+// sweep never takes a job just started for a leftover.
+std::mutex& jobLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::set<pid_t>& runningJobs() {
+  static std::set<pid_t> jobs;
+  return jobs;
+}
+
+// The running jobs again, for a signal handler: a pid, negative for a
+// process group of its own.
+constexpr int kSlots = 1024;
+std::atomic<pid_t> jobSlots[kSlots];
+
+void noteSlot(pid_t value, pid_t replacing) {
+  for (auto& slot : jobSlots) {
+    pid_t expected = replacing;
+    if (slot.compare_exchange_strong(expected, value)) return;
+  }
+}
+
+void onInterrupt(int signal) {
+  endAllJobs();
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// Once, before the first job: modhost ends its jobs when it is interrupted
+// or told to stop; and once before the first job whose descendants are to be
+// ended, it becomes their subreaper.
+void prepareParent(bool subreaper) {
+  static std::once_flag reaper;
+  if (subreaper) std::call_once(reaper, [] { prctl(PR_SET_CHILD_SUBREAPER, 1); });
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction old {};
+      sigaction(signal, nullptr, &old);
+      if (old.sa_handler == SIG_IGN) continue;  // nohup and the like: stay so
+      struct sigaction action {};
+      action.sa_handler = onInterrupt;
+      sigemptyset(&action.sa_mask);
+      sigaction(signal, &action, nullptr);
+    }
+  });
+}
+
+// The children of this process: /proc/self/task/*/children, or a scan of
+// /proc where the kernel has no such file.
+std::vector<pid_t> ourChildren() {
+  std::vector<pid_t> children;
+  bool listed = false;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (dirent* task = readdir(tasks)) {
+      if (task->d_name[0] == '.') continue;
+      std::ifstream file(std::string("/proc/self/task/") + task->d_name + "/children");
+      if (!file) continue;
+      listed = true;
+      for (pid_t pid = 0; file >> pid;) children.push_back(pid);
+    }
+    closedir(tasks);
+  }
+  if (listed) return children;
+  const pid_t self = getpid();
+  if (DIR* proc = opendir("/proc")) {
+    while (dirent* entry = readdir(proc)) {
+      pid_t pid = pid_t(std::strtol(entry->d_name, nullptr, 10));
+      if (pid <= 0) continue;
+      std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      std::size_t close = text.rfind(')');
+      char state = 0;
+      int parent = 0;
+      if (close != std::string::npos &&
+          std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == self)
+        children.push_back(pid);
+    }
+    closedir(proc);
+  }
+  return children;
+}
+
+// Wine's server is shared by every Wine program of its prefix and ends by
+// itself a little after its last client; ending it would lose what it has
+// not yet written to the prefix.
+bool isWineServer(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  return std::getline(comm, name) && name == "wineserver";
+}
+
+// Ends and reaps every child of this process that is no running job: what a
+// job left behind. Called with jobLock() held.
+void endLeftovers() {
+  for (int round = 0; round < 64; ++round) {
+    std::vector<pid_t> left;
+    for (pid_t pid : ourChildren())
+      if (!runningJobs().count(pid) && !isWineServer(pid)) left.push_back(pid);
+    if (left.empty()) return;
+    for (pid_t pid : left) kill(pid, SIGKILL);
+    for (pid_t pid : left)
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+  }
+}
+
+// Closes the descriptors from `first` on; async-signal-safe, for the child.
+void closeFrom(unsigned first) {
+  if (close_range(first, ~0u, 0) == 0) return;
+  long open = sysconf(_SC_OPEN_MAX);
+  int end = open > 0 && open < 65536 ? int(open) : 65536;
+  for (int fd = int(first); fd < end; ++fd) close(fd);
+}
+
+enum class Drained { kSome, kEmpty, kClosed };
+
+// Appends what one read gives; with `keep`, only the last `keep` bytes are
+// kept (the channel is bounded by the caller, between reads).
+Drained drainOnce(int fd, std::string& into, std::size_t keep) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      into.append(buffer, std::size_t(got));
+      if (keep != 0 && into.size() > 2 * keep) into.erase(0, into.size() - keep);
+      return Drained::kSome;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? Drained::kEmpty
+                                                                : Drained::kClosed;
+  }
+}
+
+// Reads until the pipe is empty or closed, `into` holds more than `limit`,
+// or 4 MiB came (a writer that never stops must not hold the caller here);
+// false once the writers are gone.
+bool drain(int fd, std::string& into, std::size_t keep, std::size_t limit = SIZE_MAX) {
+  for (int reads = 0; reads < 64; ++reads) {
+    Drained got = drainOnce(fd, into, keep);
+    if (got == Drained::kClosed) return false;
+    if (got == Drained::kEmpty || into.size() > limit) return true;
+  }
+  return true;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+struct Fds {
+  int fd[16];
+  int count = 0;
+  int add(int value) { return fd[count++] = value; }
+  ~Fds() {
+    for (int i = 0; i < count; ++i)
+      if (fd[i] >= 0) close(fd[i]);
+  }
+  void close(int& value) {
+    for (int i = 0; i < count; ++i)
+      if (fd[i] == value) fd[i] = -1;
+    if (value >= 0) ::close(value);
+    value = -1;
+  }
+};
+
+bool makePipe(Fds& fds, int (&ends)[2]) {
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  fds.add(ends[0]);
+  fds.add(ends[1]);
+  return true;
+}
+
+}  // namespace
+
+JobEnd runJob(const JobRequest& request) {
+  JobEnd end;
+  prepareParent(request.endDescendants);
+  // Everything the child needs is made before the fork: after it, only
+  // async-signal-safe calls.
+  Fds fds;
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  auto removed = [&](const std::string& name) {
+    if (name == "MODHOST_JOB") return true;
+    if (!request.preload.empty() && name == "LD_PRELOAD") return true;
+    for (const std::string& change : request.environment)
+      if (nameOf(change) == name) return true;
+    return false;
+  };
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!removed(nameOf(*e))) environment.emplace_back(*e);
+  for (const std::string& change : request.environment)
+    if (change.find('=') != std::string::npos) environment.push_back(change);
+  int preloadFd = -1;
+  if (!request.preload.empty()) {
+    std::string preload = request.preload;
+    if (preload.find_first_of(" \t:") != std::string::npos) {
+      preloadFd = fds.add(open(preload.c_str(), O_RDONLY | O_CLOEXEC));
+      if (preloadFd >= 0) preload = "/proc/self/fd/" + std::to_string(kPreloadFd);
+    }
+    environment.push_back("LD_PRELOAD=" + preload);
+  }
+  char* noteMemory = nullptr;
+  int noteFd = -1;
+  if (request.channel && request.noteBytes > 0) {
+    noteFd = fds.add(int(syscall(SYS_memfd_create, "modhost-job-note", MFD_CLOEXEC)));
+    if (noteFd < 0 || ftruncate(noteFd, off_t(request.noteBytes)) != 0) {
+      end.error = std::string("cannot make the shared note: ") + std::strerror(errno);
+      return end;
+    }
+    void* mapped = mmap(nullptr, request.noteBytes, PROT_READ | PROT_WRITE, MAP_SHARED, noteFd, 0);
+    if (mapped == MAP_FAILED) {
+      end.error = std::string("cannot map the shared note: ") + std::strerror(errno);
+      return end;
+    }
+    noteMemory = static_cast<char*>(mapped);
+  }
+  struct Unmap {
+    char* memory;
+    std::size_t size;
+    ~Unmap() {
+      if (memory != nullptr) munmap(memory, size);
+    }
+  } unmap{noteMemory, request.noteBytes};
+  if (request.channel)
+    environment.push_back("MODHOST_JOB=" + std::to_string(kReportFd) + "," +
+                          std::to_string(kTokenFd) + "," +
+                          (noteFd >= 0 ? std::to_string(kNoteFd) + ":" +
+                                             std::to_string(request.noteBytes)
+                                       : std::string("-")));
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string path = request.program.empty() ? "/proc/self/exe" : request.program;
+  std::string program = request.program.empty() ? "modhost" : request.program;
+  std::vector<std::string> args = request.args;
+  std::vector<char*> argv{program.data()};
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  rlimit memory{};
+  memory.rlim_cur = memory.rlim_max = rlim_t(request.memoryMb) * 1024 * 1024;
+  const bool root = geteuid() == 0;
+  // A child that shares a terminal with modhost stays in modhost's process
+  // group, or its prompts would stop it (SIGTTIN).
+  const bool ownGroup =
+      request.endDescendants && !(request.inheritInput && isatty(STDIN_FILENO));
+
+  int report[2] = {-1, -1}, token[2] = {-1, -1}, output[2] = {-1, -1};
+  if ((request.channel && (!makePipe(fds, report) || !makePipe(fds, token))) ||
+      (request.captureOutput && !makePipe(fds, output))) {
+    end.error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return end;
+  }
+  int devNull = -1;
+  if (!request.inheritInput) devNull = fds.add(open("/dev/null", O_RDONLY | O_CLOEXEC));
+  const pid_t parent = getpid();
+
+  std::unique_lock<std::mutex> lock(jobLock());
+  end.seconds = now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    sigset_t all;
+    sigemptyset(&all);
+    sigprocmask(SIG_SETMASK, &all, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD}) ::signal(signal, SIG_DFL);
+    if (ownGroup) setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    // Every descriptor the child keeps is first moved above the ones it is
+    // to take, then put in place; all others are closed.
+    auto high = [](int fd) { return fd < 0 ? -1 : fcntl(fd, F_DUPFD, 16); };
+    int reportEnd = high(report[1]), tokenEnd = high(token[0]), noteEnd = high(noteFd),
+        outputEnd = high(output[1]), inputEnd = high(devNull), preloadEnd = high(preloadFd);
+    if ((inputEnd >= 0 && dup2(inputEnd, STDIN_FILENO) < 0) ||
+        (outputEnd >= 0 &&
+         (dup2(outputEnd, STDOUT_FILENO) < 0 || dup2(outputEnd, STDERR_FILENO) < 0)) ||
+        (reportEnd >= 0 && dup2(reportEnd, kReportFd) < 0) ||
+        (tokenEnd >= 0 && dup2(tokenEnd, kTokenFd) < 0) ||
+        (noteEnd >= 0 && dup2(noteEnd, kNoteFd) < 0) ||
+        (preloadEnd >= 0 && dup2(preloadEnd, kPreloadFd) < 0))
+      _exit(126);
+    closeFrom(preloadEnd >= 0 ? kPreloadFd + 1 : noteEnd >= 0 ? kNoteFd + 1
+                                                 : request.channel ? kTokenFd + 1
+                                                                   : 3);
+    if (request.memoryMb != 0) {
+      // Root could raise its own limit again: not without this capability.
+      if (root) prctl(PR_CAPBSET_DROP, CAP_SYS_RESOURCE, 0, 0, 0);
+      setrlimit(RLIMIT_AS, &memory);
+    }
+    execve(path.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  if (pid < 0) {
+    end.error = std::string("cannot start a process: ") + std::strerror(errno);
+    end.seconds = 0;
+    return end;
+  }
+  runningJobs().insert(pid);
+  noteSlot(ownGroup ? -pid : pid, 0);
+  fds.close(report[1]);
+  fds.close(token[0]);
+  fds.close(output[1]);
+  fds.close(noteFd);
+  fds.close(preloadFd);
+  fds.close(devNull);
+  lock.unlock();
+  if (ownGroup) setpgid(pid, pid);  // also here, so that the group exists before we end it
+
+  if (request.channel) {
+    signal(SIGPIPE, SIG_IGN);  // a child gone before it read the token
+    writeAll(token[1], request.token);
+    fds.close(token[1]);
+    fcntl(report[0], F_SETFL, O_NONBLOCK);
+  }
+  if (request.captureOutput) fcntl(output[0], F_SETFL, O_NONBLOCK);
+  const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
+  if (pidFd >= 0) fds.add(pidFd);
+
+  auto endTree = [&] { kill(ownGroup ? -pid : pid, SIGKILL); };
+  bool reportOpen = request.channel, outputOpen = request.captureOutput;
+  end.how = JobEnd::How::kExited;
+  for (;;) {
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(pid), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
+      if (info.si_code != CLD_STOPPED) break;
+      if (info.si_status == SIGSTOP) {
+        end.how = JobEnd::How::kStopped;
+        end.code = SIGSTOP;
+        endTree();
+        break;
+      }
+      waitid(P_PID, id_t(pid), &info, WSTOPPED | WNOHANG);  // taken; it waits for SIGCONT
+    }
+    double left = request.timeoutSeconds > 0
+                      ? end.seconds + request.timeoutSeconds - now()
+                      : 1e9;
+    if (left <= 0) {
+      end.how = JobEnd::How::kTimedOut;
+      endTree();
+      break;
+    }
+    pollfd watch[3];
+    nfds_t count = 0;
+    if (reportOpen) watch[count++] = {report[0], POLLIN, 0};
+    if (outputOpen) watch[count++] = {output[0], POLLIN, 0};
+    if (pidFd >= 0) watch[count++] = {pidFd, POLLIN, 0};
+    // Without a pidfd the exit is seen by waitid only: short waits then.
+    int wait = pidFd >= 0 ? 100 : 10;
+    poll(watch, count, int(std::min<double>(wait, left * 1000 + 1)));
+    if (reportOpen) reportOpen = drain(report[0], end.channel, 0, request.channelLimit);
+    if (outputOpen) outputOpen = drain(output[0], end.output, kOutputKept);
+    if (end.channel.size() > request.channelLimit) {
+      end.how = JobEnd::How::kChannelFull;
+      endTree();
+      break;
+    }
+  }
+  // Its exit is known but not yet taken, so its pid (and group) cannot be
+  // another process's: end the group, then reap.
+  if (ownGroup) kill(-pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (reportOpen) {
+    drain(report[0], end.channel, 0, request.channelLimit);
+    if (end.channel.size() > request.channelLimit && end.how == JobEnd::How::kExited)
+      end.how = JobEnd::How::kChannelFull;
+  }
+  if (outputOpen) drain(output[0], end.output, kOutputKept);
+  if (end.output.size() > kOutputKept) end.output.erase(0, end.output.size() - kOutputKept);
+  if (end.channel.size() > request.channelLimit) end.channel.resize(request.channelLimit);
+  if (noteMemory != nullptr) end.note.assign(noteMemory, request.noteBytes);
+  lock.lock();
+  runningJobs().erase(pid);
+  noteSlot(0, ownGroup ? -pid : pid);
+  if (request.endDescendants) endLeftovers();
+  lock.unlock();
+  end.seconds = now() - end.seconds;
+  if (end.how != JobEnd::How::kExited) return end;
+  if (WIFSIGNALED(status)) {
+    end.how = JobEnd::How::kSignalled;
+    end.code = WTERMSIG(status);
+  } else {
+    end.code = WEXITSTATUS(status);
+  }
+  return end;
+}
+
+void endAllJobs() {
+  for (auto& slot : jobSlots)
+    if (pid_t job = slot.load(); job != 0) kill(job, SIGKILL);
+}
+
+std::string signalName(int signal) {
+  const char* name = strsignal(signal);
+  return name != nullptr ? name : "unknown signal";
+}
+
+std::string thisProgramPath() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, std::size_t(length)) : "modhost";
+}
+
+bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+void prepareProcess() { signal(SIGCHLD, SIG_DFL); }
+
+}  // namespace modhost::process

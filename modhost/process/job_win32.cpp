@@ -1,0 +1,293 @@
+// The Windows side of runJob: CreateProcess, in a job object that ends the
+// process and whatever it started when the job is over, when its time is up
+// or when modhost itself goes (kill-on-close), and that holds its memory
+// limit. The channel and the token are anonymous pipes and the note a
+// mapping; the child finds their handles through MODHOST_JOB. Handles are
+// made inheritable one job at a time, so that no child inherits another's.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "process/job.h"
+
+namespace modhost::process {
+
+namespace {
+
+constexpr std::size_t kOutputKept = 64 * 1024;
+
+std::string handleText(HANDLE handle) {
+  return std::to_string(reinterpret_cast<std::intptr_t>(handle));
+}
+
+// One argument as the C runtime reads it back.
+std::string quoted(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+  std::string result = "\"";
+  std::size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    result.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    result += c;
+  }
+  result.append(backslashes * 2, '\\');
+  return result + "\"";
+}
+
+// Reads what is in the pipe now, without waiting, up to `limit` bytes in all
+// (a writer that never stops must not hold the caller here).
+void drain(HANDLE pipe, std::string& into, std::size_t keep, std::size_t limit = SIZE_MAX) {
+  char buffer[65536];
+  DWORD available = 0, got = 0;
+  for (int reads = 0; reads < 64 && into.size() <= limit; ++reads) {
+    if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) || available == 0) return;
+    if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : DWORD(sizeof buffer), &got,
+                  nullptr) ||
+        got == 0)
+      return;
+    into.append(buffer, got);
+    if (keep > 0 && into.size() > 2 * keep) into.erase(0, into.size() - keep);
+  }
+}
+
+struct Handles {
+  HANDLE reportRead = nullptr, reportWrite = nullptr, tokenRead = nullptr, tokenWrite = nullptr,
+         outputRead = nullptr, outputWrite = nullptr, note = nullptr, input = nullptr,
+         job = nullptr, process = nullptr, thread = nullptr;
+  void* noteView = nullptr;
+  ~Handles() {
+    if (noteView != nullptr) UnmapViewOfFile(noteView);
+    for (HANDLE h : {reportRead, reportWrite, tokenRead, tokenWrite, outputRead, outputWrite, note,
+                     input, thread, process, job})
+      if (h != nullptr) CloseHandle(h);
+  }
+  void close(HANDLE& h) {
+    if (h != nullptr) CloseHandle(h);
+    h = nullptr;
+  }
+};
+
+bool inheritablePipe(HANDLE& read, HANDLE& write, bool childReads) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  if (!CreatePipe(&read, &write, &inheritable, 0)) return false;
+  SetHandleInformation(childReads ? write : read, HANDLE_FLAG_INHERIT, 0);
+  return true;
+}
+
+double now() { return double(GetTickCount64()) / 1000.0; }
+
+// Wine's CreateProcess now and then fails with ERROR_INTERNAL_ERROR when
+// called from several threads at once: one process is made at a time, with
+// a few tries.
+std::mutex creating;
+constexpr int kCreateTries = 5;
+
+LONG WINAPI endOnException(EXCEPTION_POINTERS* exception) {
+  TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// msvcrt's abort() ends the process with exit code 3, which would read as an
+// exit; this ends it with the code that the newer runtime's abort() gives.
+constexpr DWORD kAbortCode = 0xC0000409;
+void endOnAbort(int) { TerminateProcess(GetCurrentProcess(), kAbortCode); }
+
+// The environment block of the child: this one's, changed as asked.
+std::string environmentBlock(const JobRequest& request, const std::string& job) {
+  auto nameOf = [](const std::string& entry) {
+    std::string name = entry.substr(0, entry.find('=', 1));
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+  };
+  std::vector<std::string> changes = request.environment;
+  if (!job.empty()) changes.push_back("MODHOST_JOB=" + job);
+  std::string block;
+  if (char* strings = GetEnvironmentStringsA()) {
+    for (const char* entry = strings; *entry != 0; entry += std::strlen(entry) + 1) {
+      bool replaced = nameOf(entry) == "MODHOST_JOB";
+      for (const std::string& change : changes) replaced = replaced || nameOf(change) == nameOf(entry);
+      if (!replaced) block.append(entry).push_back('\0');
+    }
+    FreeEnvironmentStringsA(strings);
+  }
+  for (const std::string& change : changes)
+    if (change.find('=', 1) != std::string::npos) block.append(change).push_back('\0');
+  block.push_back('\0');
+  return block;
+}
+
+}  // namespace
+
+JobEnd runJob(const JobRequest& request) {
+  JobEnd end;
+  Handles h;
+  const std::string program = request.program.empty() ? thisProgramPath() : request.program;
+  std::string commandLine = quoted(program);
+  for (const std::string& arg : request.args) commandLine += " " + quoted(arg);
+
+  h.job = CreateJobObjectA(nullptr, nullptr);
+  if (h.job == nullptr) {
+    end.error = "cannot make a job object (error " + std::to_string(GetLastError()) + ")";
+    return end;
+  }
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags =
+      JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+  if (request.memoryMb > 0) {
+    limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+    limits.ProcessMemoryLimit = SIZE_T(request.memoryMb) << 20;
+  }
+  SetInformationJobObject(h.job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
+  std::unique_lock<std::mutex> oneAtATime(creating);
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  std::string job;
+  if (request.channel) {
+    if (!inheritablePipe(h.reportRead, h.reportWrite, false) ||
+        !inheritablePipe(h.tokenRead, h.tokenWrite, true)) {
+      end.error = "cannot make the pipes of the job";
+      return end;
+    }
+    job = handleText(h.reportWrite) + "," + handleText(h.tokenRead) + ",";
+    if (request.noteBytes > 0) {
+      h.note = CreateFileMappingA(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0,
+                                  DWORD(request.noteBytes), nullptr);
+      if (h.note != nullptr) h.noteView = MapViewOfFile(h.note, FILE_MAP_WRITE, 0, 0, 0);
+      if (h.noteView == nullptr) {
+        end.error = "cannot make the shared note of the job";
+        return end;
+      }
+      job += handleText(h.note) + ":" + std::to_string(request.noteBytes);
+    } else {
+      job += "-";
+    }
+  }
+  if (request.captureOutput && !inheritablePipe(h.outputRead, h.outputWrite, false)) {
+    end.error = "cannot make the output pipe of the job";
+    return end;
+  }
+  if (!request.inheritInput)
+    h.input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                          OPEN_EXISTING, 0, nullptr);
+  std::string environment = environmentBlock(request, job);
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = request.inheritInput ? GetStdHandle(STD_INPUT_HANDLE) : h.input;
+  startup.hStdOutput = request.captureOutput ? h.outputWrite : GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = request.captureOutput ? h.outputWrite : GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < kCreateTries && !started; ++attempt) {
+    if (attempt > 0) Sleep(50);
+    started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                             CREATE_SUSPENDED, environment.data(), nullptr, &startup,
+                             &process) != 0;
+    if (!started) error = GetLastError();
+  }
+  if (!started) {
+    end.error = "cannot start " + program + " (error " + std::to_string(error) + ")";
+    return end;
+  }
+  end.seconds = now();
+  h.process = process.hProcess;
+  h.thread = process.hThread;
+  // In the job before it runs, so that nothing it starts escapes the job.
+  AssignProcessToJobObject(h.job, h.process);
+  ResumeThread(h.thread);
+  h.close(h.reportWrite);
+  h.close(h.tokenRead);
+  h.close(h.outputWrite);
+  h.close(h.input);
+  if (h.note != nullptr) h.close(h.note);
+  oneAtATime.unlock();
+  if (request.channel) {
+    DWORD wrote = 0;
+    WriteFile(h.tokenWrite, request.token.data(), DWORD(request.token.size()), &wrote, nullptr);
+    h.close(h.tokenWrite);
+  }
+
+  end.how = JobEnd::How::kExited;
+  for (;;) {
+    if (WaitForSingleObject(h.process, 20) == WAIT_OBJECT_0) break;
+    if (request.timeoutSeconds > 0 && now() >= end.seconds + request.timeoutSeconds) {
+      end.how = JobEnd::How::kTimedOut;
+      break;
+    }
+    if (h.reportRead != nullptr) drain(h.reportRead, end.channel, 0, request.channelLimit);
+    if (h.outputRead != nullptr) drain(h.outputRead, end.output, kOutputKept);
+    if (end.channel.size() > request.channelLimit) {
+      end.how = JobEnd::How::kChannelFull;
+      break;
+    }
+  }
+  if (end.how != JobEnd::How::kExited) {
+    TerminateJobObject(h.job, 1);
+    WaitForSingleObject(h.process, INFINITE);
+  }
+  if (h.reportRead != nullptr) drain(h.reportRead, end.channel, 0, request.channelLimit);
+  if (h.outputRead != nullptr) drain(h.outputRead, end.output, kOutputKept);
+  if (end.channel.size() > request.channelLimit && end.how == JobEnd::How::kExited)
+    end.how = JobEnd::How::kChannelFull;
+  TerminateJobObject(h.job, 1);  // whatever it started, if any is left
+  if (end.output.size() > kOutputKept) end.output.erase(0, end.output.size() - kOutputKept);
+  if (end.channel.size() > request.channelLimit) end.channel.resize(request.channelLimit);
+  if (h.noteView != nullptr)
+    end.note.assign(static_cast<const char*>(h.noteView), request.noteBytes);
+  end.seconds = now() - end.seconds;
+  if (end.how != JobEnd::How::kExited) return end;
+  DWORD code = 0;
+  GetExitCodeProcess(h.process, &code);
+  end.code = static_cast<int>(code);
+  if ((code & 0xF0000000u) == 0xC0000000u) end.how = JobEnd::How::kSignalled;
+  return end;
+}
+
+void endAllJobs() {}  // the job objects end them as modhost goes
+
+std::string signalName(int code) {
+  const auto exception = static_cast<DWORD>(code);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(exception));
+  const char* what = exception == EXCEPTION_ACCESS_VIOLATION      ? "access violation"
+                     : exception == EXCEPTION_STACK_OVERFLOW      ? "stack overflow"
+                     : exception == EXCEPTION_INT_DIVIDE_BY_ZERO  ? "integer division by zero"
+                     : exception == EXCEPTION_ILLEGAL_INSTRUCTION ? "illegal instruction"
+                     : exception == STATUS_NO_MEMORY              ? "out of memory"
+                     : exception == kAbortCode                    ? "abort() or a fast fail"
+                                                                  : "exception";
+  return std::string("Windows exception ") + hex + " (" + what + ")";
+}
+
+std::string thisProgramPath() {
+  char path[MAX_PATH * 4];
+  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  return length > 0 && length < sizeof path ? std::string(path, length) : "modhost.exe";
+}
+
+bool outputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+void prepareProcess() {
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+  SetUnhandledExceptionFilter(endOnException);
+  std::signal(SIGABRT, endOnAbort);
+}
+
+}  // namespace modhost::process
