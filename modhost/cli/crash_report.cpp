@@ -22,8 +22,8 @@ std::string crashReport(const CrashFacts& facts) {
   } else {
     switch (*facts.stage) {
       case ModuleStage::kLoading:
-        text += "loading the module " + facts.what + " (the system loader or the module's " +
-                "initialisers): its process " + facts.how + "\n";
+        text += "the process loading the module " + facts.what + " (the system loader, or the " +
+                "module's initialisers) " + facts.how + "\n";
         break;
       case ModuleStage::kStartup:
         text += "the start-up of the module " + facts.what + " " + facts.how + "\n";

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -63,6 +64,15 @@ std::string readFile(const std::string& path) {
 
 ProcessResult runModhost(const std::vector<std::string>& args, const std::string& input,
                          std::uint64_t addressSpaceLimit) {
+  Launch launch;
+  launch.input = input;
+  launch.addressSpaceLimit = addressSpaceLimit;
+  return runModhost(args, launch);
+}
+
+ProcessResult runModhost(const std::vector<std::string>& args, const Launch& launch) {
+  const std::string& input = launch.input;
+  const std::uint64_t addressSpaceLimit = launch.addressSpaceLimit;
   std::string directory = scratchDirectory();
   std::string inPath = temporaryFile(directory, "stdin");
   std::string outPath = temporaryFile(directory, "stdout");
@@ -83,13 +93,19 @@ ProcessResult runModhost(const std::vector<std::string>& args, const std::string
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (launch.ignoreChildSignals) signal(SIGCHLD, SIG_IGN);
+    for (const std::string& entry : launch.environment) putenv(const_cast<char*>(entry.c_str()));
     execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
   ProcessResult result;
   result.exitCode = exitCodeOf(status);
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  result.maxResidentKb = usage.ru_maxrss;
   result.out = readFile(outPath);
   result.err = readFile(errPath);
   return result;

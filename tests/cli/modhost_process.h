@@ -9,9 +9,20 @@ namespace quorlex::test {
 
 struct ProcessResult {
   int exitCode = -1;  // -1 when the child did not exit normally
+  int signal = 0;     // the signal that ended it, if one did
   std::string out;
   std::string err;
+  long maxResidentKb = 0;  // the largest resident size of modhost or a process it waited for
 };
+
+// How runModhost starts modhost, beyond its arguments.
+struct Launch {
+  std::string input;                   // standard input, through a file
+  std::uint64_t addressSpaceLimit = 0;  // RLIMIT_AS in bytes; 0: none
+  bool ignoreChildSignals = false;     // SIGCHLD ignored, as some CI runners leave it
+  std::vector<std::string> environment;  // "NAME=value" added
+};
+ProcessResult runModhost(const std::vector<std::string>& args, const Launch& launch);
 
 // Standard input is `input` through a pipe, so never a terminal. A nonzero
 // `addressSpaceLimit` caps the child's address space (RLIMIT_AS), in bytes.

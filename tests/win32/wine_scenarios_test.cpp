@@ -257,6 +257,84 @@ TEST(NativeHostOnTheDll, SaysWhatToInstallWhenWineOrModhostExeIsMissing) {
   }
 }
 
+// A Wine that cannot start (a prefix that is a file, not a folder) is exit 3
+// with what to fix, never one of the codes that modhost.exe's verdicts use.
+TEST(NativeHostOnTheDll, AWineThatCannotStartIsALoadErrorWithWhatToFix) {
+  const std::string notAFolder = std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo";
+  ScopedVariable prefix("WINEPREFIX", notAFolder);
+  ProcessResult run = runModhost({"list", QUORLEX_WIN32_MODULE});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("modhost: Wine could not run "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("WINEPREFIX=" + notAFolder), std::string::npos) << run.err;
+}
+
+// The little-endian word at `at`.
+std::uint32_t word32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
+  return value;
+}
+void putWord32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char(value >> (8 * i));
+}
+
+// Copies of the module whose export or import directory is damaged in ways
+// that the checks made before LoadLibrary let through: the directory moved
+// off its table, or its tables' addresses far outside the image.
+std::vector<std::pair<std::string, std::string>> damagedDirectories(const std::string& module) {
+  const std::size_t pe = word32(module, 0x3c), optional = pe + 24;
+  const bool plus = (word32(module, optional) & 0xFFFF) == 0x20b;
+  const std::size_t directories = optional + (plus ? 112 : 96);
+  const std::size_t sections = optional + (word32(module, pe + 20) & 0xFFFF);
+  const std::size_t sectionCount = word32(module, pe + 4) >> 16;
+  std::vector<std::pair<std::string, std::string>> damaged;
+  for (std::size_t index : {0u, 1u}) {
+    const char* name = index == 0 ? "export" : "import";
+    const std::uint32_t rva = word32(module, directories + index * 8);
+    std::string moved = module;
+    putWord32(moved, directories + index * 8, rva + 0x13);
+    damaged.emplace_back(std::string(name) + " directory moved off its table", moved);
+    for (std::size_t i = 0; i < sectionCount; ++i) {
+      const std::size_t header = sections + i * 40;
+      const std::uint32_t size = word32(module, header + 8), address = word32(module, header + 12),
+                          raw = word32(module, header + 20);
+      if (rva < address || rva >= address + size) continue;
+      std::string far = module;
+      const std::size_t at = raw + (rva - address) + (index == 0 ? 12 : 0);
+      for (std::size_t k = 0; k < 20; k += 4) putWord32(far, at + k, 0x7fff0000);
+      damaged.emplace_back(std::string(name) + " tables far outside the image", far);
+    }
+  }
+  return damaged;
+}
+
+// Such a file faults inside the loader: a load error naming the stage, on
+// modhost.exe and through the native modhost alike, and never Wine's
+// debugger (which would wait for ever).
+TEST(WindowsHost, AModuleThatFaultsTheLoaderIsALoadError) {
+  const std::string directory = scratchDirectory();
+  const auto damaged = damagedDirectories(readFile(QUORLEX_WIN32_MODULE));
+  ASSERT_EQ(damaged.size(), 4u);
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(damaged[i].first);
+    const std::string path = directory + "/damaged" + std::to_string(i) + ".p";
+    writeFile(path, damaged[i].second);
+    ProgramRun windows = runWindowsHost({"list", path});
+    EXPECT_EQ(windows.exitCode, 3) << windows.errors;
+    EXPECT_EQ(windows.output, "");
+    EXPECT_EQ(windows.errors.rfind("modhost: ", 0), 0u) << windows.errors;
+    EXPECT_TRUE(windows.errors.find(path + ": not a loadable module") != std::string::npos ||
+                windows.errors.find("the process loading the module " + path) !=
+                    std::string::npos)
+        << windows.errors;
+  }
+  wine()->exportEnvironment();
+  ProcessResult native = runModhost({"run", directory + "/damaged0.p", "KZ-R_SelectWithSurface"});
+  EXPECT_EQ(native.exitCode, 3) << native.err;
+  EXPECT_EQ(native.err.rfind("modhost: ", 0), 0u) << native.err;
+}
+
 // SizeOfImage from the PE optional header, as objdump shows it.
 std::uintmax_t sizeOfImage(const std::string& module) {
   std::string command = std::string(QUORLEX_MINGW_OBJDUMP) + " -p '" + module + "'";

@@ -1,0 +1,27 @@
+// The shared skeleton of the hostile fixture modules: each file beside this
+// one is a module with one way of misbehaving, and says which in its first
+// line. A module defines QUORLEX_HOSTILE_SERVERS (its server table) and its
+// start-up and shut-down, then includes this at its end.
+#pragma once
+
+#include <cstdint>
+
+#include "quorlex/module_descriptor.h"
+
+#define HOSTILE_EXPORT __attribute__((visibility("default")))
+
+namespace hostile {
+
+// One server of class "MeshDataEdit" with no tags.
+inline constexpr quorlex::ServerTag kNoTags[] = {{nullptr, quorlex::kTagEnd}};
+
+}  // namespace hostile
+
+#define HOSTILE_MODULE(startup, shutdown, servers)                                         \
+  extern "C" {                                                                            \
+  HOSTILE_EXPORT extern const quorlex::ModDescriptor _mod_descrip;                       \
+  const quorlex::ModDescriptor _mod_descrip = {quorlex::kModuleSyncCode,                  \
+                                               quorlex::kDescriptorVersion,               \
+                                               quorlex::kPlatformCode, startup, shutdown, \
+                                               servers};                                  \
+  }

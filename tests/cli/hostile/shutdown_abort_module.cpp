@@ -1,0 +1,19 @@
+// A module whose one server returns at once, and whose shut-down aborts.
+#include <cstdlib>
+
+#include "hostile_module.h"
+
+namespace {
+
+int returnAtOnce(int, quorlex::GlobalLookup, void*, void*) { return quorlex::kActivateOk; }
+
+std::uintptr_t startModule() { return 0; }
+void shutDownModule() { std::abort(); }
+
+const quorlex::ServerEntry kServers[] = {
+    {quorlex::kMeshDataEditClass, "Test_ReturnAtOnce", returnAtOnce, hostile::kNoTags},
+    {nullptr, nullptr, nullptr, nullptr}};
+
+}  // namespace
+
+HOSTILE_MODULE(startModule, shutDownModule, kServers)
