@@ -27,8 +27,8 @@ void sendStage(ModuleStage stage, const std::string& what) {
 }
 
 std::optional<ModuleStage> stageNamed(const std::string& name) {
-  for (ModuleStage stage : {ModuleStage::kLoading, ModuleStage::kStartup,
-                            ModuleStage::kActivation, ModuleStage::kShutdown})
+  for (ModuleStage stage : {ModuleStage::kLoading, ModuleStage::kStartup, ModuleStage::kActivation,
+                            ModuleStage::kShutdown})
     if (name == stageName(stage)) return stage;
   return std::nullopt;
 }
@@ -60,8 +60,8 @@ std::string howItEnded(const process::JobEnd& end, const process::JobRequest& re
 
 }  // namespace
 
-int runCommandInJob(const std::string& command, const std::vector<std::string>& args,
-                    Streams& io, const CommandJob& settings) {
+int runCommandInJob(const std::string& command, const std::vector<std::string>& args, Streams& io,
+                    const CommandJob& settings) {
   process::JobRequest request;
   request.args = {command};
   request.args.insert(request.args.end(), args.begin(), args.end());
@@ -116,8 +116,6 @@ void noteCallsForParent(CallLog& log) {
   log.setNote(note);
 }
 
-void enterActivation(const std::string& what) {
-  enterModuleStage(ModuleStage::kActivation, what);
-}
+void enterActivation(const std::string& what) { enterModuleStage(ModuleStage::kActivation, what); }
 
 }  // namespace modhost::cli

@@ -22,8 +22,8 @@ struct CommandJob {
 
 // The parent's side: runs `command` with `args` in a child and gives its exit
 // code (0 to 3 only).
-int runCommandInJob(const std::string& command, const std::vector<std::string>& args,
-                    Streams& io, const CommandJob& job);
+int runCommandInJob(const std::string& command, const std::vector<std::string>& args, Streams& io,
+                    const CommandJob& job);
 
 // The child's side, in a job's child only (else nothing happens): start
 // before the command runs, end with its exit code once its output is flushed.

@@ -12,9 +12,9 @@ namespace modhost::cli {
 
 struct CrashFacts {
   std::optional<ModuleStage> stage;  // the last stage entered; none: before the module
-  std::string what;        // the stage's subject: the module's path, or the activation
-  std::string how;         // "was killed by signal 11 (Segmentation fault)"
-  std::string lastCall;    // "" when the module made no host call
+  std::string what;                  // the stage's subject: the module's path, or the activation
+  std::string how;                   // "was killed by signal 11 (Segmentation fault)"
+  std::string lastCall;              // "" when the module made no host call
   std::uint64_t calls = 0;
 };
 

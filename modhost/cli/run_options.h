@@ -27,7 +27,7 @@ struct RunOptions {
   std::optional<std::string> view;
   bool trace = false;
   bool json = false;
-  bool inProcess = false;  // run the activation in modhost's own process
+  bool inProcess = false;                      // run the activation in modhost's own process
   double timeoutSeconds = kDefaultRunTimeout;  // the child's time limit; 0: none
 };
 

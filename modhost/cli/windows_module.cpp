@@ -151,11 +151,10 @@ int runUnderWine(int bits, const std::string& command, const std::vector<std::st
   // comes offset, so that one of Wine's own is not taken for modhost's.
   if (std::getenv("WINEDEBUG") == nullptr) request.environment.push_back("WINEDEBUG=-all");
   const char* overrides = std::getenv("WINEDLLOVERRIDES");
-  request.environment.push_back(std::string("WINEDLLOVERRIDES=") +
-                                (overrides != nullptr && *overrides != 0
-                                     ? std::string(overrides) + ";"
-                                     : std::string()) +
-                                "winedbg.exe=d");
+  request.environment.push_back(
+      std::string("WINEDLLOVERRIDES=") +
+      (overrides != nullptr && *overrides != 0 ? std::string(overrides) + ";" : std::string()) +
+      "winedbg.exe=d");
   request.environment.push_back("MODHOST_PROGRAM=" + thisProgram().string());
   request.environment.push_back("MODHOST_EXIT_BASE=" + std::to_string(kForwardedExitBase));
   io.out.flush();

@@ -29,7 +29,7 @@ struct LastCallNote {
   // process that reads another's note finds `op` at the same distance from
   // its own (process/image_text.h).
   std::uintptr_t imageBase = 0;
-  bool described = false;    // `text` holds the last call with its arguments
+  bool described = false;  // `text` holds the last call with its arguments
   std::uint32_t length = 0;
   char text[2000] = {};
 

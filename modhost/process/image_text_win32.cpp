@@ -20,7 +20,8 @@ std::string imageText(std::uintptr_t offset, std::size_t limit) {
                          PAGE_EXECUTE_READWRITE | PAGE_WRITECOPY)) == 0 ||
       (region.Protect & PAGE_GUARD) != 0)
     return "";
-  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+  const std::uintptr_t end =
+      reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
   const char* text = reinterpret_cast<const char*>(address);
   std::size_t length = 0;
   while (length < end - address && length < limit && text[length] != 0) ++length;

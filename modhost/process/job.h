@@ -22,10 +22,10 @@ struct JobRequest {
   std::vector<std::string> environment;  // "NAME=value" set in the child; "NAME" removed
   std::string preload;                   // a library the child preloads (POSIX), or ""
 
-  bool channel = true;                      // a report channel led by `token`
-  std::string token;                        // with a channel: written to the child's token pipe
-  std::size_t channelLimit = 16u << 20;     // bytes; past it the job is ended
-  std::size_t noteBytes = 0;                // a page the child writes and the parent reads; 0: none
+  bool channel = true;                   // a report channel led by `token`
+  std::string token;                     // with a channel: written to the child's token pipe
+  std::size_t channelLimit = 16u << 20;  // bytes; past it the job is ended
+  std::size_t noteBytes = 0;             // a page the child writes and the parent reads; 0: none
 
   bool captureOutput = false;  // standard output and error to a pipe (its last 64 KiB kept)
   bool inheritInput = false;   // standard input the parent's; else an empty one
@@ -49,11 +49,11 @@ struct JobEnd {
   };
   How how = How::kNotStarted;
   int code = 0;
-  std::string channel;     // the bytes that arrived on the channel
-  std::string output;      // captured output, the last 64 KiB
-  std::string note;        // the note page as the child left it
-  std::string error;       // kNotStarted: why
-  double seconds = 0;      // from start to end
+  std::string channel;  // the bytes that arrived on the channel
+  std::string output;   // captured output, the last 64 KiB
+  std::string note;     // the note page as the child left it
+  std::string error;    // kNotStarted: why
+  double seconds = 0;   // from start to end
 };
 
 // Runs the job to its end. Safe to call from several threads at once.

@@ -10,8 +10,7 @@ std::string describeEnd(const JobEnd& end, const JobRequest& request) {
 #ifdef _WIN32
       return "was ended by " + signalName(end.code);
 #else
-      return "was killed by signal " + std::to_string(end.code) + " (" + signalName(end.code) +
-             ")";
+      return "was killed by signal " + std::to_string(end.code) + " (" + signalName(end.code) + ")";
 #endif
     case JobEnd::How::kStopped:
       return "stopped itself (signal " + std::to_string(end.code) + ", " + signalName(end.code) +

@@ -283,11 +283,10 @@ JobEnd runJob(const JobRequest& request) {
     }
   } unmap{noteMemory, request.noteBytes};
   if (request.channel)
-    environment.push_back("MODHOST_JOB=" + std::to_string(kReportFd) + "," +
-                          std::to_string(kTokenFd) + "," +
-                          (noteFd >= 0 ? std::to_string(kNoteFd) + ":" +
-                                             std::to_string(request.noteBytes)
-                                       : std::string("-")));
+    environment.push_back(
+        "MODHOST_JOB=" + std::to_string(kReportFd) + "," + std::to_string(kTokenFd) + "," +
+        (noteFd >= 0 ? std::to_string(kNoteFd) + ":" + std::to_string(request.noteBytes)
+                     : std::string("-")));
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -302,8 +301,7 @@ JobEnd runJob(const JobRequest& request) {
   const bool root = geteuid() == 0;
   // A child that shares a terminal with modhost stays in modhost's process
   // group, or its prompts would stop it (SIGTTIN).
-  const bool ownGroup =
-      request.endDescendants && !(request.inheritInput && isatty(STDIN_FILENO));
+  const bool ownGroup = request.endDescendants && !(request.inheritInput && isatty(STDIN_FILENO));
 
   int report[2] = {-1, -1}, token[2] = {-1, -1}, output[2] = {-1, -1};
   if ((request.channel && (!makePipe(fds, report) || !makePipe(fds, token))) ||
@@ -339,9 +337,10 @@ JobEnd runJob(const JobRequest& request) {
         (noteEnd >= 0 && dup2(noteEnd, kNoteFd) < 0) ||
         (preloadEnd >= 0 && dup2(preloadEnd, kPreloadFd) < 0))
       _exit(126);
-    closeFrom(preloadEnd >= 0 ? kPreloadFd + 1 : noteEnd >= 0 ? kNoteFd + 1
-                                                 : request.channel ? kTokenFd + 1
-                                                                   : 3);
+    closeFrom(preloadEnd >= 0   ? kPreloadFd + 1
+              : noteEnd >= 0    ? kNoteFd + 1
+              : request.channel ? kTokenFd + 1
+                                : 3);
     if (request.memoryMb != 0) {
       // Root could raise its own limit again: not without this capability.
       if (root) prctl(PR_CAPBSET_DROP, CAP_SYS_RESOURCE, 0, 0, 0);
@@ -392,9 +391,7 @@ JobEnd runJob(const JobRequest& request) {
       }
       waitid(P_PID, id_t(pid), &info, WSTOPPED | WNOHANG);  // taken; it waits for SIGCONT
     }
-    double left = request.timeoutSeconds > 0
-                      ? end.seconds + request.timeoutSeconds - now()
-                      : 1e9;
+    double left = request.timeoutSeconds > 0 ? end.seconds + request.timeoutSeconds - now() : 1e9;
     if (left <= 0) {
       end.how = JobEnd::How::kTimedOut;
       endTree();

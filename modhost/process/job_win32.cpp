@@ -117,7 +117,8 @@ std::string environmentBlock(const JobRequest& request, const std::string& job) 
   if (char* strings = GetEnvironmentStringsA()) {
     for (const char* entry = strings; *entry != 0; entry += std::strlen(entry) + 1) {
       bool replaced = nameOf(entry) == "MODHOST_JOB";
-      for (const std::string& change : changes) replaced = replaced || nameOf(change) == nameOf(entry);
+      for (const std::string& change : changes)
+        replaced = replaced || nameOf(change) == nameOf(entry);
       if (!replaced) block.append(entry).push_back('\0');
     }
     FreeEnvironmentStringsA(strings);
@@ -194,9 +195,9 @@ JobEnd runJob(const JobRequest& request) {
   DWORD error = 0;
   for (int attempt = 0; attempt < kCreateTries && !started; ++attempt) {
     if (attempt > 0) Sleep(50);
-    started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                             CREATE_SUSPENDED, environment.data(), nullptr, &startup,
-                             &process) != 0;
+    started =
+        CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                       CREATE_SUSPENDED, environment.data(), nullptr, &startup, &process) != 0;
     if (!started) error = GetLastError();
   }
   if (!started) {

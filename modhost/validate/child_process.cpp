@@ -51,10 +51,10 @@ ChildResult runCheckInChild(const ChildRequest& request, const std::string& toke
                                   std::to_string(reading.foreignBytes) +
                                   " bytes that the validator did not write; ignored)";
   if (end.how == process::JobEnd::How::kTimedOut) {
-    result.outcome = {CheckStatus::kTimedOut,
-                      "the check's process gave no result within " +
-                          std::to_string(int(request.timeoutSeconds)) +
-                          " s and was stopped (a hang?)" + during + foreign};
+    result.outcome = {CheckStatus::kTimedOut, "the check's process gave no result within " +
+                                                  std::to_string(int(request.timeoutSeconds)) +
+                                                  " s and was stopped (a hang?)" + during +
+                                                  foreign};
     return result;
   }
   if (end.how == process::JobEnd::How::kExited && end.code == 0 && reading.outcome) {
@@ -69,8 +69,8 @@ ChildResult runCheckInChild(const ChildRequest& request, const std::string& toke
   std::string how = end.how == process::JobEnd::How::kExited
                         ? "exited with code " + std::to_string(end.code) + " before reporting"
                         : process::describeEnd(end, job);
-  result.outcome = {CheckStatus::kCrashed, "the check's process " + how + during + limit +
-                                               foreign + outputTail(end.output)};
+  result.outcome = {CheckStatus::kCrashed, "the check's process " + how + during + limit + foreign +
+                                               outputTail(end.output)};
   return result;
 }
 

@@ -11,13 +11,13 @@
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"
 #include "lwo2/lwo2_reader.h"
+#include "process/channel.h"
+#include "process/job.h"
 #include "validate/allocator_shim.h"
 #include "validate/builtin_object.h"
 #include "validate/check_context.h"
 #include "validate/check_runner.h"
 #include "validate/checks.h"
-#include "process/channel.h"
-#include "process/job.h"
 #include "validate/child_process.h"
 #include "validate/validate_options.h"
 #include "validate/validate_report.h"
@@ -105,8 +105,8 @@ CheckOutcome runHere(const Check& check, const ValidateOptions& options, const O
 }
 
 // The child's whole work: one check, reported on the job's channel.
-[[noreturn]] void runChild(const Check& check, const ValidateOptions& options,
-                           const Object& object, process::JobChild& job) {
+[[noreturn]] void runChild(const Check& check, const ValidateOptions& options, const Object& object,
+                           process::JobChild& job) {
   ParentChannel channel(job);
   CheckOutcome outcome = runHere(check, options, object, &channel);
   channel.outcome(outcome);
@@ -135,9 +135,8 @@ CheckResult runOne(const Check& check, const ValidateOptions& options, const Obj
   CheckResult result{&check, {}, reproduceCommand(options, check), 0};
   const double left =
       std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-  const std::string runLimit =
-      "the validation's time limit (--run-timeout " + std::to_string(options.runTimeoutSeconds) +
-      " s) ran out";
+  const std::string runLimit = "the validation's time limit (--run-timeout " +
+                               std::to_string(options.runTimeoutSeconds) + " s) ran out";
   if (left <= 0) {
     result.outcome = {CheckStatus::kTimedOut, "not run: " + runLimit};
     return result;

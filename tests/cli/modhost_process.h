@@ -17,9 +17,9 @@ struct ProcessResult {
 
 // How runModhost starts modhost, beyond its arguments.
 struct Launch {
-  std::string input;                   // standard input, through a file
-  std::uint64_t addressSpaceLimit = 0;  // RLIMIT_AS in bytes; 0: none
-  bool ignoreChildSignals = false;     // SIGCHLD ignored, as some CI runners leave it
+  std::string input;                     // standard input, through a file
+  std::uint64_t addressSpaceLimit = 0;   // RLIMIT_AS in bytes; 0: none
+  bool ignoreChildSignals = false;       // SIGCHLD ignored, as some CI runners leave it
   std::vector<std::string> environment;  // "NAME=value" added
 };
 ProcessResult runModhost(const std::vector<std::string>& args, const Launch& launch);

@@ -113,8 +113,7 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
     }
     EXPECT_LT(seconds, 60) << "a time limit that did not hold";
     if (std::find(c.args.begin(), c.args.end(), "--json") != c.args.end()) {
-      EXPECT_NE(run.out.find("{\"crash\":{\"stage\":\"activation\""), std::string::npos)
-          << run.out;
+      EXPECT_NE(run.out.find("{\"crash\":{\"stage\":\"activation\""), std::string::npos) << run.out;
       EXPECT_NE(run.out.find("\"exitCode\":1}"), std::string::npos) << run.out;
     } else {
       EXPECT_EQ(run.out, "");
@@ -199,14 +198,14 @@ std::vector<std::pair<std::string, std::string>> damagedLibraries(const std::str
     const struct {
       decltype(Dyn{}.d_tag) tag;
       const char* name;
-    } targets[] = {{DT_STRTAB, "DT_STRTAB"},   {DT_SYMTAB, "DT_SYMTAB"},
+    } targets[] = {{DT_STRTAB, "DT_STRTAB"},     {DT_SYMTAB, "DT_SYMTAB"},
                    {DT_GNU_HASH, "DT_GNU_HASH"}, {DT_HASH, "DT_HASH"},
-                   {DT_RELA, "DT_RELA"},       {DT_REL, "DT_REL"},
-                   {DT_JMPREL, "DT_JMPREL"},   {DT_INIT_ARRAY, "DT_INIT_ARRAY"},
-                   {DT_VERSYM, "DT_VERSYM"},   {DT_RELASZ, "DT_RELASZ"}};
+                   {DT_RELA, "DT_RELA"},         {DT_REL, "DT_REL"},
+                   {DT_JMPREL, "DT_JMPREL"},     {DT_INIT_ARRAY, "DT_INIT_ARRAY"},
+                   {DT_VERSYM, "DT_VERSYM"},     {DT_RELASZ, "DT_RELASZ"}};
     for (const auto& target : targets) {
-      for (std::size_t at = segment.p_offset; at + sizeof(Dyn) <= segment.p_offset + segment.p_filesz;
-           at += sizeof(Dyn)) {
+      for (std::size_t at = segment.p_offset;
+           at + sizeof(Dyn) <= segment.p_offset + segment.p_filesz; at += sizeof(Dyn)) {
         Dyn entry;
         std::memcpy(&entry, bytes.data() + at, sizeof entry);
         if (entry.d_tag == DT_NULL) break;
@@ -239,7 +238,8 @@ TEST(ModuleIsolation, LibrariesThatCrashTheSystemLoaderAreReportedAsLoadErrors) 
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_EQ(run.err.rfind("modhost: ", 0), 0u) << run.err;
     EXPECT_TRUE(run.err.find(path + ": not a loadable module") != std::string::npos ||
-                run.err.find("modhost: crash: the process loading the module " + path) != std::string::npos ||
+                run.err.find("modhost: crash: the process loading the module " + path) !=
+                    std::string::npos ||
                 run.err.find("modhost: crash: the start-up of the module " + path) !=
                     std::string::npos)
         << run.err;

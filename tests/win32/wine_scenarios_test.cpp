@@ -325,8 +325,7 @@ TEST(WindowsHost, AModuleThatFaultsTheLoaderIsALoadError) {
     EXPECT_EQ(windows.output, "");
     EXPECT_EQ(windows.errors.rfind("modhost: ", 0), 0u) << windows.errors;
     EXPECT_TRUE(windows.errors.find(path + ": not a loadable module") != std::string::npos ||
-                windows.errors.find("the process loading the module " + path) !=
-                    std::string::npos)
+                windows.errors.find("the process loading the module " + path) != std::string::npos)
         << windows.errors;
   }
   wine()->exportEnvironment();

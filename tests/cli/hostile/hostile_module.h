@@ -17,11 +17,13 @@ inline constexpr quorlex::ServerTag kNoTags[] = {{nullptr, quorlex::kTagEnd}};
 
 }  // namespace hostile
 
-#define HOSTILE_MODULE(startup, shutdown, servers)                                         \
-  extern "C" {                                                                            \
-  HOSTILE_EXPORT extern const quorlex::ModDescriptor _mod_descrip;                       \
-  const quorlex::ModDescriptor _mod_descrip = {quorlex::kModuleSyncCode,                  \
-                                               quorlex::kDescriptorVersion,               \
-                                               quorlex::kPlatformCode, startup, shutdown, \
-                                               servers};                                  \
+#define HOSTILE_MODULE(startup, shutdown, servers)                          \
+  extern "C" {                                                              \
+  HOSTILE_EXPORT extern const quorlex::ModDescriptor _mod_descrip;          \
+  const quorlex::ModDescriptor _mod_descrip = {quorlex::kModuleSyncCode,    \
+                                               quorlex::kDescriptorVersion, \
+                                               quorlex::kPlatformCode,      \
+                                               startup,                     \
+                                               shutdown,                    \
+                                               servers};                    \
   }
