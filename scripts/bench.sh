@@ -48,3 +48,7 @@ if command -v gnuplot >/dev/null; then
 else
   echo "bench: gnuplot not found; the plot's data is in $out/bench-commands.dat" >&2
 fi
+
+# What the child process that holds the module costs per command.
+echo
+bash scripts/bench-process.sh "$out" | tee "$out/bench-process.txt"
