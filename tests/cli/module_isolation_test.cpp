@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -140,6 +142,50 @@ TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
     EXPECT_TRUE(processGone(grandchild)) << "process " << grandchild << " outlived modhost";
     if (!processGone(grandchild)) kill(grandchild, SIGKILL);
   }
+}
+
+// The processes whose command line names `path`.
+std::vector<pid_t> processesNaming(const std::string& path) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string command = readFile(entry.path().string() + "/cmdline");
+    if (command.find(path) != std::string::npos && pid_t(std::stol(name)) != getpid())
+      found.push_back(pid_t(std::stol(name)));
+  }
+  return found;
+}
+
+// modhost killed, or told to stop, while its child loops: the child goes too.
+TEST(ModuleIsolation, TheChildEndsWhenModhostIsKilledOrStopped) {
+  for (const char* signal : {"KILL", "TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    const std::string module = scratchDirectory() + "/loop-" + signal + ".so";
+    writeFile(module, readFile(HOSTILE_LOOP));
+    const std::string command = std::string("timeout -s ") + signal + " 1 '" + modhostPath() +
+                                "' run '" + module + "' Test_LoopForEver >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_NE(status, 0);
+    bool gone = false;
+    for (int tries = 0; tries < 200 && !gone; ++tries) {
+      gone = true;
+      for (pid_t pid : processesNaming(module)) gone = gone && processGone(pid);
+      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone) << "a process running " << module << " outlived modhost";
+    for (pid_t pid : processesNaming(module)) kill(pid, SIGKILL);
+  }
+}
+
+// Root could raise its own address-space limit again; the check's process
+// cannot, so --memory holds for a module run as root too.
+TEST(ModuleIsolation, AModuleCannotLiftItsMemoryLimit) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer build takes no address-space limit";
+  ProcessResult run =
+      runModhost({"validate", HOSTILE_RAISE_LIMIT, "--only", "null-local", "--memory", "1024"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("SUCCESS"), std::string::npos) << run.out;
 }
 
 // Some CI runners start their jobs with SIGCHLD ignored, which the kernel
