@@ -234,6 +234,7 @@ how many of how many each check tried.)";
       // Internal: how the validator starts the process of one check; refused
       // outside a job's child (process/job_child.h).
       valued("child-check", "ID", "").hide(),
+      valued("share", "I/N", "").hide(),
   };
   doc.exitCodes = {{kExitOk, "SUCCESS"},
                    {kExitModuleFault, "FAILURE"},

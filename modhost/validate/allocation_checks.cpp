@@ -146,6 +146,7 @@ void addAllocationChecks(std::vector<Check>& checks) {
                     4,
                     allocationSweep,
                     {"edit-protocol", "heap-leaks"},
+                    true,
                     true});
 }
 

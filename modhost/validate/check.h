@@ -2,6 +2,7 @@
 // of strictness, the checks it builds on, and the function that runs it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct CheckOutcome {
   std::string message;
   // How many positions of how many the check's fault sweeps tried, or "".
   std::string sweeps = {};
+  // What the check did, as numbers: the parts of a check run in several
+  // processes are added up from these.
+  struct Tally {
+    std::uint64_t activations = 0, sweeps = 0, tried = 0, positions = 0;
+  } tally = {};
 
   static CheckOutcome passed(std::string note = "") {
     return {CheckStatus::kPassed, std::move(note)};
@@ -47,6 +53,9 @@ struct Check {
   std::vector<const char*> requires_ = {};
   // Needs the allocator shim in its process.
   bool needsAllocatorShim = false;
+  // Its work can be shared out: run in several processes, each taking every
+  // n-th position of its sweeps (CheckContext::share), the outcomes added up.
+  bool shareable = false;
 };
 
 inline constexpr int kMaxLevel = 4;

@@ -128,13 +128,18 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
 }
 
 std::string CheckContext::sweepSummary() const {
-  if (sweeps_ == 0) return "";
-  std::string text = std::to_string(sweeps_) + (sweeps_ == 1 ? " fault sweep" : " fault sweeps") +
-                     " tried " + std::to_string(sweepsTried_) + " of " +
-                     std::to_string(sweepsTotal_) + " positions";
-  if (sweepPlan_.exhaustive()) return text + " (exhaustive)";
-  return text + " (at most " + std::to_string(*sweepPlan_.points) + " each, seed " +
-         std::to_string(sweepPlan_.seed) + ")";
+  return sweepSummaryOf({runs_, sweeps_, sweepsTried_, sweepsTotal_}, sweepPlan_);
+}
+
+std::string sweepSummaryOf(const CheckOutcome::Tally& tally, const SweepPlan& plan) {
+  if (tally.sweeps == 0) return "";
+  std::string text = std::to_string(tally.sweeps) +
+                     (tally.sweeps == 1 ? " fault sweep" : " fault sweeps") + " tried " +
+                     std::to_string(tally.tried) + " of " + std::to_string(tally.positions) +
+                     " positions";
+  if (plan.exhaustive()) return text + " (exhaustive)";
+  return text + " (at most " + std::to_string(*plan.points) + " each, seed " +
+         std::to_string(plan.seed) + ")";
 }
 
 std::string where(const ServerInfo& server, const Scenario& scenario) {

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "loader/loaded_module.h"
 #include "object/object.h"
+#include "validate/check.h"
 #include "validate/sweep_points.h"
 
 namespace modhost::validate {
@@ -96,11 +97,22 @@ class CheckContext {
   }
   // "fault sweeps tried 256 of 3492 positions", or "" when none ran.
   std::string sweepSummary() const;
+  // The sweeps' positions and the activations, as numbers.
+  CheckOutcome::Tally tally() const { return {runs_, sweeps_, sweepsTried_, sweepsTotal_}; }
+
+  // This process's share of a check's sweep positions: the i-th of every
+  // `count` (0 of 1: all of them).
+  struct Share {
+    std::uint64_t index = 0, count = 1;
+  };
+  void setShare(Share share) { share_ = share; }
+  const Share& share() const { return share_; }
 
  private:
   std::size_t runs_ = 0;
   SweepPlan sweepPlan_;
   std::uint64_t sweepsTried_ = 0, sweepsTotal_ = 0, sweeps_ = 0;
+  Share share_;
   std::function<void(const std::string&)> listener_;
   std::string lastActivity_;
   std::string fault_;
@@ -113,6 +125,10 @@ class CheckContext {
   std::string loadError_;
   bool loadTried_ = false;
 };
+
+// "8 fault sweeps tried 44 of 44 positions (at most 256 each, seed 1)", or
+// "" when none ran.
+std::string sweepSummaryOf(const CheckOutcome::Tally& tally, const SweepPlan& plan);
 
 // "server NAME on OBJECT-SCENARIO" for messages.
 std::string where(const ServerInfo& server, const Scenario& scenario);

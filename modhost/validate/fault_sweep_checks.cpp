@@ -111,13 +111,17 @@ void addFaultSweepChecks(std::vector<Check>& checks) {
                     "keeps the protocol",
                     3,
                     scanFaultSweep,
-                    {"edit-protocol"}});
+                    {"edit-protocol"},
+                    false,
+                    true});
   checks.push_back({"select-fault-sweep",
                     "with the n-th select call failing, for every n a run reaches, every server "
                     "keeps the protocol",
                     3,
                     selectFaultSweep,
-                    {"edit-protocol"}});
+                    {"edit-protocol"},
+                    false,
+                    true});
   checks.push_back({"missing-globals",
                     "with each global the server looks up yielding nothing in turn, every server "
                     "keeps the protocol",

@@ -29,10 +29,11 @@ std::uint64_t saltOf(const ServerInfo& server, const Scenario& scenario, std::ui
 std::optional<CheckOutcome> sweepPositions(CheckContext& context, std::uint64_t first,
                                            std::uint64_t total, std::uint64_t salt,
                                            const SweepRun& runAt) {
+  const CheckContext::Share share = context.share();
   if (context.sweepPlan().exhaustive()) {
     std::uint64_t tried = 0;
     std::optional<CheckOutcome> outcome;
-    for (std::uint64_t k = first; k < first + kSweepBound; ++k) {
+    for (std::uint64_t k = first + share.index; k < first + kSweepBound; k += share.count) {
       bool reached = false;
       outcome = runAt(k, reached);
       if (!reached) break;
@@ -44,7 +45,10 @@ std::optional<CheckOutcome> sweepPositions(CheckContext& context, std::uint64_t 
   }
   std::vector<std::uint64_t> points = sweepPoints(context.sweepPlan(), first, total, salt);
   std::uint64_t tried = 0;
-  for (std::uint64_t k : points) {
+  // Each share tries every count-th position; the first share counts them all.
+  if (share.index != 0) total = 0;
+  for (std::size_t i = share.index; i < points.size(); i += share.count) {
+    const std::uint64_t k = points[i];
     bool reached = false;
     ++tried;
     if (auto outcome = runAt(k, reached)) {

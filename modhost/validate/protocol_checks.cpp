@@ -112,7 +112,9 @@ void addProtocolChecks(std::vector<Check>& checks) {
                     "as it was, but for its command strings",
                     2,
                     failedCommandKeepsSelection,
-                    {"edit-protocol"}});
+                    {"edit-protocol"},
+                    false,
+                    true});
   checks.push_back({"records-in-their-activation",
                     "no host record (edit, menu, panel, global) is used outside the activation "
                     "that handed it out, in a later one or from shut-down",

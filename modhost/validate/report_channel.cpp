@@ -1,5 +1,7 @@
 #include "validate/report_channel.h"
 
+#include <cstdlib>
+
 #include "process/channel.h"
 
 namespace modhost::validate {
@@ -22,8 +24,11 @@ std::string activityRecord(const std::string& token, const std::string& activity
 }
 
 std::string outcomeRecord(const std::string& token, const CheckOutcome& outcome) {
+  const CheckOutcome::Tally& tally = outcome.tally;
   return process::frameRecord(token, kOutcome,
-                              {statusName(outcome.status), outcome.message, outcome.sweeps});
+                              {statusName(outcome.status), outcome.message, outcome.sweeps,
+                               std::to_string(tally.activations), std::to_string(tally.sweeps),
+                               std::to_string(tally.tried), std::to_string(tally.positions)});
 }
 
 ChannelReading readChannel(const std::string& bytes, const std::string& token) {
@@ -33,9 +38,14 @@ ChannelReading readChannel(const std::string& bytes, const std::string& token) {
   for (const process::Record& record : records.records) {
     if (record.kind == kActivity && record.fields.size() == 1) {
       reading.lastActivity = record.fields[0];
-    } else if (record.kind == kOutcome && record.fields.size() == 3 && !reading.outcome) {
-      if (auto status = statusOf(record.fields[0]))
-        reading.outcome = CheckOutcome{*status, record.fields[1], record.fields[2]};
+    } else if (record.kind == kOutcome && record.fields.size() == 7 && !reading.outcome) {
+      if (auto status = statusOf(record.fields[0])) {
+        auto number = [&](int i) { return std::strtoull(record.fields[i].c_str(), nullptr, 10); };
+        reading.outcome = CheckOutcome{*status,
+                                       record.fields[1],
+                                       record.fields[2],
+                                       {number(3), number(4), number(5), number(6)}};
+      }
     }
   }
   return reading;

@@ -17,6 +17,7 @@
 #include "validate/builtin_object.h"
 #include "validate/check_context.h"
 #include "validate/check_runner.h"
+#include "validate/check_shares.h"
 #include "validate/checks.h"
 #include "validate/child_process.h"
 #include "validate/validate_options.h"
@@ -87,16 +88,18 @@ bool loadObject(const ValidateOptions& options, Object& object, std::ostream& er
 }
 
 CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object,
-                     ParentChannel* channel) {
+                     ParentChannel* channel, CheckContext::Share share = {}) {
   try {
     CheckContext context(options.modulePath, object, options.seed);
     context.setSweepPlan({options.sweepPoints, options.seed});
     if (channel != nullptr)
       context.onActivation([channel](const std::string& activity) { channel->activity(activity); });
+    context.setShare(share);
     CheckOutcome outcome = check.run(context);
     if (outcome.ok() && outcome.message.empty() && context.runs() > 0)
       outcome.message = std::to_string(context.runs()) + " activations";
     outcome.sweeps = context.sweepSummary();
+    outcome.tally = context.tally();
     return outcome;
   } catch (const std::exception& error) {
     return {CheckStatus::kCrashed,
@@ -108,7 +111,8 @@ CheckOutcome runHere(const Check& check, const ValidateOptions& options, const O
 [[noreturn]] void runChild(const Check& check, const ValidateOptions& options, const Object& object,
                            process::JobChild& job) {
   ParentChannel channel(job);
-  CheckOutcome outcome = runHere(check, options, object, &channel);
+  CheckOutcome outcome =
+      runHere(check, options, object, &channel, {options.shareIndex, options.shareCount});
   channel.outcome(outcome);
   std::cout.flush();
   std::cerr.flush();
@@ -130,8 +134,29 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// One process of a check: the whole check, or one of `count` shares of it.
+ChildResult runInChild(const Check& check, const ValidateOptions& options, const std::string& token,
+                       double seconds, std::uint64_t share, std::uint64_t count,
+                       ProcessSlots& slots) {
+  ChildRequest request;
+  request.args = {"validate"};
+  for (const std::string& arg : subjectArgs(options)) request.args.push_back(arg);
+  request.args.insert(request.args.end(), {"--child-check", check.id});
+  if (count > 1)
+    request.args.insert(request.args.end(),
+                        {"--share", std::to_string(share) + "/" + std::to_string(count)});
+  if (std::error_code error;
+      check.needsAllocatorShim && std::filesystem::exists(allocatorShimPath(), error))
+    request.preload = allocatorShimPath();
+  request.timeoutSeconds = seconds;
+  request.memoryMb = options.memoryMb;
+  ProcessSlots::Held slot(slots);
+  return runCheckInChild(request, token);
+}
+
 CheckResult runOne(const Check& check, const ValidateOptions& options, const Object& object,
-                   const std::string& token, std::chrono::steady_clock::time_point deadline) {
+                   const std::string& token, std::chrono::steady_clock::time_point deadline,
+                   int jobs, ProcessSlots& slots) {
   CheckResult result{&check, {}, reproduceCommand(options, check), 0};
   const double left =
       std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
@@ -143,25 +168,33 @@ CheckResult runOne(const Check& check, const ValidateOptions& options, const Obj
   }
   if (options.inProcess) {
     auto start = std::chrono::steady_clock::now();
-    result.outcome = runHere(check, options, object, nullptr);
+    result.outcome =
+        runHere(check, options, object, nullptr, {options.shareIndex, options.shareCount});
     result.seconds = secondsSince(start);
     return result;
   }
-  ChildRequest request;
-  request.args = {"validate"};
-  for (const std::string& arg : subjectArgs(options)) request.args.push_back(arg);
-  request.args.insert(request.args.end(), {"--child-check", check.id});
-  if (std::error_code error;
-      check.needsAllocatorShim && std::filesystem::exists(allocatorShimPath(), error))
-    request.preload = allocatorShimPath();
   const bool cutShort = left < options.timeoutSeconds;
-  request.timeoutSeconds = cutShort ? left : options.timeoutSeconds;
-  request.memoryMb = options.memoryMb;
-  ChildResult child = runCheckInChild(request, token);
-  result.outcome = std::move(child.outcome);
+  const double seconds = cutShort ? left : options.timeoutSeconds;
+  const int shares = check.shareable ? std::min(jobs, kMaxShares) : 1;
+  auto start = std::chrono::steady_clock::now();
+  if (shares <= 1) {
+    result.outcome = runInChild(check, options, token, seconds, 0, 1, slots).outcome;
+  } else {
+    std::vector<CheckOutcome> outcomes(static_cast<std::size_t>(shares));
+    std::vector<std::thread> threads;
+    for (int share = 0; share < shares; ++share)
+      threads.emplace_back([&, share] {
+        outcomes[std::size_t(share)] =
+            runInChild(check, options, token, seconds, std::uint64_t(share), std::uint64_t(shares),
+                       slots)
+                .outcome;
+      });
+    for (std::thread& thread : threads) thread.join();
+    result.outcome = mergeShares(outcomes, {options.sweepPoints, options.seed});
+  }
   if (cutShort && result.outcome.status == CheckStatus::kTimedOut)
     result.outcome.message = "stopped: " + runLimit;
-  result.seconds = child.seconds;
+  result.seconds = secondsSince(start);
   return result;
 }
 
@@ -202,6 +235,7 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
       std::chrono::steady_clock::now() + std::chrono::seconds(options.runTimeoutSeconds);
   int jobs = options.inProcess ? 1 : options.jobs;
   if (jobs == 0) jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  ProcessSlots slots(jobs);
   // Progress goes to a terminal only, on one line that each result replaces.
   const bool progress = !options.json && &out == &std::cout && process::outputIsTerminal();
   auto clearProgress = [&] {
@@ -209,7 +243,9 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
   };
   report.results = runChecks(
       selectChecks(options), jobs,
-      [&](const Check& check) { return runOne(check, options, object, token, deadline); },
+      [&](const Check& check) {
+        return runOne(check, options, object, token, deadline, jobs, slots);
+      },
       [&](const CheckResult& result) {
         if (options.json) return;
         clearProgress();

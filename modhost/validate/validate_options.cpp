@@ -110,6 +110,15 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
         if (findCheck(id) == nullptr) return "there is no check \"" + id + "\" (see --list)";
         options.only.push_back(id);
       }
+    } else if (arg == "--share") {
+      std::size_t slash = 0;
+      long long count = 0;
+      if (!value(text) || (slash = text.find('/')) == std::string::npos ||
+          !number(text.substr(0, slash), n) || !number(text.substr(slash + 1), count) || n < 0 ||
+          count < 1 || n >= count || count > 1024)
+        return "--share takes I/N, a share of a check's sweeps";
+      options.shareIndex = std::uint64_t(n);
+      options.shareCount = std::uint64_t(count);
     } else if (arg == "--child-check") {
       if (!value(text) || findCheck(text) == nullptr) return "--child-check takes a check id";
       options.childCheck = text;

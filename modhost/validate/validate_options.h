@@ -35,6 +35,7 @@ struct ValidateOptions {
   bool listChecks = false;
   // Internal: run one check as a job's child, reporting on its channel.
   std::optional<std::string> childCheck;
+  std::uint64_t shareIndex = 0, shareCount = 1;  // --share I/N: that share of its sweeps
 };
 
 // Parses the arguments after "validate". Returns "" or the usage error.
