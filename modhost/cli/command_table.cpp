@@ -10,6 +10,24 @@ namespace {
 
 const ExitCodeDoc kUsage{kExitUsage, "usage error: the command line is wrong"};
 
+// What a LIST of --select-points and --select-polygons may hold, after the
+// option's own first line.
+const char* const kListText =
+    R"(LIST: comma-separated items, each a 0-based index, a range such as 7-9,
+all, or a name in the layer: for polygons surface:NAME or part:NAME, for
+points set:NAME (a selection set), surface:NAME or part:NAME (the points of
+those polygons); such as 0-9,surface:Glass. In a NAME, \, stands for a comma
+and \\ for a backslash. A name that no element of the layer has is an error
+that offers the nearest one.)";
+
+OptionDoc selectPoints(const std::string& purpose) {
+  return valued("select-points", "LIST", purpose);
+}
+
+OptionDoc selectPolygons(const std::string& purpose, const std::string& rest) {
+  return valued("select-polygons", "LIST", purpose + "\n\n" + kListText + rest);
+}
+
 CommandDoc infoCommandDoc() {
   CommandDoc doc;
   doc.name = "info";
@@ -25,6 +43,24 @@ polygon counts; the vertex maps with type, dimension and entry count; and the
 selection sets (PICK maps) with their point counts. Names are shown as UTF-8
 where they are valid UTF-8 and as Latin-1 otherwise.)";
   doc.options = {
+      valued("list", "KIND",
+             R"(instead of the counts, list every element of each layer, one a
+line under a heading: KIND polygons gives each polygon's index, type, point
+count, whether it is selected, its surface and its part; KIND points gives
+each point's index, whether it is selected, its position and its selection
+sets. A - stands for none. With --json:
+
+  {"file": ..., "format": "LWO2", "layers": [{"number": N,
+   "name": ..., "polygons": [{"index": N, "type": "FACE",
+   "points": N, "selected": true|false, "surface": ... or null,
+   "part": ... or null}, ...]}]}
+
+and for points, per layer "points": [{"index": N, "selected":
+true|false, "position": [X, Y, Z], "sets": [...]}, ...])"),
+      valued("layer", "N", "only the layer of this number, as the counts show it"),
+      selectPoints("the points to show selected, in the layer of --layer (default: the first)"),
+      selectPolygons("the polygons to show selected, in the same layer",
+                     " Try a LIST with --list before giving it to run."),
       flag("json",
            R"(print one JSON object:
 
@@ -90,12 +126,8 @@ Surf").)";
       valued("layer", "N",
              "the foreground layer, by its number in the file (as `modhost info` shows it); "
              "default: the first"),
-      valued("select-points", "LIST", "the points selected before the run"),
-      valued("select-polygons", "LIST",
-             R"(the polygons selected before the run
-
-LIST: 0-based indices and ranges such as 0,3,7-9, or all; the rest start
-unselected)"),
+      selectPoints("the points selected before the run"),
+      selectPolygons("the polygons selected before the run", " The rest start unselected."),
       valued("menu-choice", "ANSWER",
              "the answer to a pop-up menu: an item index, an item's text (such as a set name or "
              "\"< All Sets >\"), or none for a menu closed without a choice. Give it once per "
@@ -251,12 +283,9 @@ shows.)";
       valued("layer", "N",
              "the layer, by its number in the file (as `modhost info` shows it); default: the "
              "first"),
-      valued("select-points", "LIST", "the points to show selected"),
-      valued("select-polygons", "LIST",
-             R"(the polygons to show selected
-
-LIST: 0-based indices and ranges such as 0,3,7-9, or all; without the option
-the file's own selection is shown (none, for LWO2))"),
+      selectPoints("the points to show selected"),
+      selectPolygons("the polygons to show selected",
+                     " Without the option the file's own selection is shown (none, for LWO2)."),
   };
   doc.exitCodes = {{kExitOk, "written"},
                    {kExitUsage, "usage error (also when FILE cannot be written)"},
