@@ -114,8 +114,7 @@ void printPolygons(std::ostream& out, const Layer& layer) {
   LineBuffer lines(out);
   std::string line;
   auto row = [&](const std::string& index, const std::string& type, const std::string& points,
-                 const std::string& selected, const std::string& surface,
-                 const std::string& part) {
+                 const std::string& selected, const std::string& surface, const std::string& part) {
     line += "  ";
     pad(line, index, indexWidth, true);
     line += "  ";
@@ -169,7 +168,8 @@ void printPoints(std::ostream& out, const Object& object, const Layer& layer) {
     });
     const Position& p = layer.position(i);
     row(std::to_string(i), layer.pointSelected(i) ? "yes" : "no",
-        {numberText(p[0]), numberText(p[1]), numberText(p[2])}, setNames.empty() ? kNone : setNames);
+        {numberText(p[0]), numberText(p[1]), numberText(p[2])},
+        setNames.empty() ? kNone : setNames);
   }
 }
 

@@ -16,7 +16,6 @@ enum class ElementKind { kPolygons, kPoints };
 void printElementList(std::ostream& out, const Object& object, const Layer& layer,
                       ElementKind kind);
 // The layer's elements as a JSON array, at the writer's current place.
-void writeElementList(JsonWriter& json, const Object& object, const Layer& layer,
-                      ElementKind kind);
+void writeElementList(JsonWriter& json, const Object& object, const Layer& layer, ElementKind kind);
 
 }  // namespace modhost::cli

@@ -149,8 +149,8 @@ ElementKind listOption(const std::string& text) {
 }
 
 void printListing(std::ostream& out, const std::string& path, const std::string& format,
-                  const Object& object, const std::vector<const Layer*>& layers,
-                  ElementKind kind, bool asJson) {
+                  const Object& object, const std::vector<const Layer*>& layers, ElementKind kind,
+                  bool asJson) {
   const char* elements = kind == ElementKind::kPolygons ? "polygons" : "points";
   if (asJson) {
     JsonWriter json(out);

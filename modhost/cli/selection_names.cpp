@@ -106,8 +106,7 @@ std::string unknownName(const Object& object, const Layer& layer, const Kind& ki
                std::to_string(other.number) + ")";
   }
   if (names.empty()) return message + "; the layer has no " + kind.what + "s";
-  return message + "; its " + kind.what + "s are " + quotedList(names) +
-         " (see `modhost info`)";
+  return message + "; its " + kind.what + "s are " + quotedList(names) + " (see `modhost info`)";
 }
 
 std::string unknownKind(const std::string& word, const std::vector<const Kind*>& kinds,
@@ -116,7 +115,9 @@ std::string unknownKind(const std::string& word, const std::vector<const Kind*>&
   std::string accepted;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     words.emplace_back(kinds[i]->word);
-    accepted += std::string(i == 0 ? "" : i + 1 == kinds.size() ? " or " : ", ") +
+    accepted += std::string(i == 0                  ? ""
+                            : i + 1 == kinds.size() ? " or "
+                                                    : ", ") +
                 kinds[i]->word + ":NAME";
   }
   return "\"" + word + ":\" names nothing" + didYouMean(word, words) + "; " + elements +

@@ -1,8 +1,11 @@
 // `modhost view OBJECT`: the layer's four views with the selection given,
 // as a PNG file.
+#include <filesystem>
+
 #include "cli/cli_error.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/display_text.h"
 #include "cli/help_text.h"
 #include "cli/layer_choice.h"
 #include "cli/object_input.h"
@@ -32,7 +35,22 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   applySelection(object, layer, line.value("select-points"), line.value("select-polygons"));
   view::ViewStyle style;
   style.shadeSurfaces = line.has("shade");
-  Framebuffer image = drawing->fourViews(view::LayerSource(layer), size.width, size.height, style);
+  view::ViewCaption caption;
+  // The file's name only, so that the picture is the same wherever it runs.
+  caption.title = std::filesystem::path(*objectPath).filename().string() + ", layer " +
+                  std::to_string(layer.number);
+  if (!layer.name.empty()) caption.title += " \"" + displayUtf8(layer.name) + "\"";
+  caption.detail = "Selected: " + std::to_string(layer.selectedPoints()) + " of " +
+                   std::to_string(layer.pointCount()) + " points, " +
+                   std::to_string(layer.selectedPolygons()) + " of " +
+                   std::to_string(layer.polygonCount()) + " polygons";
+  std::string chosen;
+  for (const char* option : {"select-points", "select-polygons"})
+    if (std::optional<std::string> list = line.value(option))
+      chosen += (chosen.empty() ? "" : " ") + std::string("--") + option + " " + *list;
+  if (!chosen.empty()) caption.detail += " (" + chosen + ")";
+  Framebuffer image =
+      drawing->captionedViews(view::LayerSource(layer), size.width, size.height, caption, style);
   writeViewPng(image, *png, "--png", {*objectPath});
   io.out << "Wrote the four views of layer " << layer.number << " of " << *objectPath << " ("
          << layer.selectedPoints() << " of " << layer.pointCount() << " points and "
