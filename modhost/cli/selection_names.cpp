@@ -89,21 +89,29 @@ std::string quotedList(const std::vector<std::string>& names) {
   return text;
 }
 
-// What to say when no element of the layer carries the name.
+// What to say when no element of the layer carries the name: the nearest of
+// the layer's names, else the layer that has it or a name near it.
 std::string unknownName(const Object& object, const Layer& layer, const Kind& kind,
                         const std::string& elements, const std::string& name) {
   std::vector<std::string> names = namesIn(object, layer, kind);
   std::vector<std::string> shown;
   for (const std::string& known : names) shown.push_back(displayUtf8(known));
   std::string message = "no " + elements + " of layer " + std::to_string(layer.number) +
-                        " has the " + kind.what + " " + quotedForDisplay(name) +
-                        didYouMean(name, shown);
+                        " has the " + kind.what + " " + quotedForDisplay(name);
+  std::optional<std::string> near = closestMatch(name, shown);
+  if (near) message += " (did you mean \"" + *near + "\"?)";
   for (const Layer& other : object.layers) {
     if (&other == &layer) continue;
-    for (const std::string& known : namesIn(object, other, kind))
+    std::vector<std::string> there;
+    for (const std::string& known : namesIn(object, other, kind)) {
       if (sameName(known, name))
         return message + "; layer " + std::to_string(other.number) + " has it (--layer " +
                std::to_string(other.number) + ")";
+      there.push_back(displayUtf8(known));
+    }
+    if (std::optional<std::string> elsewhere = closestMatch(name, there); elsewhere && !near)
+      return message + "; layer " + std::to_string(other.number) + " has \"" + *elsewhere +
+             "\" (--layer " + std::to_string(other.number) + ")";
   }
   if (names.empty()) return message + "; the layer has no " + kind.what + "s";
   return message + "; its " + kind.what + "s are " + quotedList(names) + " (see `modhost info`)";

@@ -114,6 +114,7 @@ TEST(SelectByName, UnknownNamesAreUsageErrorsThatSayWhatThereIs) {
       {"--select-polygons", "set:Front", {"polygons are chosen by surface:NAME or part:NAME"}},
       {"--select-points", "set:Frnt", {"selection set", "(did you mean \"Front\"?)"}},
       {"--select-points", "surface:Cloth", {"layer 2 has it (--layer 2)"}},
+      {"--select-polygons", "part:Flg", {"layer 2 has \"Flag\" (--layer 2)"}},
       {"--select-points", "sets:Front", {"(did you mean \"set\"?)"}},
       {"--select-points", "set:", {"no point of layer 1 has the selection set \"\""}},
   };
