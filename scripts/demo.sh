@@ -108,10 +108,10 @@ modhost info "$object" --list polygons
 
 run_viewed Odd KZ-R_SelectEveryOtherPoly_Odd "$object" --select-polygons 0-11
 run_viewed Even KZ-R_SelectEveryOtherPoly_Even "$object"
-run_viewed PointsOfPolygon13 KZ-R_SelectPolygonsOfPoints "$object" --select-polygons 13
+run_viewed PointsOfTheRoof KZ-R_SelectPolygonsOfPoints "$object" --select-polygons part:Roof
 run_viewed PolygonsOfPoint0 KZ-R_SelectPointsOfPolygons "$object" --select-points 0
-run_viewed SameSurfaceAsGlass KZ-R_SelectWithSurface "$object" --select-polygons surface:Glass
-run_viewed SamePartAsPolygon0 KZ-R_SelectWithPart "$object" --select-polygons 0
+run_viewed SameSurfaceAsPolygon0 KZ-R_SelectWithSurface "$object" --select-polygons 0
+run_viewed SamePartAsTheConcrete KZ-R_SelectWithPart "$object" --select-polygons surface:Concrete
 run_viewed SetFront KZ-R_SelectWithSelectionSet "$object" --select-points 1 --menu-choice Front
 run_viewed SetAll KZ-R_SelectWithSelectionSet "$object" --select-points 1 \
   --menu-choice "< All Sets >"
