@@ -23,7 +23,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorlex)
 set(CPACK_PACKAGE_VENDOR Quorlex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Quorlex maintainers <maintainers@quorlex.example>")
+# The project maintains the package, under an address that names no person.
+set(CPACK_PACKAGE_CONTACT "Quorlex developers <quorlex@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "selection tools for LightWave Modeler and modhost, a headless Modeler host")
 set(CPACK_PACKAGE_DESCRIPTION

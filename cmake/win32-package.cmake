@@ -1,20 +1,30 @@
 # The package for LightWave users: Quorlex-<version>-win32.zip (or -win64.zip
-# from the 64-bit build) with the module and its install text, which says
-# which Modeler it is for. Build it with the "package" target of the win32
+# from the 64-bit build) with the module, its install text, which says
+# which Modeler it is for, and the licence. The module's file is named for
+# the project and its width (Quorlex-SelectionTools-x86.p, -x64.p), so that
+# neither package's file can replace the other's, nor another maker's
+# pluginServer.p; the name inside the DLL stays pluginServer.p. Build it with the "package" target of the win32
 # or win64 build (cmake --build --preset win32 --target package).
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(QUORLEX_WINDOWS_BITS 64)
   set(QUORLEX_OTHER_WINDOWS_BITS 32)
+  set(QUORLEX_MODULE_FILE Quorlex-SelectionTools-x64.p)
+  set(QUORLEX_OTHER_MODULE_FILE Quorlex-SelectionTools-x86.p)
 else()
   set(QUORLEX_WINDOWS_BITS 32)
   set(QUORLEX_OTHER_WINDOWS_BITS 64)
+  set(QUORLEX_MODULE_FILE Quorlex-SelectionTools-x86.p)
+  set(QUORLEX_OTHER_MODULE_FILE Quorlex-SelectionTools-x64.p)
 endif()
-install(TARGETS pluginServer LIBRARY DESTINATION .)
+install(FILES $<TARGET_FILE:pluginServer> DESTINATION . RENAME ${QUORLEX_MODULE_FILE})
 
 # Windows line ends, so that the text reads well in any Windows editor.
 configure_file(${PROJECT_SOURCE_DIR}/docs/INSTALL-windows.txt
                ${PROJECT_BINARY_DIR}/INSTALL.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/INSTALL.txt DESTINATION .)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY
+               NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Quorlex)

@@ -86,6 +86,20 @@ grid_section() {
     printf '%-32s %8s %9s %8s %8s  %s\n' "run ${server#KZ-R_}" "$run_s" \
       "$(calc %.0f "$run_kb/1024")" "$memory" "$ratio" "$(verdict "$ok")"
   done
+  # Listing and choosing by name: figures only, against info.
+  local listed label
+  for label in "info --list polygons" "info --list points" "info --list polygons --json" \
+    "info --list points --json"; do
+    # shellcheck disable=SC2086  # the label is the command's words
+    listed=$(measure "$modhost" $label "$file")
+    printf '%-32s %8s %9s %8s %8s\n' "$label" "${listed% *}" "$(calc %.0f "${listed#* }/1024")" \
+      "$(calc %.2f "${listed#* }*1024/$bytes")" "$(calc %.2f "${listed% *}/$info_s")"
+  done
+  listed=$(measure "$modhost" run "$module" KZ-R_SelectWithSurface "$file" \
+    --select-polygons "surface:Surface 3,part:Part 2")
+  printf '%-32s %8s %9s %8s %8s\n' "run SelectWithSurface by name" "${listed% *}" \
+    "$(calc %.0f "${listed#* }/1024")" "$(calc %.2f "${listed#* }*1024/$bytes")" \
+    "$(calc %.2f "${listed% *}/$info_s")"
   echo
   echo "targets: run <= $run_ratio_target x info and <= $run_memory_target x the file: $misses miss(es)"
   if [[ -n ${assimp:-} ]]; then

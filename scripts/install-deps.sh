@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing and packaging need:
 # the native toolchain and test libraries, the 32-bit Linux build, and the
-# 32-bit Windows cross build with Wine to load it. Idempotent: apt is skipped when all is there.
-# Run as root, or as a user who may use sudo.
+# 32-bit Windows cross build with Wine to load it.
+#
+#   scripts/install-deps.sh            everything (scripts/test.sh)
+#   scripts/install-deps.sh --native   what the default build of modhost and
+#                                      the module needs (scripts/demo.sh)
+#
+# When everything is there it does nothing and succeeds, for any user. When
+# something is missing it installs it with apt-get: as root, or through sudo;
+# without either it says what is missing and how to install it, and fails.
 set -euo pipefail
 
-as_root=()
-if [[ $(id -u) -ne 0 ]]; then
-  command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
-  as_root=(sudo)
-fi
+native_only=0 native_flag=""
+case ${1:-} in
+  --native) native_only=1 native_flag=--native ;;
+  "") ;;
+  *) echo "install-deps: unknown option \"$1\"; give --native or nothing" >&2; exit 2 ;;
+esac
 
-packages=(
-  # native build and tests
-  cmake make g++ clang clang-format libclang-rt-14-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-  libfreetype-dev libpng-dev fonts-dejavu-core libassimp-dev
+# The default build: modhost, the module and the tests it configures.
+native_packages=(
+  cmake make g++ pkg-config
+  libgtest-dev libgmock-dev googletest nlohmann-json3-dev
+  libfreetype-dev libpng-dev fonts-dejavu-core
   libcairo2-dev   # the views of `modhost view` and `run --view`
-  gnuplot-nox file binutils pkg-config
+)
+packages=(
+  "${native_packages[@]}"
+  # the other native builds and checks
+  clang clang-format libclang-rt-14-dev libbenchmark-dev libassimp-dev
+  gnuplot-nox file binutils
   # the Debian package and its check (scripts/package-deb.sh)
   dpkg-dev lintian
   # 32-bit Windows module and its checks under Wine
@@ -45,8 +58,12 @@ is_installed() {
     grep -qxE "install ok installed ($arch|all)"
 }
 
+if ((native_only)); then
+  packages=("${native_packages[@]}")
+fi
+
 need_i386=0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ((!native_only)) && ! dpkg --print-foreign-architectures | grep -qx i386; then
   need_i386=1
 fi
 
@@ -54,6 +71,20 @@ missing=()
 for package in "${packages[@]}"; do
   is_installed "$package" || missing+=("$package")
 done
+
+# Root, or sudo, for what must be installed; found only when something is.
+as_root=()
+need_root() {
+  local what=$1
+  [[ $(id -u) -eq 0 ]] && return 0
+  if command -v sudo >/dev/null; then
+    as_root=(sudo)
+    return 0
+  fi
+  echo "install-deps: missing $what, and this user is not root and has no sudo." >&2
+  echo "install-deps: as root, run: bash scripts/install-deps.sh${native_flag:+ $native_flag}" >&2
+  exit 1
+}
 
 # Debian's sources of FreeType and libpng, which the Windows builds of
 # modhost cross-compile (cmake/windows-panel-libraries.cmake), unpacked here.
@@ -64,6 +95,7 @@ have_windows_sources() {
 }
 fetch_windows_sources() {
   have_windows_sources && return 0
+  need_root "the Windows builds' FreeType and libpng sources in $windows_sources"
   # apt-get source reads deb-src entries: the same archives as the deb ones.
   if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     local entries=/etc/apt/sources.list.d/quorlex-deb-src.sources
@@ -99,8 +131,13 @@ fetch_windows_sources() {
 
 if [[ $need_i386 -eq 0 && ${#missing[@]} -eq 0 ]]; then
   echo "install-deps: all packages present"
-  fetch_windows_sources
+  ((native_only)) || fetch_windows_sources
   exit 0
+fi
+if ((${#missing[@]})); then
+  need_root "the packages ${missing[*]}"
+else
+  need_root "the i386 architecture in dpkg (for wine32)"
 fi
 
 if [[ $need_i386 -eq 1 ]]; then
@@ -115,5 +152,7 @@ cannot_install() {
   exit 1
 }
 ${as_root[@]+"${as_root[@]}"} apt-get update -q || cannot_install
-${as_root[@]+"${as_root[@]}"} apt-get install -y -q "${missing[@]}" || cannot_install
-fetch_windows_sources
+if ((${#missing[@]})); then
+  ${as_root[@]+"${as_root[@]}"} apt-get install -y -q "${missing[@]}" || cannot_install
+fi
+((native_only)) || fetch_windows_sources

@@ -10,6 +10,24 @@ namespace {
 
 const ExitCodeDoc kUsage{kExitUsage, "usage error: the command line is wrong"};
 
+// What a LIST of --select-points and --select-polygons may hold, after the
+// option's own first line.
+const char* const kListText =
+    R"(LIST: comma-separated items, each a 0-based index, a range such as 7-9,
+all, or a name in the layer: for polygons surface:NAME or part:NAME, for
+points set:NAME (a selection set), surface:NAME or part:NAME (the points of
+those polygons); such as 0-9,surface:Glass. In a NAME, \, stands for a comma
+and \\ for a backslash. A name that no element of the layer has is an error
+that offers the nearest one.)";
+
+OptionDoc selectPoints(const std::string& purpose) {
+  return valued("select-points", "LIST", purpose);
+}
+
+OptionDoc selectPolygons(const std::string& purpose, const std::string& rest) {
+  return valued("select-polygons", "LIST", purpose + "\n\n" + kListText + rest);
+}
+
 CommandDoc infoCommandDoc() {
   CommandDoc doc;
   doc.name = "info";
@@ -22,9 +40,29 @@ CommandDoc infoCommandDoc() {
 parent, and whether it is hidden; the point count; the polygon count by type
 (FACE, PTCH, SUBD, CURV, BONE, ...); the surfaces and the parts with their
 polygon counts; the vertex maps with type, dimension and entry count; and the
-selection sets (PICK maps) with their point counts. Names are shown as UTF-8
-where they are valid UTF-8 and as Latin-1 otherwise.)";
+selection sets (PICK maps) with their point counts. With --list it lists
+every polygon or every point instead, with its tags and whether it is
+selected. Names are shown as UTF-8 where they are valid UTF-8 and as Latin-1
+otherwise.)";
   doc.options = {
+      valued("list", "KIND",
+             R"(instead of the counts, list every element of each layer, one a
+line under a heading: KIND polygons gives each polygon's index, type, point
+count, whether it is selected, its surface and its part; KIND points gives
+each point's index, whether it is selected, its position and its selection
+sets. A - stands for none. With --json:
+
+  {"file": ..., "format": "LWO2", "layers": [{"number": N,
+   "name": ..., "polygons": [{"index": N, "type": "FACE",
+   "points": N, "selected": true|false,
+   "surface": ... or null, "part": ... or null}, ...]}]}
+
+with, for points, "points": [{"index": N, "selected": true|false,
+"position": [X, Y, Z], "sets": [...]}, ...] in each layer.)"),
+      valued("layer", "N", "only the layer of this number, as the counts show it"),
+      selectPoints("the points to show selected, in the layer of --layer (default: the first)"),
+      selectPolygons("the polygons to show selected, in the same layer",
+                     " Try a LIST with --list before giving it to run."),
       flag("json",
            R"(print one JSON object:
 
@@ -99,12 +137,8 @@ Surf").)";
       valued("layer", "N",
              "the foreground layer, by its number in the file (as `modhost info` shows it); "
              "default: the first"),
-      valued("select-points", "LIST", "the points selected before the run"),
-      valued("select-polygons", "LIST",
-             R"(the polygons selected before the run
-
-LIST: 0-based indices and ranges such as 0,3,7-9, or all; the rest start
-unselected)"),
+      selectPoints("the points selected before the run"),
+      selectPolygons("the polygons selected before the run", " The rest start unselected."),
       valued("menu-choice", "ANSWER",
              "the answer to a pop-up menu: an item index, an item's text (such as a set name or "
              "\"< All Sets >\"), or none for a menu closed without a choice. Give it once per "
@@ -266,12 +300,9 @@ shows.)";
       valued("layer", "N",
              "the layer, by its number in the file (as `modhost info` shows it); default: the "
              "first"),
-      valued("select-points", "LIST", "the points to show selected"),
-      valued("select-polygons", "LIST",
-             R"(the polygons to show selected
-
-LIST: 0-based indices and ranges such as 0,3,7-9, or all; without the option
-the file's own selection is shown (none, for LWO2))"),
+      selectPoints("the points to show selected"),
+      selectPolygons("the polygons to show selected",
+                     " Without the option the file's own selection is shown (none, for LWO2)."),
   };
   doc.exitCodes = {{kExitOk, "written"},
                    {kExitUsage, "usage error (also when FILE cannot be written)"},
@@ -287,8 +318,9 @@ ProgramDoc makeProgramDoc() {
       R"(modhost: a headless Modeler host. It loads LightWave objects (LWO2) and
 Modeler plug-in modules, runs a module's servers on an object the way
 Modeler does, and prints what changed.)";
-  doc.options = {flag("help", "print this help; `modhost COMMAND --help` prints a command's"),
-                 flag("version", "print modhost's name and version").shortly("-V")};
+  doc.options = {
+      flag("help", "print this help; `modhost COMMAND --help` prints one command's help"),
+      flag("version", "print modhost's name and version").shortly("-V")};
   doc.notes =
       R"(Indices of points and polygons are 0-based positions in the foreground
 layer, in file order. With --json each command prints one JSON object on
@@ -307,7 +339,32 @@ standard output. Errors go to standard error, one line each beginning
        "ran out (the message says while doing what)"}};
   doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc(),
                   viewCommandDoc()};
+  doc.examples = {
+      {"modhost info examples/tower.lwo",
+       "what the object holds: per layer its points, polygons, surfaces, parts and selection "
+       "sets"},
+      {"modhost info examples/tower.lwo --list polygons",
+       "every polygon of every layer with its type, surface and part"},
+      {"modhost list build/pluginServer.so", "the module's servers and their names"},
+      {"modhost run build/pluginServer.so \"Sel With Surf\" examples/tower.lwo "
+       "--select-polygons 0",
+       "selects polygon 0, runs the server of that button and prints what it added"},
+      {"modhost run build/pluginServer.so KZ-R_SelectWithSelectionSet examples/tower.lwo "
+       "--select-points set:Front --menu-choice Front --view sets.png",
+       "starts from the points of the set Front, answers the server's menu and draws the "
+       "selection before and after"},
+      {"modhost view examples/tower.lwo --select-polygons surface:Glass --png glass.png",
+       "draws the polygons of the surface Glass in the four views"},
+      {"modhost validate build/pluginServer.so --level 2",
+       "the validator's checks of levels 1 and 2 on a built-in cube"},
+  };
   doc.environment = {
+      {"MODHOST_EXE",
+       "the Windows modhost.exe that runs a Windows module (a PE file given to list, run or "
+       "validate) under Wine; it must be a program of the module's width. By default "
+       "modhost.exe beside modhost or in its win32/ or win64/ folder, then the build-win32/ "
+       "or build-win64/ folder of the source tree modhost was built from."},
+      {"WINEPREFIX", "the Wine prefix that modhost.exe runs in, as for any Wine program"},
       {"MODHOST_FAILMALLOC",
        "the allocator shim that the validator preloads for its allocation checks; by default "
        "the one installed beside modhost (../lib/quorlex/libmodhost_failmalloc.so)"}};

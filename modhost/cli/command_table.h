@@ -78,6 +78,7 @@ struct ProgramDoc {
   std::string notes;               // after the list of commands
   std::vector<ExitCodeDoc> exitCodes;
   std::vector<CommandDoc> commands;
+  std::vector<std::pair<std::string, std::string>> examples;     // command line, what it does
   std::vector<std::pair<std::string, std::string>> environment;  // name, meaning
 };
 

@@ -1,5 +1,6 @@
 #include "cli/doc_text.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace modhost::cli {
@@ -42,6 +43,23 @@ std::vector<std::string> wrapWords(const std::string& prose, std::size_t width) 
     line += (line.empty() ? "" : " ") + word;
   }
   if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> wrapCommand(const std::string& command, std::size_t width) {
+  // The blank after an option that takes a value holds them together.
+  constexpr char kGlue = '\x1f';
+  std::string glued = command;
+  for (std::size_t at = glued.find(" --"); at != std::string::npos; at = glued.find(" --", at + 1))
+    if (std::size_t gap = glued.find(' ', at + 1);
+        gap != std::string::npos && glued.compare(gap + 1, 2, "--") != 0)
+      glued[gap] = kGlue;
+  std::vector<std::string> lines = wrapWords(glued, width - 4);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::replace(lines[i].begin(), lines[i].end(), kGlue, ' ');
+    if (i > 0) lines[i] = "  " + lines[i];
+    if (i + 1 < lines.size()) lines[i] += " \\";
+  }
   return lines;
 }
 

@@ -20,4 +20,10 @@ std::vector<TextBlock> textBlocks(const std::string& text);
 // stands alone on its line).
 std::vector<std::string> wrapWords(const std::string& prose, std::size_t width);
 
+// A command line broken into lines of at most `width` characters, each but
+// the last ending in " \\" and each but the first indented by two blanks,
+// so that it can be pasted into a shell; never between an option and its
+// value.
+std::vector<std::string> wrapCommand(const std::string& command, std::size_t width);
+
 }  // namespace modhost::cli

@@ -19,9 +19,14 @@ void writeIndented(std::string& out, const std::string& text, std::size_t indent
     if (!first) out += "\n";
     std::vector<std::string> lines =
         block.literal ? block.lines : wrapWords(block.lines[0], kWidth - indent);
+    // A literal block too wide for its place moves left, as far as it must.
+    std::size_t blockIndent = indent;
+    if (block.literal)
+      for (const std::string& line : lines)
+        if (line.size() < kWidth) blockIndent = std::min(blockIndent, kWidth - line.size());
     for (const std::string& line : lines) {
       std::size_t column = first ? firstColumn : 0;
-      out += std::string(indent > column ? indent - column : 0, ' ') + line + "\n";
+      out += std::string(blockIndent > column ? blockIndent - column : 0, ' ') + line + "\n";
       first = false;
     }
   }
@@ -36,7 +41,7 @@ void writeOptions(std::string& out, const std::vector<OptionDoc>& options) {
     if (option.hidden) continue;
     std::string label = "  " + option.label();
     out += label;
-    if (label.size() + 1 > column) {
+    if (label.size() + 2 > column) {
       out += "\n";
       writeIndented(out, option.help, column, 0);
     } else {
@@ -76,6 +81,16 @@ std::string mainHelp() {
   out += "\n";
   writeIndented(out, program.notes, 0, 0);
   writeExitCodes(out, program.exitCodes);
+  out += "\nExamples:\n";
+  for (const auto& [command, meaning] : program.examples) {
+    for (const std::string& line : wrapCommand(command, kWidth - 2)) out += "  " + line + "\n";
+    writeIndented(out, meaning, 6, 0);
+  }
+  out += "\nEnvironment:\n";
+  for (const auto& [name, meaning] : program.environment) {
+    out += "  " + name + "\n";
+    writeIndented(out, meaning, 6, 0);
+  }
   return out;
 }
 

@@ -5,10 +5,13 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/display_text.h"
+#include "cli/element_list.h"
 #include "cli/help_text.h"
 #include "cli/json_writer.h"
+#include "cli/layer_choice.h"
 #include "cli/object_input.h"
 #include "cli/object_summary.h"
+#include "cli/suggestion.h"
 
 namespace modhost::cli {
 
@@ -138,6 +141,48 @@ void printJson(std::ostream& out, const std::string& path, const std::string& fo
   json.endObject();
 }
 
+ElementKind listOption(const std::string& text) {
+  if (text == "polygons") return ElementKind::kPolygons;
+  if (text == "points") return ElementKind::kPoints;
+  throw usageError("--list \"" + text + "\" lists nothing" +
+                   didYouMean(text, {"polygons", "points"}) + "; give polygons or points");
+}
+
+void printListing(std::ostream& out, const std::string& path, const std::string& format,
+                  const Object& object, const std::vector<const Layer*>& layers, ElementKind kind,
+                  bool asJson) {
+  const char* elements = kind == ElementKind::kPolygons ? "polygons" : "points";
+  if (asJson) {
+    JsonWriter json(out);
+    json.beginObject();
+    json.member("file", displayUtf8(path));
+    json.member("format", format);
+    json.key("layers").beginArray();
+    for (const Layer* layer : layers) {
+      json.beginObject();
+      json.member("number", layer->number);
+      json.member("name", displayUtf8(layer->name));
+      json.key(elements);
+      writeElementList(json, object, *layer, kind);
+      json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    return;
+  }
+  out << "File:   " << path << '\n';
+  out << "Format: " << format << '\n';
+  for (const Layer* layer : layers) {
+    std::size_t count =
+        kind == ElementKind::kPolygons ? layer->polygonCount() : layer->pointCount();
+    out << "\nLayer " << layer->number;
+    if (!layer->name.empty()) out << ' ' << quotedForDisplay(layer->name);
+    const char* one = kind == ElementKind::kPolygons ? "polygon" : "point";
+    out << ", " << count << ' ' << (count == 1 ? one : elements) << '\n';
+    printElementList(out, object, *layer, kind);
+  }
+}
+
 }  // namespace
 
 int infoCommand(const std::vector<std::string>& args, Streams& io) {
@@ -149,9 +194,26 @@ int infoCommand(const std::vector<std::string>& args, Streams& io) {
   }
   requirePositionals(line, 1, 1, "info", doc.synopsis());
   const std::string& path = line.positionals[0];
+  std::optional<ElementKind> list;
+  if (line.has("list")) list = listOption(*line.value("list"));
+  std::optional<int> layerNumber = layerOption(line);
   std::string format;
   Object object = loadObjectFile(path, io.err, &format);
+  std::optional<std::string> objectPath = path;
+  if (layerNumber || line.has("select-points") || line.has("select-polygons")) {
+    Layer& chosen = object.layers[chooseLayer(object, objectPath, layerNumber)];
+    applySelection(object, chosen, line.value("select-points"), line.value("select-polygons"));
+  }
+  std::vector<const Layer*> shown;
+  for (const Layer& layer : object.layers)
+    if (!layerNumber || layer.number == *layerNumber) shown.push_back(&layer);
+  if (list) {
+    printListing(io.out, path, format, object, shown, *list, line.has("json"));
+    return kExitOk;
+  }
   std::vector<LayerSummary> layers = summarize(object);
+  if (layerNumber)
+    std::erase_if(layers, [&](const LayerSummary& layer) { return layer.number != *layerNumber; });
   if (line.has("json"))
     printJson(io.out, path, format, layers);
   else

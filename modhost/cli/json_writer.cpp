@@ -1,5 +1,8 @@
 #include "cli/json_writer.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace modhost::cli {
 
 void JsonWriter::beforeValue() {
@@ -63,6 +66,15 @@ JsonWriter& JsonWriter::value(std::int64_t number) {
 JsonWriter& JsonWriter::value(bool flag) {
   beforeValue();
   out_ << (flag ? "true" : "false");
+  return *this;
+}
+
+JsonWriter& JsonWriter::value(float number) {
+  if (!std::isfinite(number)) return null();
+  beforeValue();
+  char text[32];
+  std::to_chars_result written = std::to_chars(text, text + sizeof text, number);
+  out_.write(text, written.ptr - text);
   return *this;
 }
 

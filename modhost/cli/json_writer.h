@@ -1,4 +1,4 @@
-// A small streaming JSON writer: objects, arrays, strings, integers, null.
+// A small streaming JSON writer: objects, arrays, strings, numbers, null.
 // Commas and nesting are tracked here so that callers only say what comes
 // next. Strings must be UTF-8; control characters are escaped.
 #pragma once
@@ -35,6 +35,9 @@ class JsonWriter {
     return value(std::int64_t(number));
   }
   JsonWriter& value(bool flag);
+  // The shortest text that reads back as the same float; null when it is
+  // not finite, which JSON cannot write.
+  JsonWriter& value(float number);
   JsonWriter& null();
 
   // A member in one call.

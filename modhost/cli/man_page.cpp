@@ -106,6 +106,17 @@ std::string manPage() {
   }
   out += ".SH EXIT STATUS\n";
   writeExitCodes(out, program.exitCodes);
+  if (!program.examples.empty()) {
+    out += ".SH EXAMPLES\n";
+    // The command as written, unfilled and unhyphenated, so that it can be
+    // pasted; quotes in it are its own.
+    for (const auto& [command, meaning] : program.examples) {
+      out += ".PP\n.nf\n";
+      for (const std::string& line : wrapCommand(command, 72))
+        out += "\\fB" + escaped(line) + "\\fR\n";
+      out += ".fi\n.RS\n" + escaped(meaning) + "\n.RE\n";
+    }
+  }
   if (!program.environment.empty()) {
     out += ".SH ENVIRONMENT\n";
     for (const auto& [name, meaning] : program.environment)

@@ -149,7 +149,7 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   Object object = options.objectPath ? loadObjectFile(*options.objectPath, io.err) : emptyObject();
   std::size_t layerIndex = chooseLayer(object, options.objectPath, options.layerNumber);
   Layer& layer = object.layers[layerIndex];
-  applySelection(layer, options.selectPoints, options.selectPolygons);
+  applySelection(object, layer, options.selectPoints, options.selectPolygons);
 
   RunOutcome outcome;
   outcome.server = server.name;

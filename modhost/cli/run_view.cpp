@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/display_text.h"
 #include "cli/view_output.h"
 #include "view/view_layout.h"
 
@@ -36,7 +37,13 @@ void RunView::finish(const Layer& layer, const RunOutcome& outcome) const {
   if (outcome.objectPath)
     caption.title += " on " + std::filesystem::path(*outcome.objectPath).filename().string();
   caption.title += ", layer " + std::to_string(outcome.layerNumber);
-  if (!outcome.layerName.empty()) caption.title += " \"" + outcome.layerName + "\"";
+  if (!outcome.layerName.empty()) caption.title += " \"" + displayUtf8(outcome.layerName) + "\"";
+  // Runs of one server that differ only in the menu's answer look alike.
+  for (const MenuShown& menu : outcome.activation.menus)
+    caption.title +=
+        ", menu: " + (menu.choice >= 0 && std::size_t(menu.choice) < menu.items.size()
+                          ? "\"" + displayUtf8(menu.items[std::size_t(menu.choice)]) + "\""
+                          : std::string("no choice"));
   caption.before = selectionText("Before", outcome.before);
   caption.after = selectionText("After", outcome.after);
   writeViewPng(drawing_->beforeAfter(before_, after, caption), path_, "--view", inputs_);

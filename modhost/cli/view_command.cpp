@@ -1,30 +1,17 @@
 // `modhost view OBJECT`: the layer's four views with the selection given,
 // as a PNG file.
-#include <charconv>
+#include <filesystem>
 
 #include "cli/cli_error.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/display_text.h"
 #include "cli/help_text.h"
 #include "cli/layer_choice.h"
 #include "cli/object_input.h"
 #include "cli/view_output.h"
 
 namespace modhost::cli {
-
-namespace {
-
-int layerNumberOption(const std::string& text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size())
-    throw usageError(
-        "--layer \"" + text +
-        "\" is not a whole number; give the layer's number as `modhost info` shows it");
-  return value;
-}
-
-}  // namespace
 
 int viewCommand(const std::vector<std::string>& args, Streams& io) {
   const CommandDoc& doc = commandDoc("view");
@@ -38,18 +25,32 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   if (!png)
     throw usageError("view needs --png FILE, the picture to write; usage: " + doc.synopsis());
   ViewSize size = line.has("size") ? parseViewSize(*line.value("size")) : ViewSize{};
-  std::optional<int> layerNumber;
-  if (line.has("layer")) layerNumber = layerNumberOption(*line.value("layer"));
+  std::optional<int> layerNumber = layerOption(line);
   std::unique_ptr<view::ViewDrawing> drawing = openViewDrawing("--png");
   std::optional<std::string> objectPath = line.positionals[0];
   checkViewPath(*png, "--png", {*objectPath});
 
   Object object = loadObjectFile(*objectPath, io.err);
   Layer& layer = object.layers[chooseLayer(object, objectPath, layerNumber)];
-  applySelection(layer, line.value("select-points"), line.value("select-polygons"));
+  applySelection(object, layer, line.value("select-points"), line.value("select-polygons"));
   view::ViewStyle style;
   style.shadeSurfaces = line.has("shade");
-  Framebuffer image = drawing->fourViews(view::LayerSource(layer), size.width, size.height, style);
+  view::ViewCaption caption;
+  // The file's name only, so that the picture is the same wherever it runs.
+  caption.title = std::filesystem::path(*objectPath).filename().string() + ", layer " +
+                  std::to_string(layer.number);
+  if (!layer.name.empty()) caption.title += " \"" + displayUtf8(layer.name) + "\"";
+  caption.detail = "Selected: " + std::to_string(layer.selectedPoints()) + " of " +
+                   std::to_string(layer.pointCount()) + " points, " +
+                   std::to_string(layer.selectedPolygons()) + " of " +
+                   std::to_string(layer.polygonCount()) + " polygons";
+  std::string chosen;
+  for (const char* option : {"select-points", "select-polygons"})
+    if (std::optional<std::string> list = line.value(option))
+      chosen += (chosen.empty() ? "" : " ") + std::string("--") + option + " " + *list;
+  if (!chosen.empty()) caption.detail += " (" + chosen + ")";
+  Framebuffer image =
+      drawing->captionedViews(view::LayerSource(layer), size.width, size.height, caption, style);
   writeViewPng(image, *png, "--png", {*objectPath});
   io.out << "Wrote the four views of layer " << layer.number << " of " << *objectPath << " ("
          << layer.selectedPoints() << " of " << layer.pointCount() << " points and "

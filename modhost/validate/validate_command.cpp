@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -67,6 +68,22 @@ std::string reproduceCommand(const ValidateOptions& options, const Check& check)
   command += shellWord(programPath()) + " validate";
   for (const std::string& arg : subjectArgs(options)) command += " " + shellWord(arg);
   return command + " --only " + check.id + " --in-process";
+}
+
+// A module file that cannot be opened is a mistyped path, not a module to
+// check: one line, as list and run say it.
+bool moduleFileOpens(const std::string& path, std::ostream& err) {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(path, ignored) && std::ifstream(path, std::ios::binary))
+    return true;
+  err << "modhost: " << path
+      << ": no such module file; give the path of a Modeler plug-in module such as "
+#ifdef _WIN32
+         "pluginServer.p\n";
+#else
+         "build/pluginServer.so\n";
+#endif
+  return false;
 }
 
 bool loadObject(const ValidateOptions& options, Object& object, std::ostream& err) {
@@ -220,6 +237,7 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
            "of its own; to run one check, give --only ID (with --in-process for a debugger)\n";
     return kExitUsage;
   }
+  if (!moduleFileOpens(options.modulePath, err)) return kExitLoad;
   Object object;
   if (!loadObject(options, object, err)) return kExitLoad;
   if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object, *job);

@@ -56,8 +56,12 @@ ViewDrawing::~ViewDrawing() = default;
 
 Framebuffer ViewDrawing::fourViews(const LayerSource& layer, int width, int height,
                                    const ViewStyle& style) const {
-  width = std::clamp(width, kMinViewSide, kMaxViewSide);
-  height = std::clamp(height, kMinViewSide, kMaxViewSide);
+  return drawViews(layer, std::clamp(width, kMinViewSide, kMaxViewSide),
+                   std::clamp(height, kMinViewSide, kMaxViewSide), style);
+}
+
+Framebuffer ViewDrawing::drawViews(const LayerSource& layer, int width, int height,
+                                   const ViewStyle& style) const {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   {
     cairo_t* cr = cairo_create(surface);
@@ -79,6 +83,20 @@ Framebuffer ViewDrawing::fourViews(const LayerSource& layer, int width, int heig
     int top = viewport.y + (kTitleHeight - labels_->lineHeight()) / 2;
     labels_->draw(image, name.c_str(), viewport.x + 8, top, kTitleText);
   }
+  return image;
+}
+
+Framebuffer ViewDrawing::captionedViews(const LayerSource& layer, int width, int height,
+                                        const ViewCaption& caption, const ViewStyle& style) const {
+  width = std::clamp(width, kMinViewSide, kMaxViewSide);
+  height = std::clamp(height, kMinViewSide, kMaxViewSide);
+  Framebuffer views = drawViews(layer, width, height - kCaptionBandHeight, style);
+  Framebuffer image(width, height, kBackdrop);
+  int line = captions_->lineHeight();
+  int top = (kCaptionBandHeight - 2 * line - 4) / 2;
+  captions_->draw(image, caption.title.c_str(), 2 * kGap, top, kTitleText);
+  captions_->draw(image, caption.detail.c_str(), 2 * kGap, top + line + 4, kTitleText);
+  copyInto(image, views, 0, kCaptionBandHeight);
   return image;
 }
 

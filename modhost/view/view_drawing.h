@@ -24,6 +24,12 @@ struct BeforeAfterCaption {
   std::string after;   // above the right one
 };
 
+// What a picture of `modhost view` says above its views.
+struct ViewCaption {
+  std::string title;   // the object and layer
+  std::string detail;  // what is selected
+};
+
 class ViewDrawing {
  public:
   // Null with the reason in `error` when the fonts cannot be opened (or the
@@ -37,12 +43,19 @@ class ViewDrawing {
   // kMaxViewSide).
   Framebuffer fourViews(const LayerSource& layer, int width, int height,
                         const ViewStyle& style = {}) const;
+  // The four views under a caption, width x height in all (each side
+  // within kMinViewSide to kMaxViewSide); the views sit as
+  // captionedViewLayout says.
+  Framebuffer captionedViews(const LayerSource& layer, int width, int height,
+                             const ViewCaption& caption, const ViewStyle& style = {}) const;
   // Two pictures of one size side by side, under the caption.
   Framebuffer beforeAfter(const Framebuffer& before, const Framebuffer& after,
                           const BeforeAfterCaption& caption) const;
 
  private:
   ViewDrawing(std::unique_ptr<FontRenderer> labels, std::unique_ptr<FontRenderer> captions);
+  Framebuffer drawViews(const LayerSource& layer, int width, int height,
+                        const ViewStyle& style) const;
 
   std::unique_ptr<FontRenderer> labels_;
   std::unique_ptr<FontRenderer> captions_;

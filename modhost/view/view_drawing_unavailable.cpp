@@ -15,6 +15,10 @@ ViewDrawing::~ViewDrawing() = default;
 Framebuffer ViewDrawing::fourViews(const LayerSource&, int, int, const ViewStyle&) const {
   return {};
 }
+Framebuffer ViewDrawing::captionedViews(const LayerSource&, int, int, const ViewCaption&,
+                                        const ViewStyle&) const {
+  return {};
+}
 Framebuffer ViewDrawing::beforeAfter(const Framebuffer&, const Framebuffer&,
                                      const BeforeAfterCaption&) const {
   return {};

@@ -18,6 +18,13 @@ std::array<ViewportPlace, 4> fourViewLayout(int width, int height) {
   return places;
 }
 
+std::array<ViewportPlace, 4> captionedViewLayout(int width, int height) {
+  std::array<ViewportPlace, 4> places = fourViewLayout(width, height - kCaptionBandHeight);
+  for (ViewportPlace& place : places)
+    for (Rect* rect : {&place.whole, &place.body, &place.framed}) rect->y += kCaptionBandHeight;
+  return places;
+}
+
 PairPlace pairLayout(int pairHeight, int sideWidth, int sideHeight) {
   return {kGap, 2 * kGap + sideWidth, pairHeight - kGap - sideHeight};
 }

@@ -22,6 +22,11 @@ inline constexpr int kFrameMargin = 18;
 // In Modeler's order (kViewLayout).
 std::array<ViewportPlace, 4> fourViewLayout(int width, int height);
 
+// The picture of `modhost view`: a band of two lines of caption across the
+// top, the four views below it.
+inline constexpr int kCaptionBandHeight = 64;
+std::array<ViewportPlace, 4> captionedViewLayout(int width, int height);
+
 // Each side of a before/after pair written by `run --view`.
 inline constexpr int kPairSideWidth = 1200;
 inline constexpr int kPairSideHeight = 900;

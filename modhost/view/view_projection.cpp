@@ -10,6 +10,12 @@ namespace {
 
 using Vec = std::array<double, 3>;
 
+constexpr double kDegree = 3.141592653589793 / 180;
+// The perspective camera's distance from the layer's centre, in radii of
+// its bounding sphere: far enough that near and far edges differ in size
+// by a modest amount, as through a normal lens, so that a box reads as a box.
+constexpr double kPerspectiveDistance = 5;
+
 double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 Vec cross(const Vec& a, const Vec& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -82,8 +88,9 @@ ViewProjection::ViewProjection(ViewKind kind, const LayerSource& layer, Rect are
       forward_ = {-1, 0, 0}, up_ = {0, 1, 0};
       break;
     case ViewKind::kPerspective: {
-      // From the front right, above: heading 45 degrees, pitch 30 degrees.
-      constexpr double kHeading = 0.7853981633974483, kPitch = 0.5235987755982988;
+      // From the front right, a little above, as a modeller's default
+      // perspective: heading 35 degrees, looking 20 degrees down.
+      constexpr double kHeading = 35 * kDegree, kPitch = 20 * kDegree;
       Vec towards{std::sin(kHeading) * std::cos(kPitch), std::sin(kPitch),
                   -std::cos(kHeading) * std::cos(kPitch)};
       forward_ = {-towards[0], -towards[1], -towards[2]};
@@ -95,7 +102,7 @@ ViewProjection::ViewProjection(ViewKind kind, const LayerSource& layer, Rect are
   up_ = cross(forward_, right_);
   // Far enough that every point is in front of the camera; for the
   // orthographic views the eye only sets the origin.
-  double distance = kind == ViewKind::kPerspective ? 2.6 * radius : 0;
+  double distance = kind == ViewKind::kPerspective ? kPerspectiveDistance * radius : 0;
   eye_ = {centre[0] - forward_[0] * distance, centre[1] - forward_[1] * distance,
           centre[2] - forward_[2] * distance};
 
@@ -114,7 +121,7 @@ ViewProjection::ViewProjection(ViewKind kind, const LayerSource& layer, Rect are
   };
   for (std::size_t i = 0; i < layer.pointCount(); ++i) include(layer.position(i));
   double spanX = maxX - minX, spanY = maxY - minY;
-  double unit = kind == ViewKind::kPerspective ? 1 / 2.6 : radius;
+  double unit = kind == ViewKind::kPerspective ? 1 / kPerspectiveDistance : radius;
   if (!(spanX > 0) && !(spanY > 0)) spanX = spanY = 2 * unit;
   double scaleX = spanX > 0 ? area.width / spanX : std::numeric_limits<double>::infinity();
   double scaleY = spanY > 0 ? area.height / spanY : std::numeric_limits<double>::infinity();

@@ -42,6 +42,21 @@ void drawDot(const PixelRows& image, Rect clip, ScreenPoint centre, double radiu
     }
 }
 
+// The pixels within `half` of `centre` across and down, clipped to `clip`.
+void fillSquare(const PixelRows& image, Rect clip, ScreenPoint centre, int half, Rgb colour) {
+  // Also false for NaN, and before a far position is made an int.
+  if (!(centre.x > float(clip.x - half - 1) && centre.x < float(clip.x + clip.width + half) &&
+        centre.y > float(clip.y - half - 1) && centre.y < float(clip.y + clip.height + half)))
+    return;
+  int cx = int(std::floor(centre.x)), cy = int(std::floor(centre.y));
+  int x0 = std::max(clip.x, cx - half), x1 = std::min(clip.x + clip.width - 1, cx + half);
+  int y0 = std::max(clip.y, cy - half), y1 = std::min(clip.y + clip.height - 1, cy + half);
+  std::uint32_t pixel = std::uint32_t(colour.red) << 16 | std::uint32_t(colour.green) << 8 |
+                        std::uint32_t(colour.blue);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) image.at(x, y) = pixel;
+}
+
 double densityOpacity(float ink) {
   // The ink of one polygon of the density limit's size, alone in its pixels.
   constexpr double kOnePolygon = 2.0;
@@ -101,6 +116,7 @@ class ViewportJob {
     cairo_surface_mark_dirty(surface_);
     fillSelected();
     drawPoints();
+    markSmallSelected();
   }
 
  private:
@@ -234,6 +250,22 @@ class ViewportJob {
       for (std::size_t i = 0; i < layer_.pointCount(); ++i)
         if (layer_.pointSelected(i)) splatCross(crosses, screen_[i]);
       crosses.blendInto(image, kSelection, [](float) { return 1.0; });
+    }
+    cairo_surface_mark_dirty(surface_);
+  }
+
+  // A selected polygon of a few pixels would hide under its own points'
+  // dots: each gets a solid yellow square over everything, so that it shows
+  // at any size.
+  void markSmallSelected() {
+    PixelRows image = pixelsOf(surface_);
+    for (std::size_t i = 0; i < layer_.polygonCount(); ++i) {
+      Extent extent;
+      if (!layer_.polygonSelected(i) || !extentOf(i, &extent) || extent.size() >= kMarkExtent)
+        continue;
+      fillSquare(image, viewport_,
+                 {(extent.minX + extent.maxX) / 2, (extent.minY + extent.maxY) / 2}, kMarkHalfSide,
+                 kSelection);
     }
     cairo_surface_mark_dirty(surface_);
   }

@@ -1,7 +1,8 @@
 // Draws one view of a layer into its viewport of a cairo image: the
 // wireframe in greys, the selected polygons filled and outlined in yellow,
 // the selected points as yellow dots. Polygons smaller than a pixel or two
-// are drawn as density instead of lines, and selected ones always show.
+// are drawn as density instead of lines; a small selected one is marked by
+// a yellow square, so that it shows at any size.
 #pragma once
 
 #include <cairo.h>
@@ -28,6 +29,10 @@ inline constexpr double kFaintAlpha = 0.35;
 inline constexpr double kHalfAlpha = 0.7;
 inline constexpr double kDensityStep = 0.12;
 inline constexpr double kDensityMaxAlpha = 0.8;
+// Selected polygons smaller than kMarkExtent pixels get a solid yellow
+// square, 2 * kMarkHalfSide + 1 pixels a side, over everything else.
+inline constexpr float kMarkExtent = 8.0f;
+inline constexpr int kMarkHalfSide = 2;
 // Unselected points are drawn up to this many; beyond it they would only
 // darken the wireframe.
 inline constexpr std::size_t kMostPlainPoints = 20000;

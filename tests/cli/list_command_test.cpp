@@ -81,6 +81,27 @@ TEST(ListCommand, AFileThatIsNoModuleIsALoadError) {
   }
 }
 
+// A mistyped module path, or a folder, is the same one line and exit code 3
+// from every command that takes a module, before anything else is done.
+TEST(ListCommand, AModuleThatCannotBeOpenedIsOneLineForEveryCommand) {
+  std::string directory = scratchDirectory();
+  for (const std::string& path : {directory + "/missing.so", directory}) {
+    const std::string expected = "modhost: " + path +
+                                 ": no such module file; give the path of a "
+                                 "Modeler plug-in module such as build/pluginServer.so\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", path},
+          std::vector<std::string>{"run", path, "KZ-R_SelectWithSurface", examplePath()},
+          std::vector<std::string>{"validate", path},
+          std::vector<std::string>{"validate", path, examplePath(), "--json"}}) {
+      ProcessResult run = runModhost(args);
+      EXPECT_EQ(run.exitCode, 3) << args[0] << " " << path;
+      EXPECT_EQ(run.out, "") << args[0] << " " << path;
+      EXPECT_EQ(run.err, expected) << args[0] << " " << path;
+    }
+  }
+}
+
 // The C maths library that this program runs with: a shared library of
 // modhost's own word size, without a descriptor.
 std::string mathsLibraryPath() {

@@ -175,6 +175,47 @@ TEST(ViewCommand, DrawsTheSelectionGivenAtTheSizeGiven) {
   }
 }
 
+// A real object of thousands of polygons with one small one selected: each
+// of the four views shows it as a handful of yellow pixels at least.
+TEST(ViewCommand, ALoneSmallSelectedPolygonOfARealObjectShowsInEveryView) {
+  std::string path = scratchDirectory() + "/ngon.png";
+  ProcessResult run =
+      runModhost({"view", std::string(QUORLEX_LWO_FIXTURES) + "/blender-import-lwo_ngon3.lwo",
+                  "--png", path, "--select-polygons", "8"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Framebuffer image = readPicture(path);
+  for (const ViewportPlace& place : captionedViewLayout(image.width(), image.height())) {
+    std::size_t yellow = 0;
+    for (int y = place.body.y; y < place.body.y + place.body.height; ++y)
+      for (int x = place.body.x; x < place.body.x + place.body.width; ++x)
+        yellow += isSelectionYellow(image.pixel(x, y));
+    EXPECT_GE(yellow, 9u) << viewName(place.kind);
+  }
+}
+
+// The picture says what it shows: the object's file and layer, and what is
+// selected by which options.
+TEST(ViewCommand, TheCaptionNamesTheObjectAndTheSelection) {
+  std::string path = scratchDirectory() + "/captioned.png";
+  ProcessResult run = runModhost({"view", examplePath(), "--png", path, "--size", "640x480"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Framebuffer plain = readPicture(path);
+  ASSERT_EQ(runModhost({"view", examplePath(), "--png", path, "--size", "640x480",
+                        "--select-polygons", "surface:Glass"})
+                .exitCode,
+            0);
+  Framebuffer selected = readPicture(path);
+  // Text in the band, above the views; the two captions differ.
+  bool text = false, differs = false;
+  for (int y = 0; y < kCaptionBandHeight; ++y)
+    for (int x = 0; x < plain.width(); ++x) {
+      text = text || plain.pixel(x, y) == kTitleText;
+      differs = differs || !(plain.pixel(x, y) == selected.pixel(x, y));
+    }
+  EXPECT_TRUE(text);
+  EXPECT_TRUE(differs) << "the caption says what is selected";
+}
+
 // With --shade the tiles of one surface share a grey and the two surfaces
 // differ; none of it is yellow.
 TEST(ViewCommand, ShadeGivesEachSurfaceItsGrey) {
@@ -183,7 +224,7 @@ TEST(ViewCommand, ShadeGivesEachSurfaceItsGrey) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Framebuffer image = readPicture(path);
   Layer layer = quorlex_test::tilesObject().layers[0];
-  for (const ViewportPlace& place : fourViewLayout(image.width(), image.height())) {
+  for (const ViewportPlace& place : captionedViewLayout(image.width(), image.height())) {
     if (place.kind == ViewKind::kPerspective) continue;
     ViewProjection projection(place.kind, LayerSource(layer), place.framed);
     auto inside = [&](int tile) {

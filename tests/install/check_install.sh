@@ -13,9 +13,21 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "check_install: $*" >&2; exit 1; }
 for file in bin/modhost lib/quorlex/pluginServer.so lib/quorlex/libmodhost_failmalloc.so \
-  share/man/man1/modhost.1 share/bash-completion/completions/modhost; do
+  share/man/man1/modhost.1 share/bash-completion/completions/modhost share/doc/quorlex/copyright; do
   [[ -f "$prefix/$file" ]] || fail "the install lacks $file"
 done
+
+# The licence travels in Debian's machine-readable copyright format, its
+# text the one of LICENSE, word for word.
+copyright="$prefix/share/doc/quorlex/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no MIT (Expat) licence"
+licence_words() { tr -s ' \n.' '\n' | grep -v '^$'; }
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+diff <(sed -n '/^Permission is hereby/,$p' "$source_dir/LICENSE" | licence_words) \
+  <(sed -n '/^ Permission is hereby/,$p' "$copyright" | licence_words) >/dev/null ||
+  fail "the licence in the copyright file is not the text of LICENSE"
 
 modhost="$prefix/bin/modhost"
 module="$prefix/lib/quorlex/pluginServer.so"

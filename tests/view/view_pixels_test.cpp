@@ -248,5 +248,43 @@ TEST(ViewPixels, DenseMeshesShowAsToneAndEverySelectedPolygonStillShows) {
     EXPECT_TRUE(isSelectionYellow(picture.pixel(kind, centre))) << viewName(kind);
 }
 
+// One small polygon selected in a large object, at sizes from a fraction of
+// a pixel to a few pixels, where its own points' dots would cover it: each
+// view still shows a handful of yellow pixels where it lies.
+TEST(ViewPixels, ALoneSmallSelectedPolygonShowsInEveryView) {
+  for (float side : {0.05f, 0.4f, 1.0f, 2.0f}) {
+    ObjectBuilder builder;
+    builder.layer(1);
+    // A box 100 units across, each face its own polygon.
+    for (int corner = 0; corner < 8; ++corner)
+      builder.point(corner & 1 ? 100.0f : 0.0f, corner & 2 ? 100.0f : 0.0f,
+                    corner & 4 ? 100.0f : 0.0f);
+    for (const std::vector<std::uint32_t>& face : {std::vector<std::uint32_t>{0, 1, 3, 2},
+                                                   {4, 6, 7, 5},
+                                                   {0, 4, 5, 1},
+                                                   {2, 3, 7, 6},
+                                                   {0, 2, 6, 4},
+                                                   {1, 5, 7, 3}})
+      builder.polygon(face);
+    // Tilted, so that it has an inside in every view.
+    const std::array<float, 3> at{30, 40, 50};
+    std::uint32_t a = builder.point(at[0], at[1], at[2]);
+    std::uint32_t b = builder.point(at[0] + side, at[1] + side / 2, at[2]);
+    std::uint32_t c = builder.point(at[0] + side, at[1] + 1.5f * side, at[2] + side / 2);
+    std::uint32_t d = builder.point(at[0], at[1] + side, at[2] + side / 2);
+    builder.polygon({a, b, c, d}).select();
+    Picture picture(builder.build().layers[0]);
+    for (const ViewportPlace& place : picture.places) {
+      ScreenPoint centre = picture.at(place.kind, at);
+      std::size_t yellow = 0;
+      for (int y = int(centre.y) - 12; y <= int(centre.y) + 12; ++y)
+        for (int x = int(centre.x) - 12; x <= int(centre.x) + 12; ++x)
+          yellow += isSelectionYellow(picture.image.pixel(x, y));
+      EXPECT_GE(yellow, 9u) << "a polygon " << side << " across, " << viewName(place.kind);
+    }
+    EXPECT_LT(yellowPixels(picture.image), 4u * 400) << "only the polygon is yellow";
+  }
+}
+
 }  // namespace
 }  // namespace quorlex_test

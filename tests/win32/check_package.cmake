@@ -1,7 +1,8 @@
 # cmake -DBUILD_DIR=... -DVERSION=... -DBITS=32|64 -DWORK_DIR=... -P check_package.cmake
 # Makes the Windows package in BUILD_DIR (the 32- or 64-bit Windows build)
-# and checks that it holds exactly the built module and the install text,
-# and that the text is the one for that Modeler.
+# and checks that it holds exactly the built module, under a name of its
+# own, the install text and the licence, and that the text is the one for
+# that Modeler.
 foreach(variable BUILD_DIR VERSION BITS WORK_DIR)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "check_package.cmake needs -D${variable}=...")
@@ -26,15 +27,35 @@ if(NOT unpacked EQUAL 0)
 endif()
 file(GLOB_RECURSE entries RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
 list(SORT entries)
-set(expected ${name}/INSTALL.txt ${name}/pluginServer.p)
+if(BITS EQUAL 64)
+  set(module_file Quorlex-SelectionTools-x64.p)
+  set(other_module_file Quorlex-SelectionTools-x86.p)
+else()
+  set(module_file Quorlex-SelectionTools-x86.p)
+  set(other_module_file Quorlex-SelectionTools-x64.p)
+endif()
+set(expected ${name}/INSTALL.txt ${name}/LICENSE.txt ${name}/${module_file})
 if(NOT entries STREQUAL expected)
   message(FATAL_ERROR "${name}.zip holds [${entries}], not [${expected}]")
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${BUILD_DIR}/pluginServer.p"
-                        "${WORK_DIR}/${name}/pluginServer.p" RESULT_VARIABLE differs)
+                        "${WORK_DIR}/${name}/${module_file}" RESULT_VARIABLE differs)
 if(NOT differs EQUAL 0)
-  message(FATAL_ERROR "the packaged pluginServer.p is not the built one")
+  message(FATAL_ERROR "the packaged ${module_file} is not the built pluginServer.p")
+endif()
+file(READ "${WORK_DIR}/${name}/LICENSE.txt" licence)
+foreach(phrase "MIT License" "Copyright (c) 2026 the Quorlex developers")
+  string(FIND "${licence}" "${phrase}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "LICENSE.txt of ${name}.zip does not hold \"${phrase}\"")
+  endif()
+endforeach()
+# Windows line ends, which file(READ) would hide.
+file(READ "${WORK_DIR}/${name}/LICENSE.txt" licence_bytes HEX)
+string(FIND "${licence_bytes}" "0d0a" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "LICENSE.txt of ${name}.zip has no Windows line ends")
 endif()
 file(READ "${WORK_DIR}/${name}/INSTALL.txt" text)
 foreach(command KZ-R_AboutQuorlex KZ-R_SelectEveryOtherPoly_Odd KZ-R_SelectEveryOtherPoly_Even
@@ -51,7 +72,8 @@ else()
   set(other 64)
 endif()
 foreach(phrase "Quorlex ${VERSION} for LightWave" "for the ${BITS}-bit Modeler" "a ${BITS}-bit Windows DLL"
-               "Quorlex-${VERSION}-win${other}.zip" "(32 bit)")
+               "Quorlex-${VERSION}-win${other}.zip" "(32 bit)" "${module_file}" "${other_module_file}"
+               "LICENSE.txt" "Windows XP" "will not load")
   string(FIND "${text}" "${phrase}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "INSTALL.txt of the ${BITS}-bit package does not say \"${phrase}\"")
