@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "modhost_process.h"
@@ -138,9 +139,11 @@ TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
     }
     std::string pidText = readFile(pidFile);
     ASSERT_FALSE(pidText.empty()) << "the fixture left no pid: " << run.err;
-    pid_t grandchild = pid_t(std::stol(pidText));
-    EXPECT_TRUE(processGone(grandchild)) << "process " << grandchild << " outlived modhost";
-    if (!processGone(grandchild)) kill(grandchild, SIGKILL);
+    std::istringstream pids(pidText);
+    for (long pid = 0; pids >> pid;) {
+      EXPECT_TRUE(processGone(pid_t(pid))) << "process " << pid << " outlived modhost";
+      if (!processGone(pid_t(pid))) kill(pid_t(pid), SIGKILL);
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 // A module whose one server leaves a process behind: a grandchild in a
-// session of its own that ignores hang-ups, writes its pid to the file that
-// QUORLEX_TEST_PID_FILE names, and sleeps; the server itself returns.
+// session of its own that ignores hang-ups, adds its pid to the file that
+// QUORLEX_TEST_PID_FILE names (a line each), and sleeps; the server itself returns.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -23,7 +23,7 @@ int leaveGrandchild(int, quorlex::GlobalLookup, void*, void*) {
     if (pidFile != nullptr) {
       char text[32];
       int length = std::snprintf(text, sizeof text, "%d\n", int(getpid()));
-      int fd = open(pidFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int fd = open(pidFile, O_WRONLY | O_CREAT | O_APPEND, 0600);
       if (fd >= 0 && write(fd, text, std::size_t(length)) == length) close(fd);
     }
     for (;;) pause();
