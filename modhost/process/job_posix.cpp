@@ -296,8 +296,13 @@ JobEnd runJob(const JobRequest& request) {
   std::vector<char*> argv{program.data()};
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  rlimit memory{};
-  memory.rlim_cur = memory.rlim_max = rlim_t(request.memoryMb) * 1024 * 1024;
+  // In 64 bits whatever the word size: 4096 MB and more must not wrap at
+  // 4-byte words; a limit past what the type holds is no limit.
+  rlimit64 memory{};
+  const std::uint64_t bytes = request.memoryMb > (UINT64_MAX >> 20) ? UINT64_MAX
+                                                                     : request.memoryMb << 20;
+  memory.rlim_cur = memory.rlim_max =
+      bytes >= std::uint64_t(RLIM64_INFINITY) ? RLIM64_INFINITY : rlim64_t(bytes);
   const bool root = geteuid() == 0;
   // A child that shares a terminal with modhost stays in modhost's process
   // group, or its prompts would stop it (SIGTTIN).
@@ -344,7 +349,7 @@ JobEnd runJob(const JobRequest& request) {
     if (request.memoryMb != 0) {
       // Root could raise its own limit again: not without this capability.
       if (root) prctl(PR_CAPBSET_DROP, CAP_SYS_RESOURCE, 0, 0, 0);
-      setrlimit(RLIMIT_AS, &memory);
+      setrlimit64(RLIMIT_AS, &memory);
     }
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);

@@ -148,7 +148,10 @@ JobEnd runJob(const JobRequest& request) {
       JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
   if (request.memoryMb > 0) {
     limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
-    limits.ProcessMemoryLimit = SIZE_T(request.memoryMb) << 20;
+    // A limit past what a 32-bit process can address is no limit, not a wrap.
+    limits.ProcessMemoryLimit = request.memoryMb >= (std::uint64_t(SIZE_MAX) >> 20)
+                                    ? SIZE_MAX
+                                    : SIZE_T(request.memoryMb) << 20;
   }
   SetInformationJobObject(h.job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
 

@@ -26,28 +26,25 @@ std::optional<CheckOutcome> stillSound(const ServerRun& run, const std::string& 
   return geometryChanged(run, at);
 }
 
-CheckOutcome scanFaultSweep(CheckContext& context) {
+// Every server, on every scenario, with `fault` swept.
+CheckOutcome hostFaultSweep(CheckContext& context, HostFault fault) {
   return forEachServer(context, [&](const ServerInfo& server) -> std::optional<CheckOutcome> {
     for (const Scenario& scenario : context.scenarios())
-      if (auto outcome = sweepScanFaults(
-              context, server, scenario, [&](const ServerRun& run, const std::string& fault) {
-                return stillSound(run, where(server, scenario) + " with " + fault);
+      if (auto outcome = sweepHostFault(
+              context, fault, server, scenario, [&](const ServerRun& run, const std::string& at) {
+                return stillSound(run, where(server, scenario) + " with " + at);
               }))
         return outcome;
     return std::nullopt;
   });
 }
 
+CheckOutcome scanFaultSweep(CheckContext& context) {
+  return hostFaultSweep(context, HostFault::kScanElement);
+}
+
 CheckOutcome selectFaultSweep(CheckContext& context) {
-  return forEachServer(context, [&](const ServerInfo& server) -> std::optional<CheckOutcome> {
-    for (const Scenario& scenario : context.scenarios())
-      if (auto outcome = sweepSelectFaults(
-              context, server, scenario, [&](const ServerRun& run, const std::string& fault) {
-                return stillSound(run, where(server, scenario) + " with " + fault);
-              }))
-        return outcome;
-    return std::nullopt;
-  });
+  return hostFaultSweep(context, HostFault::kSelectCall);
 }
 
 CheckOutcome missingGlobals(CheckContext& context) {

@@ -60,42 +60,63 @@ std::optional<CheckOutcome> sweepPositions(CheckContext& context, std::uint64_t 
   return std::nullopt;
 }
 
-std::optional<CheckOutcome> sweepScanFaults(CheckContext& context, const ServerInfo& server,
-                                            const Scenario& scenario, const SweepStep& step) {
-  // The positions there are: the elements a run without the fault delivers.
-  std::uint64_t total = 0;
-  if (!context.sweepPlan().exhaustive()) total = context.run(server, scenario).facts().scanElements;
-  return sweepPositions(context, 0, total, saltOf(server, scenario, 1),
-                        [&](std::uint64_t k, bool& reached) -> std::optional<CheckOutcome> {
-                          std::string fault = "the scan failing at element " + std::to_string(k);
-                          FaultNote note(context, fault);
-                          ServerRun run =
-                              context.run(server, scenario, [k](HostSettings& settings) {
-                                settings.faults.scanErrorAfter = k;
-                                settings.faults.scanError = kInjectedError;
-                              });
-                          reached = run.facts().scanFaultsHit > 0;
-                          if (!reached) return std::nullopt;
-                          return step(run, fault);
-                        });
+namespace {
+
+// One kind of injected host fault: where its positions start, how many a
+// run without it reaches, how it is set, whether a run met it, its words.
+struct FaultKind {
+  std::uint64_t first;
+  std::uint64_t salt;
+  std::uint64_t (*positions)(const HostFacts& facts);
+  void (*inject)(HostSettings& settings, std::uint64_t position);
+  bool (*met)(const HostFacts& facts);
+  std::string (*describe)(std::uint64_t position);
+};
+
+const FaultKind& kindOf(HostFault fault) {
+  static const FaultKind kScan{
+      0,
+      1,
+      [](const HostFacts& facts) { return facts.scanElements; },
+      [](HostSettings& settings, std::uint64_t k) {
+        settings.faults.scanErrorAfter = k;
+        settings.faults.scanError = kInjectedError;
+      },
+      [](const HostFacts& facts) { return facts.scanFaultsHit > 0; },
+      [](std::uint64_t k) { return "the scan failing at element " + std::to_string(k); }};
+  static const FaultKind kSelect{
+      1,
+      2,
+      [](const HostFacts& facts) { return facts.selectCalls; },
+      [](HostSettings& settings, std::uint64_t n) {
+        settings.faults.failSelectCall = n;
+        settings.faults.selectError = kInjectedError;
+      },
+      [](const HostFacts& facts) { return facts.selectFaultsHit > 0; },
+      [](std::uint64_t n) { return "select call " + std::to_string(n) + " failing"; }};
+  return fault == HostFault::kScanElement ? kScan : kSelect;
 }
 
-std::optional<CheckOutcome> sweepSelectFaults(CheckContext& context, const ServerInfo& server,
-                                              const Scenario& scenario, const SweepStep& step) {
+}  // namespace
+
+std::optional<CheckOutcome> sweepHostFault(CheckContext& context, HostFault fault,
+                                           const ServerInfo& server, const Scenario& scenario,
+                                           const SweepStep& step) {
+  const FaultKind& kind = kindOf(fault);
+  // The positions there are: what a run without the fault reaches.
   std::uint64_t total = 0;
-  if (!context.sweepPlan().exhaustive()) total = context.run(server, scenario).facts().selectCalls;
-  return sweepPositions(context, 1, total, saltOf(server, scenario, 2),
-                        [&](std::uint64_t n, bool& reached) -> std::optional<CheckOutcome> {
-                          std::string fault = "select call " + std::to_string(n) + " failing";
-                          FaultNote note(context, fault);
-                          ServerRun run =
-                              context.run(server, scenario, [n](HostSettings& settings) {
-                                settings.faults.failSelectCall = n;
-                                settings.faults.selectError = kInjectedError;
-                              });
-                          reached = run.facts().selectFaultsHit > 0;
+  if (!context.sweepPlan().exhaustive())
+    total = kind.positions(context.run(server, scenario).facts());
+  return sweepPositions(context, kind.first, total, saltOf(server, scenario, kind.salt),
+                        [&](std::uint64_t at, bool& reached) -> std::optional<CheckOutcome> {
+                          std::string described = kind.describe(at);
+                          FaultNote note(context, described);
+                          ServerRun run = context.run(
+                              server, scenario,
+                              [&](HostSettings& settings) { kind.inject(settings, at); });
+                          reached = kind.met(run.facts());
                           if (!reached) return std::nullopt;
-                          return step(run, fault);
+                          return step(run, described);
                         });
 }
 

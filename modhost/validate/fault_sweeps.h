@@ -30,11 +30,16 @@ std::optional<CheckOutcome> sweepPositions(CheckContext& context, std::uint64_t 
 // A salt that tells the sweeps of servers, scenarios and kinds apart.
 std::uint64_t saltOf(const ServerInfo& server, const Scenario& scenario, std::uint64_t kind);
 
-// The scan that would deliver element k (k = 0, 1, ...) returns an error.
-std::optional<CheckOutcome> sweepScanFaults(CheckContext& context, const ServerInfo& server,
-                                            const Scenario& scenario, const SweepStep& step);
-// The n-th select call (n = 1, 2, ...) returns an error.
-std::optional<CheckOutcome> sweepSelectFaults(CheckContext& context, const ServerInfo& server,
-                                              const Scenario& scenario, const SweepStep& step);
+// The host faults a sweep injects at each position in turn.
+enum class HostFault {
+  kScanElement,  // the scan that would deliver element k (k = 0, 1, ...) returns an error
+  kSelectCall,   // the n-th select call (n = 1, 2, ...) returns an error
+};
+inline constexpr HostFault kHostFaults[] = {HostFault::kScanElement, HostFault::kSelectCall};
+
+// Sweeps `fault` over the positions a run of `server` on `scenario` reaches.
+std::optional<CheckOutcome> sweepHostFault(CheckContext& context, HostFault fault,
+                                           const ServerInfo& server, const Scenario& scenario,
+                                           const SweepStep& step);
 
 }  // namespace modhost::validate

@@ -57,8 +57,8 @@ CheckOutcome failedCommandKeepsSelection(CheckContext& context) {
       auto step = [&](const ServerRun& run, const std::string& fault) {
         return selectionKept(run, where(server, scenario) + " with " + fault);
       };
-      if (auto outcome = sweepScanFaults(context, server, scenario, step)) return outcome;
-      if (auto outcome = sweepSelectFaults(context, server, scenario, step)) return outcome;
+      for (HostFault fault : kHostFaults)
+        if (auto outcome = sweepHostFault(context, fault, server, scenario, step)) return outcome;
     }
     return std::nullopt;
   });
