@@ -1,5 +1,8 @@
 #include "cli/command_line.h"
 
+#include <charconv>
+#include <limits>
+
 #include "cli/cli_error.h"
 #include "cli/suggestion.h"
 
@@ -10,6 +13,31 @@ std::optional<std::string> CommandLine::value(const std::string& name) const {
   if (found == options.end() || found->second.empty()) return std::nullopt;
   return found->second.back();
 }
+
+long long CommandLine::number(const std::string& name, long long fallback) const {
+  std::optional<std::string> text = value(name);
+  return text ? std::stoll(*text) : fallback;
+}
+
+namespace {
+
+// The value as a whole number within `range`, or a usage error naming it.
+void checkNumber(const std::string& given, const std::string& value,
+                 const OptionDoc::Range& range) {
+  long long number = 0;
+  const char* end = value.data() + value.size();
+  auto [at, error] = std::from_chars(value.data(), end, number);
+  if (value.empty() || error != std::errc() || at != end || number < range.least ||
+      number > range.most) {
+    std::string bounds =
+        range.most == std::numeric_limits<long long>::max()
+            ? std::to_string(range.least) + " or more"
+            : "from " + std::to_string(range.least) + " to " + std::to_string(range.most);
+    throw usageError(given + " takes " + range.meaning + " " + bounds + ", not \"" + value + "\"");
+  }
+}
+
+}  // namespace
 
 std::vector<std::string> CommandLine::values(const std::string& name) const {
   auto found = options.find(name);
@@ -42,14 +70,26 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
     std::vector<std::string> known = {"--help"};
     for (const OptionSpec& candidate : specs)
       if (candidate.suggested) known.push_back("--" + candidate.name);
-    if (arg.rfind("--", 0) != 0)
-      throw usageError("unknown option \"" + arg + "\" for modhost " + command +
-                       didYouMean(arg, known) + seeHelp);
-    std::string name = arg.substr(2);
+    std::string name;
     std::optional<std::string> inlineValue;
-    if (std::size_t equals = name.find('='); equals != std::string::npos) {
-      inlineValue = name.substr(equals + 1);
-      name.resize(equals);
+    if (arg.rfind("--", 0) != 0) {
+      // A short name: "-j 4" or "-j4".
+      for (const OptionSpec& candidate : specs)
+        if (!candidate.shortName.empty() && arg.rfind(candidate.shortName, 0) == 0 &&
+            (arg.size() == candidate.shortName.size() || candidate.takesValue)) {
+          name = candidate.name;
+          if (arg.size() > candidate.shortName.size())
+            inlineValue = arg.substr(candidate.shortName.size());
+        }
+      if (name.empty())
+        throw usageError("unknown option \"" + arg + "\" for modhost " + command +
+                         didYouMean(arg, known) + seeHelp);
+    } else {
+      name = arg.substr(2);
+      if (std::size_t equals = name.find('='); equals != std::string::npos) {
+        inlineValue = name.substr(equals + 1);
+        name.resize(equals);
+      }
     }
     const OptionSpec* spec = nullptr;
     for (const OptionSpec& candidate : specs)
@@ -79,6 +119,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
     } else if (inlineValue) {
       throw usageError(given + " takes no value" + seeHelp);
     }
+    if (spec->range) checkNumber(given, value, *spec->range);
     line.options[name].push_back(value);
   }
   return line;
@@ -87,8 +128,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args,
 std::vector<OptionSpec> optionSpecs(const CommandDoc& command) {
   std::vector<OptionSpec> specs;
   for (const OptionDoc& option : command.options)
-    specs.push_back(
-        {option.name, !option.value.empty(), option.repeatable, option.aliasOf, !option.hidden});
+    specs.push_back({option.name, !option.value.empty(), option.repeatable, option.aliasOf,
+                     !option.hidden, option.shortName, option.range});
   return specs;
 }
 

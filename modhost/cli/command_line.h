@@ -18,6 +18,8 @@ struct OptionSpec {
   bool repeatable = false;
   std::string aliasOf;    // an old spelling: recorded as this option, with a notice
   bool suggested = true;  // offered in "did you mean"
+  std::string shortName;  // "-j": takes its value as the next word or joined ("-j4")
+  std::optional<OptionDoc::Range> range;  // a whole number within it
 };
 
 struct CommandLine {
@@ -29,6 +31,9 @@ struct CommandLine {
   bool has(const std::string& name) const { return options.count(name) != 0; }
   std::optional<std::string> value(const std::string& name) const;
   std::vector<std::string> values(const std::string& name) const;
+  // The value of a whole-number option (checked against its range when the
+  // line was parsed), or `fallback` when it is not given.
+  long long number(const std::string& name, long long fallback) const;
 };
 
 // Throws a usage error for an unknown option, a missing value, or an option

@@ -239,24 +239,31 @@ fault sweep (the k-th scan element, select call or allocation failing) tries
 the first 32, the last 32 and the rest spread by the seed; the report says
 how many of how many each check tried.)";
   doc.options = {
-      valued("level", "N", "run the checks of level 1 to N (default: all, 4)"),
+      valued("level", "N", "run the checks of level 1 to N (default: all, 4)")
+          .number(1, 4, "a level"),
       valued("only", "ID,...", "run only these checks, whatever their level")
           .completing(Completion::kCheck),
       flag("in-process", "run every check in this process (for a debugger)"),
-      valued("seed", "S", "seed of the random selections and sweep positions (default 1)"),
-      valued("sweep", "N", "positions tried per fault sweep (default 256)"),
+      valued("seed", "S", "seed of the random selections and sweep positions (default 1)")
+          .number(0, 4294967295ll, "a seed"),
+      valued("sweep", "N", "positions tried per fault sweep (default 256)")
+          .number(1, 1ll << 40, "a number of positions per fault sweep"),
       flag("exhaustive", "every position of every fault sweep (slow on large objects)"),
-      valued("timeout", "SEC", "time limit of one check's process (default 300)"),
+      valued("timeout", "SEC", "time limit of one check's process (default 300)")
+          .number(1, 86400, "a number of seconds"),
       valued("run-timeout", "SEC",
              "time limit of the whole validation (default 3600): checks still running then are "
-             "ended and those not started are not run, each reported as timed out"),
+             "ended and those not started are not run, each reported as timed out")
+          .number(1, 7 * 86400, "a number of seconds"),
       valued("memory", "MB",
              "address-space limit of one check's process (default 4096; 0: none, the default "
-             "in a sanitizer build)"),
+             "in a sanitizer build)")
+          .number(0, 1ll << 30, "a number of megabytes (0: no limit)"),
       valued("jobs", "N",
              "run N checks at once, each in its own process (default: one per "
              "processor)")
-          .shortly("-j"),
+          .shortly("-j")
+          .number(1, 1024, "a number of checks to run at once"),
       valued("skip", "ID,...", "leave these checks out").completing(Completion::kCheck),
       valued("junit", "FILE", "also write a JUnit XML report (one testcase a check) to FILE")
           .completing(Completion::kFile),
@@ -407,6 +414,12 @@ OptionDoc OptionDoc::oldSpellingOf(const std::string& option) const {
 OptionDoc OptionDoc::completing(Completion kind) const {
   OptionDoc copy = *this;
   copy.completes = kind;
+  return copy;
+}
+
+OptionDoc OptionDoc::number(long long least, long long most, const std::string& meaning) const {
+  OptionDoc copy = *this;
+  copy.range = Range{least, most, meaning};
   return copy;
 }
 

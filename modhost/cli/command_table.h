@@ -7,6 +7,7 @@
 // blank is shown as written (examples, JSON layouts).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ struct OptionDoc {
   std::string aliasOf;  // an old spelling: its value goes to this option
   Completion completes = Completion::kNothing;
   std::string shortName;  // "-V"; most options have none
+  // A whole-number option: its value is checked against this range where the
+  // command line is parsed, and refused as "--NAME takes MEANING from MIN to
+  // MAX" (or "...MIN or more" when MAX is the type's largest).
+  struct Range {
+    long long least = 0, most = 0;
+    std::string meaning;  // "a number of seconds"
+  };
+  std::optional<Range> range;
 
   std::string label() const;  // "--select-points LIST", "-V, --version"
 
@@ -40,6 +49,7 @@ struct OptionDoc {
   OptionDoc oldSpellingOf(const std::string& option) const;  // hidden too
   OptionDoc completing(Completion kind) const;
   OptionDoc shortly(const std::string& shortName) const;
+  OptionDoc number(long long least, long long most, const std::string& meaning) const;
 };
 
 OptionDoc flag(const std::string& name, const std::string& help);

@@ -81,6 +81,37 @@ TEST(CommandLine, MisspellingsGetTheNearestName) {
   }
 }
 
+// Every command is parsed by the one option table: both spellings of a
+// value, short names, ranges beside the option, internal options refused.
+TEST(CommandLine, EveryCommandTakesOptionsTheSameWays) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string said;  // on standard error; "" for nothing in particular
+  };
+  const std::string module = modulePath();
+  const std::string object = examplePath();
+  const std::vector<Case> cases = {
+      {{"validate", module, "--level=1", "--only=edit-protocol", "--jobs=2"}, 0, ""},
+      {{"validate", module, "--level", "1", "--only", "edit-protocol", "-j2"}, 0, ""},
+      {{"validate", module, "--only", "edit-protocol", "-j", "1", "--memory=4096"}, 0, ""},
+      {{"run", module, "KZ-R_SelectEveryOtherPoly_Odd", object, "--select-polygons=0"}, 0, ""},
+      {{"validate", module, "--level", "9"}, 2, "--level takes a level from 1 to 4, not \"9\""},
+      {{"validate", module, "-j0"}, 2, "from 1 to 1024, not \"0\""},
+      {{"validate", module, "--seed=x"}, 2, "--seed takes"},
+      {{"validate", module, "--level"}, 2, "--level"},
+      {{"validate", module, "--level", "1", "--level", "2"}, 2, "--level is given twice"},
+      {{"validate", module, "--child-check", "edit-protocol"}, 2, "give --only ID"},
+      {{"run", module, "--child-check", "edit-protocol"}, 2, "unknown option \"--child-check\""},
+  };
+  for (const Case& c : cases) {
+    ProcessResult run = runModhost(c.args);
+    std::string shown = c.args[0] + " " + c.args[2];
+    EXPECT_EQ(run.exitCode, c.exitCode) << shown << ": " << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << shown << ": " << run.err;
+  }
+}
+
 TEST(CommandLine, EditDistanceCountsSwapsAsOneAndIgnoresCase) {
   struct Case {
     const char* a;

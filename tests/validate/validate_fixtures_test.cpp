@@ -35,8 +35,10 @@ struct Validation {
 std::string shellQuote(const std::string& word) { return "'" + word + "'"; }
 
 Validation validate(const std::string& module, const std::string& options = "") {
+  // A generous time limit unless the test sets its own.
+  std::string limit = options.find("--timeout") == std::string::npos ? " --timeout 60 " : " ";
   std::string command =
-      shellQuote(QUORLEX_MODHOST) + " validate " + shellQuote(module) + " --timeout 60 " + options;
+      shellQuote(QUORLEX_MODHOST) + " validate " + shellQuote(module) + limit + options;
   Validation result;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
