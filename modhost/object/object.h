@@ -18,7 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "object/vertex_map_values.h"
@@ -145,8 +145,8 @@ struct Object {
 
   // Index of the map of `type` and `name`, declared on first use.
   std::size_t declareVertexMap(FourCC type, const std::string& name, int dimension);
-  // The first map of `type` and `name`; hashed.
-  std::optional<std::size_t> findVertexMap(FourCC type, const std::string& name) const;
+  // The first map of `type` and `name`; hashed, the name not copied.
+  std::optional<std::size_t> findVertexMap(FourCC type, std::string_view name) const;
   // The layer's values for map `index` (its slot made on first use).
   VertexMapValues& mapValues(Layer& layer, std::size_t index);
   // The layer's values for map `index`, or null when it has none there.
@@ -155,8 +155,13 @@ struct Object {
   std::optional<std::size_t> layerByNumber(int number) const;
 
  private:
-  // (type, name) -> first map index; brought up to date with vertexMaps on use.
-  mutable std::unordered_map<std::string, std::size_t> mapIndex_;
+  // An open-addressed table of the maps by (type, name): per slot the
+  // key's hash (high word) and the map index + 1 (low word; 0: empty),
+  // every map in declaration order, so that the first of a repeated one is
+  // met first. Brought up to date with vertexMaps on use.
+  void indexMaps() const;
+  void insertMapSlot(std::uint64_t hash, std::size_t map) const;
+  mutable std::vector<std::uint64_t> mapSlots_;
   mutable std::size_t mapsIndexed_ = 0;
 };
 

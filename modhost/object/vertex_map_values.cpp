@@ -82,4 +82,18 @@ bool VertexMapValues::operator==(const VertexMapValues& other) const {
          std::ranges::equal(values(), other.values());
 }
 
+PointEntryTable::PointEntryTable(const VertexMapValues& values, std::size_t pointCount) {
+  std::span<const std::uint32_t> points = values.points();
+  std::size_t blocks = (pointCount + 63) / 64;
+  if (!points.empty()) blocks = std::max(blocks, std::size_t(points.back()) / 64 + 1);
+  bits_.assign(blocks, 0);
+  before_.assign(blocks, 0);
+  for (std::uint32_t point : points) bits_[point >> 6] |= std::uint64_t(1) << (point & 63);
+  std::uint32_t before = 0;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    before_[block] = before;
+    before += std::uint32_t(std::popcount(bits_[block]));
+  }
+}
+
 }  // namespace modhost

@@ -4,6 +4,7 @@
 // one, for callers that walk the points in order).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -51,6 +52,35 @@ class VertexMapValues {
   mutable std::vector<float> values_;
   mutable bool unsorted_ = false;
   int dimension_ = 0;
+};
+
+// The entry of any point of one map's values in constant time: a bit per
+// point of the layer and, per 64 points, the entries before them; about 1.5
+// bits a point. Made for a dense map that is read point by point; a
+// sparse one is searched (VertexMapValues::entryOf).
+class PointEntryTable {
+ public:
+  PointEntryTable() = default;
+  PointEntryTable(const VertexMapValues& values, std::size_t pointCount);
+
+  // Worth making when the table is no larger than a few times the map's
+  // own list of points.
+  static bool worthwhile(std::size_t entries, std::size_t pointCount) {
+    return entries >= 64 && pointCount / 64 * 12 <= entries * 16;
+  }
+
+  std::size_t entryOf(std::uint32_t point) const {
+    const std::size_t block = point >> 6;
+    if (block >= bits_.size()) return VertexMapValues::kNoEntry;
+    const std::uint64_t word = bits_[block];
+    const std::uint64_t bit = std::uint64_t(1) << (point & 63);
+    if ((word & bit) == 0) return VertexMapValues::kNoEntry;
+    return before_[block] + std::size_t(std::popcount(word & (bit - 1)));
+  }
+
+ private:
+  std::vector<std::uint64_t> bits_;
+  std::vector<std::uint32_t> before_;  // per block: the entries of the points before it
 };
 
 }  // namespace modhost
