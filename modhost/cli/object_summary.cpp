@@ -1,5 +1,6 @@
 #include "cli/object_summary.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace modhost::cli {
@@ -60,6 +61,12 @@ void countTypes(const Layer& layer, std::vector<NamedCount>& counts) {
   }
 }
 
+TypeText typeText(FourCC code) {
+  TypeText type;
+  for (int i = 0; i < 4; ++i) type.text[std::size_t(i)] = char((code >> (24 - 8 * i)) & 0xFF);
+  return type;
+}
+
 }  // namespace
 
 std::vector<LayerSummary> summarize(const Object& object) {
@@ -75,12 +82,22 @@ std::vector<LayerSummary> summarize(const Object& object) {
     countTypes(layer, summary.polygonTypes);
     countTags(layer, kSurf, summary.surfaces, summary.withoutSurface);
     countTags(layer, kPart, summary.parts, summary.withoutPart);
-    for (std::size_t m = 0; m < object.vertexMaps.size() && m < layer.maps.size(); ++m) {
+    // Sized once: an object may hold hundreds of thousands of maps.
+    const std::size_t maps = std::min(object.vertexMaps.size(), layer.maps.size());
+    std::size_t withEntries = 0, sets = 0;
+    for (std::size_t m = 0; m < maps; ++m) {
+      if (layer.maps[m].empty()) continue;
+      ++withEntries;
+      sets += object.vertexMaps[m].type == kPick;
+    }
+    summary.vertexMaps.reserve(withEntries);
+    summary.selectionSets.reserve(sets);
+    for (std::size_t m = 0; m < maps; ++m) {
       const VertexMapDecl& decl = object.vertexMaps[m];
       const VertexMapValues& values = layer.maps[m];
       if (values.empty()) continue;
       summary.vertexMaps.push_back(
-          {fourCCText(decl.type), decl.name, decl.dimension, values.entries()});
+          {typeText(decl.type), decl.name, decl.dimension, values.entries()});
       if (decl.type == kPick) summary.selectionSets.emplace_back(decl.name, values.entries());
     }
     layers.push_back(std::move(summary));

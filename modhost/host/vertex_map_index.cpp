@@ -6,16 +6,16 @@ namespace modhost {
 
 void VertexMapIndex::build(const Object& object) {
   const std::size_t maps = object.vertexMaps.size();
-  // (type, index) in one word, sorted: the maps of a type together, in order.
-  std::vector<std::uint64_t> keys(maps);
-  for (std::size_t i = 0; i < maps; ++i)
-    keys[i] = (std::uint64_t(object.vertexMaps[i].type) << 32) | std::uint32_t(i);
-  std::sort(keys.begin(), keys.end());
+  // Sorted by (type, index) in place: the maps of a type together, in order.
   byType_.resize(maps);
+  for (std::size_t i = 0; i < maps; ++i) byType_[i] = std::uint32_t(i);
+  const std::vector<VertexMapDecl>& decls = object.vertexMaps;
+  std::sort(byType_.begin(), byType_.end(), [&decls](std::uint32_t a, std::uint32_t b) {
+    return decls[a].type != decls[b].type ? decls[a].type < decls[b].type : a < b;
+  });
   groups_.clear();
   for (std::size_t i = 0; i < maps; ++i) {
-    const FourCC type = FourCC(keys[i] >> 32);
-    byType_[i] = std::uint32_t(keys[i]);
+    const FourCC type = decls[byType_[i]].type;
     if (groups_.empty() || groups_.back().type != type)
       groups_.push_back(Group{type, std::uint32_t(i), 0});
     ++groups_.back().count;

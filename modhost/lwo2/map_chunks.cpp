@@ -32,6 +32,7 @@ std::string mapLabel(const MapHeader& header) {
 ChunkFault readVertexMap(ReaderState& state, ChunkBody body) {
   ByteReader reader(body);
   MapHeader header;
+  state.takeVertexMapChunk();
   if (auto fault = readMapHeader(reader, header)) return fault;
   std::size_t map = 0;
   if (auto fault = state.declareMap(header.type, header.name, header.dimension, map)) return fault;

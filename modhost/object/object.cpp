@@ -9,8 +9,8 @@ namespace {
 // Grows `vector` to hold `more` further elements: exactly on the first
 // call, by at least half its capacity after, so that many small additions
 // stay linear.
-template <typename T>
-void reserveMore(std::vector<T>& vector, std::size_t more) {
+template <typename Vector>
+void reserveMore(Vector& vector, std::size_t more) {
   std::size_t wanted = vector.size() + more;
   if (wanted <= vector.capacity()) return;
   if (!vector.empty()) wanted = std::max(wanted, vector.capacity() + vector.capacity() / 2);
@@ -56,6 +56,29 @@ std::uint32_t Layer::addPoint(const Position& position, bool selected) {
 void Layer::reservePoints(std::size_t more) {
   reserveMore(positions_, more);
   reserveMore(pointSelected_, more);
+}
+
+std::span<Position> Layer::appendPoints(std::size_t count) {
+  const std::size_t first = positions_.size();
+  positions_.resize(first + count);
+  pointSelected_.resize(first + count, 0);
+  return {positions_.data() + first, count};
+}
+
+Layer::PolygonRoom Layer::polygonRoom(std::size_t polygons, std::size_t vertices) {
+  const std::size_t firstPolygon = types_.size(), firstVertex = vertices_.size();
+  vertices_.resize(firstVertex + vertices);
+  starts_.resize(firstPolygon + 1 + polygons);
+  types_.resize(firstPolygon + polygons);
+  return {vertices_.data() + firstVertex, starts_.data() + firstPolygon + 1,
+          types_.data() + firstPolygon, firstPolygon, firstVertex};
+}
+
+void Layer::keepPolygons(const PolygonRoom& room, std::size_t polygons, std::size_t vertices) {
+  vertices_.resize(room.firstVertex + vertices);
+  starts_.resize(room.firstPolygon + 1 + polygons);
+  types_.resize(room.firstPolygon + polygons);
+  polygonSelected_.resize(room.firstPolygon + polygons, 0);
 }
 
 std::uint32_t Layer::addPolygon(FourCC type, std::span<const std::uint32_t> points, bool selected) {
@@ -126,9 +149,9 @@ void Object::insertMapSlot(std::uint64_t hash, std::size_t map) const {
 void Object::indexMaps() const {
   if (mapsIndexed_ > vertexMaps.size()) mapsIndexed_ = 0;  // maps were removed: afresh
   if (mapsIndexed_ == vertexMaps.size() && !mapSlots_.empty()) return;
-  // At most half full; grown by doubling, every map placed again.
+  // At most three quarters full; grown by doubling, every map placed again.
   std::size_t wanted = 16;
-  while (wanted < 2 * vertexMaps.size()) wanted *= 2;
+  while (wanted / 4 * 3 < vertexMaps.size()) wanted *= 2;
   if (wanted != mapSlots_.size() || mapsIndexed_ == 0) {
     mapSlots_.assign(wanted, 0);
     mapsIndexed_ = 0;

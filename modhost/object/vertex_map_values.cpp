@@ -41,8 +41,8 @@ void VertexMapValues::sortEntries() const {
   // Stable: of a point set twice, the later entry comes last and is kept.
   std::stable_sort(order.begin(), order.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return points_[a] < points_[b]; });
-  std::vector<std::uint32_t> points;
-  std::vector<float> values;
+  FlatArray<std::uint32_t> points;
+  FlatArray<float> values;
   points.reserve(order.size());
   values.reserve(order.size() * dims);
   for (std::size_t i = 0; i < order.size(); ++i) {
@@ -58,14 +58,14 @@ void VertexMapValues::sortEntries() const {
 }
 
 std::size_t VertexMapValues::entryOf(std::uint32_t point) const {
-  const std::vector<std::uint32_t>& points = settled().points_;
+  const FlatArray<std::uint32_t>& points = settled().points_;
   auto found = std::lower_bound(points.begin(), points.end(), point);
   if (found == points.end() || *found != point) return kNoEntry;
   return std::size_t(found - points.begin());
 }
 
 std::size_t VertexMapValues::entryOf(std::uint32_t point, std::size_t& hint) const {
-  const std::vector<std::uint32_t>& points = settled().points_;
+  const FlatArray<std::uint32_t>& points = settled().points_;
   const std::size_t size = points.size();
   std::size_t at = hint <= size ? hint : size;
   // Step forward over at most two entries, else search.

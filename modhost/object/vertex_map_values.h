@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "object/array_allocator.h"
+
 namespace modhost {
 
 class VertexMapValues {
@@ -48,8 +50,8 @@ class VertexMapValues {
   }
   void sortEntries() const;
 
-  mutable std::vector<std::uint32_t> points_;
-  mutable std::vector<float> values_;
+  mutable FlatArray<std::uint32_t> points_;
+  mutable FlatArray<float> values_;
   mutable bool unsorted_ = false;
   int dimension_ = 0;
 };
