@@ -43,10 +43,14 @@ void countTags(const Layer& layer, FourCC type, std::vector<NamedCount>& counts,
   // In order of first appearance among the polygons, as before.
   Tally tally(counts);
   std::vector<bool> listed(column->strings.size(), false);
-  for (std::size_t i = 0; i < layer.polygonCount() && i < column->tagOfPolygon.size(); ++i) {
+  std::size_t unlisted = 0;  // strings used but not yet listed
+  for (std::size_t count : perString) unlisted += count > 0;
+  for (std::size_t i = 0;
+       unlisted > 0 && i < layer.polygonCount() && i < column->tagOfPolygon.size(); ++i) {
     std::int32_t string = column->tagOfPolygon[i];
     if (string == PolygonTagColumn::kNoTag || listed[std::size_t(string)]) continue;
     listed[std::size_t(string)] = true;
+    --unlisted;
     tally.add(column->strings[std::size_t(string)], perString[std::size_t(string)]);
   }
 }
@@ -54,10 +58,17 @@ void countTags(const Layer& layer, FourCC type, std::vector<NamedCount>& counts,
 // Polygon types in order of first appearance.
 void countTypes(const Layer& layer, std::vector<NamedCount>& counts) {
   std::unordered_map<FourCC, std::size_t> index;
+  // Most polygons share their neighbour's type: that needs no look-up.
+  FourCC lastType = 0;
+  std::size_t* lastCount = nullptr;
   for (FourCC type : layer.polygonTypes()) {
-    auto [found, added] = index.emplace(type, counts.size());
-    if (added) counts.emplace_back(fourCCText(type), 0);
-    ++counts[found->second].second;
+    if (lastCount == nullptr || type != lastType) {
+      auto [found, added] = index.emplace(type, counts.size());
+      if (added) counts.emplace_back(fourCCText(type), 0);
+      lastType = type;
+      lastCount = &counts[found->second].second;
+    }
+    ++*lastCount;
   }
 }
 

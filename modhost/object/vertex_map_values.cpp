@@ -26,12 +26,33 @@ void VertexMapValues::set(std::uint32_t point, const float* value, int dimension
       unsorted_ = true;  // appended below, sorted in on the next read
   }
   if (entry == kNoEntry) {
-    entry = points_.size();
     points_.push_back(point);
-    values_.resize(values_.size() + dims);
+    if (dims == 0) return;
+    if (value != nullptr)
+      values_.insert(values_.end(), value, value + dims);
+    else
+      values_.insert(values_.end(), dims, 0.0f);
+    return;
   }
   float* target = values_.data() + entry * dims;
   for (std::size_t i = 0; i < dims; ++i) target[i] = value != nullptr ? value[i] : 0.0f;
+}
+
+VertexMapValues::EntryRoom VertexMapValues::entryRoom(std::size_t count, int dimension) {
+  dimension_ = dimension > 0 ? dimension : 0;
+  const std::size_t first = points_.size(), dims = std::size_t(dimension_);
+  points_.resize(first + count);
+  values_.resize((first + count) * dims);
+  return {points_.data() + first, values_.data() + first * dims, first};
+}
+
+void VertexMapValues::keepEntries(const EntryRoom& room, std::size_t kept) {
+  const std::size_t end = room.first + kept;
+  points_.resize(end);
+  values_.resize(end * std::size_t(dimension_));
+  // Ascending from the entry before the room, or sorted in on the next read.
+  for (std::size_t i = room.first == 0 ? 1 : room.first; i < end && !unsorted_; ++i)
+    if (points_[i] <= points_[i - 1]) unsorted_ = true;
 }
 
 void VertexMapValues::sortEntries() const {

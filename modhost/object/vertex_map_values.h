@@ -23,6 +23,17 @@ class VertexMapValues {
   // ascending order are appended; others are sorted in on the next read.
   void set(std::uint32_t point, const float* value, int dimension);
   void reserve(std::size_t entries, int dimension);
+  // For readers: room for `count` more entries after the current ones, to
+  // be written in place (a point, and `dimension` floats each), then kept
+  // by keepEntries, the first `kept` of them; points out of order or
+  // repeated are settled as set() settles them.
+  struct EntryRoom {
+    std::uint32_t* points;
+    float* values;
+    std::size_t first;
+  };
+  EntryRoom entryRoom(std::size_t count, int dimension);
+  void keepEntries(const EntryRoom& room, std::size_t kept);
 
   std::size_t entries() const { return settled().points_.size(); }
   bool empty() const { return points_.empty(); }
