@@ -58,4 +58,26 @@ TEST(FlatLayer, MapsAreFoundByTypeAndNameAlsoAfterDirectChanges) {
   EXPECT_EQ(object.findVertexMap(modhost::fourCC("TXUV"), "UV"), uv);
 }
 
+// Enough maps for the table to grow several times, with names that differ
+// in one byte and types that share a name, each found as declared.
+TEST(FlatLayer, ManyMapsAreFoundAfterTheIndexGrows) {
+  modhost::Object object;
+  constexpr std::size_t kMaps = 5000;
+  for (std::size_t i = 0; i < kMaps; ++i)
+    object.declareVertexMap(i % 2 == 0 ? modhost::kPick : modhost::fourCC("WGHT"),
+                            "Set " + std::to_string(i / 2), 0);
+  ASSERT_EQ(object.vertexMaps.size(), kMaps);
+  for (std::size_t i = 0; i < kMaps; ++i) {
+    const modhost::VertexMapDecl& decl = object.vertexMaps[i];
+    ASSERT_EQ(object.findVertexMap(decl.type, decl.name), i) << i;
+  }
+  EXPECT_FALSE(object.findVertexMap(modhost::kPick, "Set 2500"));
+  EXPECT_FALSE(object.findVertexMap(modhost::fourCC("TXUV"), "Set 0"));
+  // A declaration renamed in place: its old name is gone, and the look-up
+  // that found it gone indexes the maps afresh.
+  object.vertexMaps[10].name = "Renamed";
+  EXPECT_FALSE(object.findVertexMap(modhost::kPick, "Set 5"));
+  EXPECT_EQ(object.findVertexMap(modhost::kPick, "Renamed"), 10u);
+}
+
 }  // namespace

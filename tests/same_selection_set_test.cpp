@@ -213,5 +213,41 @@ TEST(SameSelectionSetObjects, NoSelectionSetsInTheObject) {
   EXPECT_EQ(run.selectedPoints(), Indices{0});
 }
 
+// Sets dense enough for the host's table of entries by point, beside one
+// it searches, over 802 points: the command selects what a walk of the
+// sets finds.
+TEST(SameSelectionSetObjects, DenseAndSparseSetsOnALargeLayer) {
+  modhost::Object object = quadStrip(400);
+  const std::size_t points = object.layers[0].pointCount();
+  struct Set {
+    const char* name;
+    bool (*holds)(std::uint32_t point);
+  };
+  const Set sets[] = {
+      {"Threes", [](std::uint32_t p) { return p % 3 == 0; }},
+      {"Block", [](std::uint32_t p) { return p >= 63 && p < 129; }},
+      {"Few", [](std::uint32_t p) { return p == 5 || p == 64 || p == 799; }},
+      {"Far", [](std::uint32_t p) { return p > 700 && p % 2 == 1; }},
+  };
+  for (const Set& set : sets) {
+    std::size_t map = object.declareVertexMap(modhost::kPick, set.name, 0);
+    for (std::uint32_t p = 0; p < points; ++p)
+      if (set.holds(p)) object.mapValues(object.layers[0], map).set(p, nullptr, 0);
+  }
+  ModuleRun run(std::move(object));
+  // 64 is in Block and Few, 799 in Few and Far; no selected point is in Threes.
+  run.layer().setPointSelected(64, true);
+  run.layer().setPointSelected(799, true);
+  run.settings().menuChoices = {3};  // < All Sets >
+  modhost::Activation outcome = run.run(kWithSelectionSet);
+  EXPECT_TRUE(outcome.faults.empty()) << outcome.faults.front();
+  ASSERT_EQ(outcome.menus.size(), 1u);
+  EXPECT_EQ(outcome.menus[0].items, (Items{"Block", "Few", "Far", "< All Sets >"}));
+  Indices expected;
+  for (std::uint32_t p = 0; p < points; ++p)
+    if (sets[1].holds(p) || sets[2].holds(p) || sets[3].holds(p)) expected.push_back(p);
+  EXPECT_EQ(run.selectedPoints(), expected);
+}
+
 }  // namespace
 }  // namespace quorlex_test

@@ -1,5 +1,6 @@
 // A layer's values of one vertex map: entries kept by point, in any order
-// of setting, and look-ups with and without a hint agreeing.
+// of setting, and look-ups with and without a hint, and through the table
+// by point, agreeing.
 #include "object/vertex_map_values.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 namespace {
 
+using modhost::PointEntryTable;
 using modhost::VertexMapValues;
 
 TEST(VertexMapValues, PointsSetInAnyOrderAreKeptAscendingWithTheLaterValue) {
@@ -62,6 +64,39 @@ TEST(VertexMapValues, HintedLookUpsAgreeWithPlainOnesInAnyWalk) {
     std::size_t hint = 12345;  // any start is safe
     for (std::uint32_t point : walk)
       ASSERT_EQ(values.entryOf(point, hint), values.entryOf(point)) << point;
+  }
+}
+
+// Block edges (points 63, 64, 127, 128), the first and the last point, a
+// point past the layer's count (a table never reads beyond its bits), maps
+// set out of order and with repeats.
+TEST(PointEntryTable, FindsEveryEntryAsTheSearchDoes) {
+  struct Case {
+    const char* name;
+    std::size_t pointCount;
+    std::vector<std::uint32_t> points;
+  };
+  std::vector<std::uint32_t> everyThird, dense;
+  for (std::uint32_t p = 0; p < 1000; p += 3) everyThird.push_back(p);
+  for (std::uint32_t p = 999;; --p) {
+    if (p % 64 != 5) dense.push_back(p);
+    if (p == 0) break;
+  }
+  const Case cases[] = {
+      {"block edges", 200, {0, 63, 64, 127, 128, 199}},
+      {"every third", 1000, everyThird},
+      {"all but one a block, set descending", 1000, dense},
+      {"repeats", 130, {129, 1, 129, 64, 1, 0}},
+      {"empty", 100, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VertexMapValues values;
+    for (std::uint32_t point : c.points) values.set(point, nullptr, 0);
+    PointEntryTable table(values, c.pointCount);
+    for (std::uint32_t point = 0; point < c.pointCount + 130; ++point)
+      ASSERT_EQ(table.entryOf(point), values.entryOf(point)) << point;
+    EXPECT_EQ(table.entryOf(UINT32_MAX), VertexMapValues::kNoEntry);
   }
 }
 

@@ -1,5 +1,6 @@
 // `modhost info OBJECT`: what the object holds, layer by layer.
 #include <algorithm>
+#include <unordered_map>
 
 #include "cli/cli_error.h"
 #include "cli/command_line.h"
@@ -73,23 +74,31 @@ void printPlain(std::ostream& out, const std::string& path, const std::string& f
           << quotedForDisplay(map.name) << " (dimension " << map.dimension << ", " << map.entries
           << (map.entries == 1 ? " entry" : " entries") << ")\n";
     }
-    std::string sets = listCounts(layer.selectionSets, "point", true);
-    out << "  Selection sets: " << (sets.empty() ? "none" : sets) << '\n';
+    // Written as it goes: the list may be as long as the file.
+    out << "  Selection sets: ";
+    if (layer.selectionSets.empty()) out << "none";
+    for (std::size_t i = 0; i < layer.selectionSets.size(); ++i) {
+      const auto& [name, count] = layer.selectionSets[i];
+      out << (i == 0 ? "" : ", ") << quotedForDisplay(name) << ' ' << counted(count, "point");
+    }
+    out << '\n';
   }
 }
 
 // Two byte strings can show as one name (Latin-1 and UTF-8 of the same
 // letters); their counts are summed so that no key repeats.
+// Hashed: an object may hold hundreds of thousands of sets.
 void writeCounts(JsonWriter& json, const std::vector<NamedCount>& counts) {
   std::vector<NamedCount> shown;
+  shown.reserve(counts.size());
+  std::unordered_map<std::string, std::size_t> shownAt;
   for (const auto& [name, count] : counts) {
     std::string display = displayUtf8(name);
-    auto same = std::find_if(shown.begin(), shown.end(),
-                             [&](const NamedCount& entry) { return entry.first == display; });
-    if (same != shown.end())
-      same->second += count;
+    auto [at, added] = shownAt.emplace(display, shown.size());
+    if (added)
+      shown.emplace_back(std::move(display), count);
     else
-      shown.emplace_back(display, count);
+      shown[at->second].second += count;
   }
   json.beginObject();
   for (const auto& [name, count] : shown) json.member(name, count);

@@ -1,5 +1,6 @@
 #include "cli/object_summary.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace modhost::cli {
@@ -42,10 +43,14 @@ void countTags(const Layer& layer, FourCC type, std::vector<NamedCount>& counts,
   // In order of first appearance among the polygons, as before.
   Tally tally(counts);
   std::vector<bool> listed(column->strings.size(), false);
-  for (std::size_t i = 0; i < layer.polygonCount() && i < column->tagOfPolygon.size(); ++i) {
+  std::size_t unlisted = 0;  // strings used but not yet listed
+  for (std::size_t count : perString) unlisted += count > 0;
+  for (std::size_t i = 0;
+       unlisted > 0 && i < layer.polygonCount() && i < column->tagOfPolygon.size(); ++i) {
     std::int32_t string = column->tagOfPolygon[i];
     if (string == PolygonTagColumn::kNoTag || listed[std::size_t(string)]) continue;
     listed[std::size_t(string)] = true;
+    --unlisted;
     tally.add(column->strings[std::size_t(string)], perString[std::size_t(string)]);
   }
 }
@@ -53,11 +58,24 @@ void countTags(const Layer& layer, FourCC type, std::vector<NamedCount>& counts,
 // Polygon types in order of first appearance.
 void countTypes(const Layer& layer, std::vector<NamedCount>& counts) {
   std::unordered_map<FourCC, std::size_t> index;
+  // Most polygons share their neighbour's type: that needs no look-up.
+  FourCC lastType = 0;
+  std::size_t* lastCount = nullptr;
   for (FourCC type : layer.polygonTypes()) {
-    auto [found, added] = index.emplace(type, counts.size());
-    if (added) counts.emplace_back(fourCCText(type), 0);
-    ++counts[found->second].second;
+    if (lastCount == nullptr || type != lastType) {
+      auto [found, added] = index.emplace(type, counts.size());
+      if (added) counts.emplace_back(fourCCText(type), 0);
+      lastType = type;
+      lastCount = &counts[found->second].second;
+    }
+    ++*lastCount;
   }
+}
+
+TypeText typeText(FourCC code) {
+  TypeText type;
+  for (int i = 0; i < 4; ++i) type.text[std::size_t(i)] = char((code >> (24 - 8 * i)) & 0xFF);
+  return type;
 }
 
 }  // namespace
@@ -75,12 +93,22 @@ std::vector<LayerSummary> summarize(const Object& object) {
     countTypes(layer, summary.polygonTypes);
     countTags(layer, kSurf, summary.surfaces, summary.withoutSurface);
     countTags(layer, kPart, summary.parts, summary.withoutPart);
-    for (std::size_t m = 0; m < object.vertexMaps.size() && m < layer.maps.size(); ++m) {
+    // Sized once: an object may hold hundreds of thousands of maps.
+    const std::size_t maps = std::min(object.vertexMaps.size(), layer.maps.size());
+    std::size_t withEntries = 0, sets = 0;
+    for (std::size_t m = 0; m < maps; ++m) {
+      if (layer.maps[m].empty()) continue;
+      ++withEntries;
+      sets += object.vertexMaps[m].type == kPick;
+    }
+    summary.vertexMaps.reserve(withEntries);
+    summary.selectionSets.reserve(sets);
+    for (std::size_t m = 0; m < maps; ++m) {
       const VertexMapDecl& decl = object.vertexMaps[m];
       const VertexMapValues& values = layer.maps[m];
       if (values.empty()) continue;
       summary.vertexMaps.push_back(
-          {fourCCText(decl.type), decl.name, decl.dimension, values.entries()});
+          {typeText(decl.type), decl.name, decl.dimension, values.entries()});
       if (decl.type == kPick) summary.selectionSets.emplace_back(decl.name, values.entries());
     }
     layers.push_back(std::move(summary));

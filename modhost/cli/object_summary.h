@@ -3,9 +3,11 @@
 // counts, the vertex maps and the selection sets with their point counts.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,9 +18,19 @@ namespace modhost::cli {
 // A name with a count, in order of first appearance.
 using NamedCount = std::pair<std::string, std::size_t>;
 
+// A map type's four characters, e.g. "TXUV", held in place: an object may
+// hold hundreds of thousands of maps.
+struct TypeText {
+  std::array<char, 4> text{};
+  operator std::string_view() const { return {text.data(), text.size()}; }
+  friend bool operator==(const TypeText& type, std::string_view other) {
+    return std::string_view(type) == other;
+  }
+};
+
 struct VertexMapSummary {
-  std::string type;  // four characters, e.g. "TXUV"
-  std::string name;
+  TypeText type;
+  std::string_view name;  // the object's, which outlives the summary
   int dimension = 0;
   std::size_t entries = 0;
 };

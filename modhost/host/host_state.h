@@ -61,11 +61,18 @@ struct EditSession {
   quorlex::PolygonInfo polygonInfo{};
   std::optional<std::size_t> currentMap;
   const VertexMapValues* currentValues = nullptr;  // the current map's in this layer
+  int currentDimension = 0;
+  // The current map's table of entries by point, when it has one.
+  const PointEntryTable* currentTable = nullptr;
   // Per map, where the last look-up in its values ended: a module that
   // walks the points map by map, or point by point over the maps, finds
-  // each entry in a step.
+  // each entry of a sparse map in a step.
   std::vector<std::size_t> mapHints;
   std::size_t* mapHint = nullptr;  // the current map's
+  // Per map: 0 not yet asked, 1 searched (sparse), else 2 + its table in
+  // entryTables. A dense map gets its table when first selected.
+  std::vector<std::uint32_t> tableOfMap;
+  std::vector<PointEntryTable> entryTables;
 };
 
 struct MenuState {

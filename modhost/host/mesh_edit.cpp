@@ -220,6 +220,23 @@ const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) 
   return &edit->pointInfo;
 }
 
+// The table of entries by point of map `index` in the edit's layer, made
+// on the map's first selection when it is dense; null for a sparse map.
+const PointEntryTable* entryTable(EditSession& edit, std::size_t index) {
+  std::uint32_t& table = edit.tableOfMap[index];
+  if (table == 0) {
+    const std::size_t points = edit.layer->pointCount();
+    if (edit.currentValues != nullptr &&
+        PointEntryTable::worthwhile(edit.currentValues->entries(), points)) {
+      edit.entryTables.emplace_back(*edit.currentValues, points);
+      table = std::uint32_t(edit.entryTables.size() + 1);
+    } else {
+      table = 1;
+    }
+  }
+  return table >= 2 ? &edit.entryTables[table - 2] : nullptr;
+}
+
 quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::VertexMapHandle handle,
                                          std::uint32_t type, const char* name) {
   HostState* host = HostState::active;
@@ -232,6 +249,7 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
   if (edit == nullptr) return nullptr;
   edit->currentMap.reset();
   edit->currentValues = nullptr;
+  edit->currentTable = nullptr;
   std::size_t index = 0;
   if (handle != nullptr) {
     if (!Ids::mapIndex(handle, index) || index >= host->object.vertexMaps.size()) {
@@ -252,9 +270,13 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
   }
   edit->currentMap = index;
   edit->currentValues = Object::mapValuesIn(*edit->layer, index);
-  if (edit->mapHints.size() < host->object.vertexMaps.size())
+  edit->currentDimension = host->object.vertexMaps[index].dimension;
+  if (edit->mapHints.size() < host->object.vertexMaps.size()) {
     edit->mapHints.resize(host->object.vertexMaps.size(), 0);
+    edit->tableOfMap.resize(host->object.vertexMaps.size(), 0);
+  }
   edit->mapHint = &edit->mapHints[index];
+  edit->currentTable = entryTable(*edit, index);
   host->calls.setResultWith(call, [&] { return describeMap(Ids::map(index)); });
   return Ids::map(index);
 }
@@ -274,12 +296,14 @@ int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* v
   }
   int has = 0;
   if (edit->currentValues != nullptr) {
-    std::size_t entry = edit->currentValues->entryOf(std::uint32_t(index), *edit->mapHint);
+    std::size_t entry = edit->currentTable != nullptr
+                            ? edit->currentTable->entryOf(std::uint32_t(index))
+                            : edit->currentValues->entryOf(std::uint32_t(index), *edit->mapHint);
     if (entry != VertexMapValues::kNoEntry) {
       has = 1;
-      int dimension = host->object.vertexMaps[*edit->currentMap].dimension;
       // The caller gives room for one float.
-      if (value != nullptr && dimension > 0) *value = *edit->currentValues->valueOf(entry);
+      if (value != nullptr && edit->currentDimension > 0)
+        *value = *edit->currentValues->valueOf(entry);
     }
   }
   host->calls.setResultWith(call, [&] { return num(has); });

@@ -1,46 +1,41 @@
 #include "host/vertex_map_index.h"
 
+#include <algorithm>
+
 namespace modhost {
 
 void VertexMapIndex::build(const Object& object) {
-  byType_.clear();
-  firstOfName_.clear();
-  firstOfName_.reserve(object.vertexMaps.size());
-  for (std::size_t i = 0; i < object.vertexMaps.size(); ++i) {
-    const VertexMapDecl& decl = object.vertexMaps[i];
-    firstOfName_.push_back(object.findVertexMap(decl.type, decl.name).value_or(i));
-    byType_[decl.type].push_back(i);
+  const std::size_t maps = object.vertexMaps.size();
+  // Sorted by (type, index) in place: the maps of a type together, in order.
+  byType_.resize(maps);
+  for (std::size_t i = 0; i < maps; ++i) byType_[i] = std::uint32_t(i);
+  const std::vector<VertexMapDecl>& decls = object.vertexMaps;
+  std::sort(byType_.begin(), byType_.end(), [&decls](std::uint32_t a, std::uint32_t b) {
+    return decls[a].type != decls[b].type ? decls[a].type < decls[b].type : a < b;
+  });
+  groups_.clear();
+  for (std::size_t i = 0; i < maps; ++i) {
+    const FourCC type = decls[byType_[i]].type;
+    if (groups_.empty() || groups_.back().type != type)
+      groups_.push_back(Group{type, std::uint32_t(i), 0});
+    ++groups_.back().count;
   }
-  lastNamed_.reset();
+  groups_.shrink_to_fit();
+  firstOfName_.resize(maps);
+  for (std::size_t i = 0; i < maps; ++i) {
+    const VertexMapDecl& decl = object.vertexMaps[i];
+    firstOfName_[i] = std::uint32_t(object.findVertexMap(decl.type, decl.name).value_or(i));
+  }
+  lastNamed_ = kNone;
+  lastEmpty_ = true;
   built_ = true;
 }
 
-const std::vector<std::size_t>* VertexMapIndex::ofType(const Object& object, FourCC type) {
-  if (!built_) build(object);
-  auto found = byType_.find(type);
-  return found != byType_.end() ? &found->second : nullptr;
-}
-
-int VertexMapIndex::count(const Object& object, FourCC type) {
-  const std::vector<std::size_t>* maps = ofType(object, type);
-  return maps != nullptr ? int(maps->size()) : 0;
-}
-
-std::optional<std::size_t> VertexMapIndex::nth(const Object& object, FourCC type, int nth) {
-  const std::vector<std::size_t>* maps = ofType(object, type);
-  if (maps == nullptr || nth < 0 || std::size_t(nth) >= maps->size()) return std::nullopt;
-  std::size_t map = (*maps)[std::size_t(nth)];
-  lastNamed_ = map;
-  return map;
-}
-
-std::optional<std::size_t> VertexMapIndex::find(const Object& object, FourCC type,
-                                                const char* name) {
-  if (built_ && lastNamed_) {
-    const VertexMapDecl& decl = object.vertexMaps[*lastNamed_];
-    if (decl.type == type && decl.name.c_str() == name) return firstOfName_[*lastNamed_];
-  }
-  return object.findVertexMap(type, name);
+void VertexMapIndex::findGroup(FourCC type) {
+  auto found = std::lower_bound(groups_.begin(), groups_.end(), type,
+                                [](const Group& group, FourCC key) { return group.type < key; });
+  last_ = found != groups_.end() && found->type == type ? *found : Group{type, 0, 0};
+  lastEmpty_ = false;
 }
 
 }  // namespace modhost

@@ -18,7 +18,7 @@ namespace modhost::lwo2 {
 namespace {
 
 // Parsed pages are given back in steps of this many bytes.
-constexpr std::size_t kReleaseStep = std::size_t(8) << 20;
+constexpr std::size_t kReleaseStep = std::size_t(1) << 20;
 
 }  // namespace
 
@@ -93,6 +93,13 @@ void FileBytes::release(std::size_t offset) {
   released_ = end;
 #else
   (void)offset;
+#endif
+}
+
+void FileBytes::releaseAll() {
+#ifdef MODHOST_MAP_FILES
+  if (mapped_ && size_ > 0) madvise(const_cast<std::uint8_t*>(data_), size_, MADV_DONTNEED);
+  released_ = 0;
 #endif
 }
 

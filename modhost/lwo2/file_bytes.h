@@ -26,6 +26,8 @@ class FileBytes {
   // The bytes before `offset` are not needed soon: their memory may be
   // dropped (they are read from the file again if touched).
   void release(std::size_t offset);
+  // Every page read so far may be dropped; the read goes on from the start.
+  void releaseAll();
 
  private:
   FileBytes() = default;

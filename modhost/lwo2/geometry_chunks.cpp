@@ -1,4 +1,5 @@
 // LAYR, PNTS and POLS.
+#include <bit>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,11 @@ std::size_t vertexCount(FourCC type, std::uint16_t word) {
   std::size_t count = word & 0x3FFu;
   if (type == kCurve) count |= std::size_t(word >> 12) << 10;
   return count;
+}
+
+float bigEndianFloat(const std::uint8_t* bytes) {
+  return std::bit_cast<float>((std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+                              (std::uint32_t(bytes[2]) << 8) | std::uint32_t(bytes[3]));
 }
 
 }  // namespace
@@ -46,53 +52,85 @@ ChunkFault readPoints(ReaderState& state, ChunkBody body) {
     return "length " + std::to_string(body.size()) +
            " is not a multiple of 12 (a point is three 4-byte floats)";
   Layer& layer = state.layer();
-  std::size_t count = body.size() / kPointSize;
-  layer.reservePoints(count);  // bounded by the chunk's bytes
+  const std::size_t count = body.size() / kPointSize;
+  // Room for every PNTS of the layer at its first: bounded by their bytes.
+  layer.reservePoints(state.takePointBytes(body.size()) / kPointSize);
   state.points = IndexBase{true, layer.pointCount(), count};
-  ByteReader reader(body);
-  for (std::size_t i = 0; i < count; ++i) {
-    Position position;
-    reader.f4(position[0]);
-    reader.f4(position[1]);
-    reader.f4(position[2]);
-    layer.addPoint(position);
+  std::span<Position> positions = layer.appendPoints(count);
+  const std::uint8_t* bytes = body.data();
+  for (Position& position : positions) {
+    for (float& coordinate : position) coordinate = bigEndianFloat(bytes), bytes += 4;
   }
   return std::nullopt;
 }
 
 namespace {
 
-// The first pass over a POLS body: every count and index checked, and the
-// polygons and vertices counted so that the layer grows once.
-ChunkFault checkPolygons(FourCC type, ChunkBody body, const IndexBase& points,
-                         std::size_t& polygons, std::size_t& vertices) {
-  ByteReader reader(body.subspan(4));
-  for (std::size_t index = 0; !reader.atEnd(); ++index) {
-    auto which = [&] {
-      return "polygon " + std::to_string(index) + " of this " + printableId(type) + " chunk";
-    };
-    std::uint16_t word = 0;
-    if (!reader.u2(word)) return which() + ": its vertex count runs past the chunk end";
-    std::size_t count = vertexCount(type, word);
-    if (count * 2 > reader.left())
-      return which() + " declares " + std::to_string(count) + " vertices, but only " +
-             std::to_string(reader.left()) + " bytes are left in the chunk";
+// "polygon 3 of this FACE chunk"
+std::string whichPolygon(FourCC type, std::size_t index) {
+  return "polygon " + std::to_string(index) + " of this " + printableId(type) + " chunk";
+}
+
+// The polygons of a POLS body after its type, every count and index
+// checked, written into `room` as they are read. Stops at the first fault;
+// `polygons` and `vertices` say how many were written.
+ChunkFault fillPolygons(FourCC type, ChunkBody list, const IndexBase& points,
+                        const Layer::PolygonRoom& room, std::size_t& polygons,
+                        std::size_t& vertices) {
+  const std::uint8_t* at = list.data();
+  const std::uint8_t* const end = at + list.size();
+  const std::uint32_t base = std::uint32_t(points.first);
+  std::uint32_t* out = room.vertices;
+  std::size_t index = 0;
+  for (; at != end; ++index) {
+    if (end - at < 2)
+      return whichPolygon(type, index) + ": its vertex count runs past the chunk end";
+    const std::size_t count = vertexCount(type, std::uint16_t((at[0] << 8) | at[1]));
+    at += 2;
+    const std::size_t left = std::size_t(end - at);
+    if (count * 2 > left)
+      return whichPolygon(type, index) + " declares " + std::to_string(count) +
+             " vertices, but only " + std::to_string(left) + " bytes are left in the chunk";
     for (std::size_t corner = 0; corner < count; ++corner) {
       std::uint32_t vertex = 0;
-      if (!reader.vx(vertex))
-        return which() + ": vertex " + std::to_string(corner) + " runs past the chunk end";
+      if (at != end && at[0] != 0xFF && end - at >= 2) {
+        vertex = std::uint32_t((at[0] << 8) | at[1]);
+        at += 2;
+      } else if (at != end && at[0] == 0xFF && end - at >= 4) {
+        vertex = ((std::uint32_t(at[1]) << 16) | (std::uint32_t(at[2]) << 8) | at[3]);
+        at += 4;
+      } else {
+        return whichPolygon(type, index) + ": vertex " + std::to_string(corner) +
+               " runs past the chunk end";
+      }
       if (!points.present)
-        return which() + " uses point " + std::to_string(vertex) +
+        return whichPolygon(type, index) + " uses point " + std::to_string(vertex) +
                ", but the layer has no PNTS before this POLS";
       if (vertex >= points.count)
-        return which() + ": vertex " + std::to_string(corner) + " is point " +
+        return whichPolygon(type, index) + ": vertex " + std::to_string(corner) + " is point " +
                std::to_string(vertex) + ", but the layer's last PNTS has " +
                std::to_string(points.count) + " points";
+      *out++ = vertex + base;
     }
-    ++polygons;
-    vertices += count;
+    room.types[index] = type;
+    room.ends[index] = std::uint32_t(room.firstVertex + std::size_t(out - room.vertices));
+    polygons = index + 1;
+    vertices = std::size_t(out - room.vertices);
   }
   return std::nullopt;
+}
+
+// Counts the polygons and vertices of a POLS body after its type, for the
+// exact room a small address space needs; the checks are fillPolygons'.
+void countPolygons(FourCC type, ChunkBody list, std::size_t& polygons, std::size_t& vertices) {
+  ByteReader reader(list);
+  std::uint16_t word = 0;
+  while (reader.u2(word)) {
+    std::size_t count = vertexCount(type, word);
+    std::uint32_t vertex = 0;
+    for (std::size_t corner = 0; corner < count && reader.vx(vertex); ++corner) ++vertices;
+    ++polygons;
+  }
 }
 
 }  // namespace
@@ -101,28 +139,22 @@ ChunkFault readPolygons(ReaderState& state, ChunkBody body) {
   ByteReader reader(body);
   FourCC type = 0;
   if (!reader.id4(type)) return "the chunk is too short for its polygon type";
-  const IndexBase& points = state.points;
-  std::size_t polygons = 0;
-  std::size_t vertices = 0;
-  if (auto fault = checkPolygons(type, body, points, polygons, vertices)) return fault;
-
-  // The second pass trusts what the first checked.
-  Layer& layer = state.layer();
-  std::size_t first = layer.polygonCount();
-  layer.reservePolygons(polygons, vertices);
-  std::vector<std::uint32_t> corners;
-  const std::uint32_t base = std::uint32_t(points.first);
-  while (!reader.atEnd()) {
-    std::uint16_t word = 0;
-    reader.u2(word);
-    corners.resize(vertexCount(type, word));
-    for (std::uint32_t& corner : corners) {
-      reader.vx(corner);
-      corner += base;
-    }
-    layer.addPolygon(type, corners);
+  const ChunkBody list = body.subspan(4);
+  // Every polygon takes at least 2 bytes, every vertex 2 more: room for the
+  // most the chunk can hold costs only the pages written, where a 64-bit
+  // address space has room to spare; a 32-bit one counts them first.
+  std::size_t most = list.size() / 2, mostVertices = list.size() / 2;
+  if constexpr (sizeof(void*) < 8) {
+    most = mostVertices = 0;
+    countPolygons(type, list, most, mostVertices);
   }
-  state.polygons = IndexBase{true, first, layer.polygonCount() - first};
+  Layer& layer = state.layer();
+  const Layer::PolygonRoom room = layer.polygonRoom(most, mostVertices);
+  std::size_t polygons = 0, vertices = 0;
+  ChunkFault fault = fillPolygons(type, list, state.points, room, polygons, vertices);
+  layer.keepPolygons(room, polygons, vertices);
+  if (fault) return fault;
+  state.polygons = IndexBase{true, room.firstPolygon, polygons};
   return std::nullopt;
 }
 

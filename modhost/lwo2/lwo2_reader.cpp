@@ -62,6 +62,23 @@ bool allZero(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
+// The census of the chunks from `position` to `end`: their headers only.
+ChunkCensus takeCensus(std::span<const std::uint8_t> bytes, std::size_t position, std::size_t end) {
+  ChunkCensus census;
+  while (end - position >= kChunkHeaderSize) {
+    const FourCC id = bigEndian32(bytes.data() + position);
+    const std::size_t length = bigEndian32(bytes.data() + position + 4);
+    const std::size_t body = position + kChunkHeaderSize;
+    if (length > end - body) break;
+    if (id == fourCC("LAYR")) census.layers.emplace_back();
+    if (id == fourCC("PNTS")) census.layers.back().pointBytes += length;
+    if (id == fourCC("VMAP")) ++census.layers.back().vertexMaps, ++census.vertexMaps;
+    position = body + length;
+    if (length % 2 != 0 && position < end) ++position;
+  }
+  return census;
+}
+
 // Reads the object; `consumed`, when given, learns how far the chunks
 // have been read.
 ReadResult readChunks(std::span<const std::uint8_t> bytes, const ReadLimits& limits,
@@ -74,6 +91,10 @@ ReadResult readChunks(std::span<const std::uint8_t> bytes, const ReadLimits& lim
 
   ReaderState state(limits.tableBytes);
   const std::size_t end = header.chunksEnd;
+  state.setCensus(takeCensus(bytes, kFormHeaderSize, end));
+  // The census touched a page of every chunk's header: given back, so that
+  // the read's memory follows the object as before.
+  if (consumed != nullptr) consumed->releaseAll();
   const char* endName = end < bytes.size() ? "the FORM" : "the file";
   std::size_t position = kFormHeaderSize;
   while (position < end) {

@@ -32,6 +32,7 @@ std::string mapLabel(const MapHeader& header) {
 ChunkFault readVertexMap(ReaderState& state, ChunkBody body) {
   ByteReader reader(body);
   MapHeader header;
+  state.takeVertexMapChunk();
   if (auto fault = readMapHeader(reader, header)) return fault;
   std::size_t map = 0;
   if (auto fault = state.declareMap(header.type, header.name, header.dimension, map)) return fault;
@@ -41,19 +42,29 @@ ChunkFault readVertexMap(ReaderState& state, ChunkBody body) {
   if (valueBytes + 2 > reader.left()) return mapLabel(header) + ": entry 0 runs past the chunk end";
   VertexMapValues* values = nullptr;
   if (auto fault = state.layerMapValues(map, values)) return fault;
-  std::vector<float> value(header.dimension);  // fits in the chunk, checked above
-  values->reserve(reader.left() / (valueBytes + 2), header.dimension);  // at most this many
-  for (std::size_t entry = 0; !reader.atEnd(); ++entry) {
+  // Room for the most entries the chunk can hold, written as they are read.
+  const VertexMapValues::EntryRoom room =
+      values->entryRoom(reader.left() / (valueBytes + 2), header.dimension);
+  const std::uint32_t first = std::uint32_t(state.points.first);
+  float* value = room.values;
+  std::size_t entry = 0;
+  for (; !reader.atEnd(); ++entry) {
     auto which = [&] { return mapLabel(header) + ": entry " + std::to_string(entry); };
     std::uint32_t point = 0;
+    ChunkFault fault;
     if (!reader.vx(point) || reader.left() < valueBytes)
-      return which() + " runs past the chunk end";
-    if (point >= state.points.count)
-      return which() + " is for point " + std::to_string(point) +
-             ", but the layer's last PNTS has " + std::to_string(state.points.count) + " points";
-    for (float& component : value) reader.f4(component);
-    values->set(std::uint32_t(state.points.first + point), value.data(), header.dimension);
+      fault = which() + " runs past the chunk end";
+    else if (point >= state.points.count)
+      fault = which() + " is for point " + std::to_string(point) +
+              ", but the layer's last PNTS has " + std::to_string(state.points.count) + " points";
+    if (fault) {
+      values->keepEntries(room, entry);
+      return fault;
+    }
+    room.points[entry] = first + point;
+    for (std::uint16_t k = 0; k < header.dimension; ++k) reader.f4(*value++);
   }
+  values->keepEntries(room, entry);
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "lwo2/reader_state.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lwo2/printable.h"
@@ -7,15 +8,45 @@
 namespace modhost::lwo2 {
 
 Layer& ReaderState::layer() {
-  if (object.layers.empty()) startLayer(Layer{});
+  if (object.layers.empty()) beginLayer(Layer{});
   return object.layers.back();
 }
 
 void ReaderState::startLayer(Layer layer) {
+  ++censusLayer_;
+  beginLayer(std::move(layer));
+}
+
+void ReaderState::beginLayer(Layer layer) {
   object.layers.push_back(std::move(layer));
   points = IndexBase{};
   polygons = IndexBase{};
   lookups_ = LayerLookups{};
+  const LayerCensus counted =
+      censusLayer_ < census_.layers.size() ? census_.layers[censusLayer_] : LayerCensus{};
+  pointBytesLeft_ = counted.pointBytes;
+  mapChunksLeftInLayer_ = counted.vertexMaps;
+}
+
+void ReaderState::setCensus(ChunkCensus census) {
+  census_ = std::move(census);
+  mapChunksLeft_ = census_.vertexMaps;
+  const LayerCensus& first = census_.layers.front();
+  pointBytesLeft_ = first.pointBytes;
+  mapChunksLeftInLayer_ = first.vertexMaps;
+}
+
+std::size_t ReaderState::takePointBytes(std::size_t bytes) {
+  layer();
+  const std::size_t left = std::max(pointBytesLeft_, bytes);
+  pointBytesLeft_ = left - bytes;
+  return left;
+}
+
+void ReaderState::takeVertexMapChunk() {
+  layer();
+  if (mapChunksLeftInLayer_ > 0) --mapChunksLeftInLayer_;
+  if (mapChunksLeft_ > 0) --mapChunksLeft_;
 }
 
 void ReaderState::addTag(std::string_view text) {
@@ -78,12 +109,15 @@ ChunkFault ReaderState::columnString(std::size_t column, bool indexesTags, std::
 
 ChunkFault ReaderState::declareMap(FourCC type, std::string_view name, int dimension,
                                    std::size_t& map) {
-  std::string text(name);
-  if (auto found = object.findVertexMap(type, text)) {
+  if (auto found = object.findVertexMap(type, name)) {
     map = *found;
   } else {
     if (auto fault = charge(sizeof(VertexMapDecl) + name.size())) return fault;
-    object.vertexMaps.push_back(VertexMapDecl{type, std::move(text), dimension});
+    // Room for the maps the file's later VMAP chunks may declare, at once:
+    // no growth by doubling, whose peak holds the list three times.
+    if (object.vertexMaps.size() == object.vertexMaps.capacity())
+      object.vertexMaps.reserve(object.vertexMaps.size() + 1 + mapChunksLeft_);
+    object.vertexMaps.push_back(VertexMapDecl{type, std::string(name), dimension});
     map = object.vertexMaps.size() - 1;  // indexed by the next findVertexMap
   }
   int declared = object.vertexMaps[map].dimension;
@@ -99,6 +133,10 @@ ChunkFault ReaderState::layerMapValues(std::size_t map, VertexMapValues*& values
   if (current.maps.size() <= map) {
     if (auto fault = charge((map + 1 - current.maps.size()) * sizeof(VertexMapValues)))
       return fault;
+    // A map just declared: room too for those the layer's later VMAP
+    // chunks may declare (one each at most).
+    if (map + 1 == object.vertexMaps.size() && current.maps.capacity() <= map)
+      current.maps.reserve(map + 1 + mapChunksLeftInLayer_);
   }
   values = &object.mapValues(current, map);
   return std::nullopt;

@@ -20,6 +20,20 @@ namespace modhost::lwo2 {
 // A chunk reader's outcome: nothing, or the text of what is wrong.
 using ChunkFault = std::optional<std::string>;
 
+// What a file's chunks hold, counted from their headers alone before the
+// read, so that arrays are sized once: per layer (the data before the first
+// LAYR counts as one) the bytes of its PNTS chunks and the number of its
+// VMAP chunks, and the VMAP chunks in all. The count stops at the first
+// chunk whose length runs out of the FORM, where the read stops too.
+struct LayerCensus {
+  std::size_t pointBytes = 0;
+  std::size_t vertexMaps = 0;
+};
+struct ChunkCensus {
+  std::vector<LayerCensus> layers{1};
+  std::size_t vertexMaps = 0;
+};
+
 // Range of the current layer's points or polygons that indices in later
 // chunks count from.
 struct IndexBase {
@@ -39,7 +53,14 @@ class ReaderState {
 
   // The current layer; an implicit layer 0 is made for data before any LAYR.
   Layer& layer();
-  void startLayer(Layer layer);
+  void startLayer(Layer layer);  // at a LAYR
+
+  void setCensus(ChunkCensus census);
+  // The PNTS bytes of the current layer from this chunk on, this one's
+  // `bytes` then taken off.
+  std::size_t takePointBytes(std::size_t bytes);
+  // Counts off one VMAP chunk of the current layer.
+  void takeVertexMapChunk();
 
   // TAGS strings point into the file's bytes.
   void addTag(std::string_view text);
@@ -68,6 +89,14 @@ class ReaderState {
     std::uint64_t lastKey = UINT64_MAX;                           // the key found last
     std::int32_t lastString = 0;
   };
+
+  void beginLayer(Layer layer);
+
+  ChunkCensus census_;
+  std::size_t censusLayer_ = 0;  // LAYR chunks seen
+  std::size_t pointBytesLeft_ = 0;
+  std::size_t mapChunksLeftInLayer_ = 0;
+  std::size_t mapChunksLeft_ = 0;  // in the file
 
   std::vector<std::string_view> tags_;
   std::vector<std::uint32_t> firstEqualTag_;  // per TAGS entry: first entry with its string

@@ -34,20 +34,30 @@ ChunkFault readPolygonTags(ReaderState& state, ChunkBody body) {
   bool tagIndexed = indexesTags(type);
   std::size_t column = 0;
   if (auto fault = state.tagColumn(type, column)) return fault;
+  // The column's array is sized to the layer's polygons and stays put
+  // while the entries are read; a run of entries with one tag, as most
+  // files write them, takes its string from the entry before.
+  std::int32_t* tagOfPolygon =
+      state.layer().tags[column].tagOfPolygon.data() + state.polygons.first;
+  const std::size_t polygons = state.polygons.count, tagCount = state.tagCount();
+  std::uint16_t lastTag = 0;
+  std::int32_t lastString = -1;
   for (std::size_t entry = 0; !reader.atEnd(); ++entry) {
     auto which = [&] { return "entry " + std::to_string(entry); };
     std::uint32_t polygon = 0;
     std::uint16_t tag = 0;
     if (!reader.vx(polygon) || !reader.u2(tag)) return which() + " runs past the chunk end";
-    if (polygon >= state.polygons.count)
+    if (polygon >= polygons)
       return which() + " tags polygon " + std::to_string(polygon) + ", but the last POLS has " +
-             std::to_string(state.polygons.count) + " polygons";
-    if (tagIndexed && tag >= state.tagCount())
+             std::to_string(polygons) + " polygons";
+    if (tagIndexed && tag >= tagCount)
       return which() + ": " + printableId(type) + " tag " + std::to_string(tag) +
-             " is past the end of TAGS (" + std::to_string(state.tagCount()) + " strings)";
-    std::int32_t string = 0;
-    if (auto fault = state.columnString(column, tagIndexed, tag, string)) return fault;
-    state.layer().tags[column].tagOfPolygon[state.polygons.first + polygon] = string;
+             " is past the end of TAGS (" + std::to_string(tagCount) + " strings)";
+    if (lastString < 0 || tag != lastTag) {
+      if (auto fault = state.columnString(column, tagIndexed, tag, lastString)) return fault;
+      lastTag = tag;
+    }
+    tagOfPolygon[polygon] = lastString;
   }
   return std::nullopt;
 }

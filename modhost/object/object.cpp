@@ -9,15 +9,22 @@ namespace {
 // Grows `vector` to hold `more` further elements: exactly on the first
 // call, by at least half its capacity after, so that many small additions
 // stay linear.
-template <typename T>
-void reserveMore(std::vector<T>& vector, std::size_t more) {
+template <typename Vector>
+void reserveMore(Vector& vector, std::size_t more) {
   std::size_t wanted = vector.size() + more;
   if (wanted <= vector.capacity()) return;
   if (!vector.empty()) wanted = std::max(wanted, vector.capacity() + vector.capacity() / 2);
   vector.reserve(wanted);
 }
 
-std::string mapKey(FourCC type, const std::string& name) { return fourCCText(type) + name; }
+// FNV-1a over the type's and the name's bytes, never 0 in its high word.
+std::uint32_t mapHash(FourCC type, std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  auto mix = [&hash](std::uint8_t byte) { hash = (hash ^ byte) * 16777619u; };
+  for (int shift = 24; shift >= 0; shift -= 8) mix(std::uint8_t(type >> shift));
+  for (char c : name) mix(std::uint8_t(c));
+  return hash | 1u;
+}
 
 }  // namespace
 
@@ -49,6 +56,29 @@ std::uint32_t Layer::addPoint(const Position& position, bool selected) {
 void Layer::reservePoints(std::size_t more) {
   reserveMore(positions_, more);
   reserveMore(pointSelected_, more);
+}
+
+std::span<Position> Layer::appendPoints(std::size_t count) {
+  const std::size_t first = positions_.size();
+  positions_.resize(first + count);
+  pointSelected_.resize(first + count, 0);
+  return {positions_.data() + first, count};
+}
+
+Layer::PolygonRoom Layer::polygonRoom(std::size_t polygons, std::size_t vertices) {
+  const std::size_t firstPolygon = types_.size(), firstVertex = vertices_.size();
+  vertices_.resize(firstVertex + vertices);
+  starts_.resize(firstPolygon + 1 + polygons);
+  types_.resize(firstPolygon + polygons);
+  return {vertices_.data() + firstVertex, starts_.data() + firstPolygon + 1,
+          types_.data() + firstPolygon, firstPolygon, firstVertex};
+}
+
+void Layer::keepPolygons(const PolygonRoom& room, std::size_t polygons, std::size_t vertices) {
+  vertices_.resize(room.firstVertex + vertices);
+  starts_.resize(room.firstPolygon + 1 + polygons);
+  types_.resize(room.firstPolygon + polygons);
+  polygonSelected_.resize(room.firstPolygon + polygons, 0);
 }
 
 std::uint32_t Layer::addPolygon(FourCC type, std::span<const std::uint32_t> points, bool selected) {
@@ -109,23 +139,45 @@ std::size_t Object::declareVertexMap(FourCC type, const std::string& name, int d
   return vertexMaps.size() - 1;
 }
 
-std::optional<std::size_t> Object::findVertexMap(FourCC type, const std::string& name) const {
-  if (mapsIndexed_ > vertexMaps.size()) {  // maps were removed: index them afresh
-    mapIndex_.clear();
+void Object::insertMapSlot(std::uint64_t hash, std::size_t map) const {
+  const std::size_t mask = mapSlots_.size() - 1;
+  std::size_t slot = std::size_t(hash) & mask;
+  while (mapSlots_[slot] != 0) slot = (slot + 1) & mask;
+  mapSlots_[slot] = (hash << 32) | std::uint64_t(map + 1);
+}
+
+void Object::indexMaps() const {
+  if (mapsIndexed_ > vertexMaps.size()) mapsIndexed_ = 0;  // maps were removed: afresh
+  if (mapsIndexed_ == vertexMaps.size() && !mapSlots_.empty()) return;
+  // At most three quarters full; grown by doubling, every map placed again.
+  std::size_t wanted = 16;
+  while (wanted / 4 * 3 < vertexMaps.size()) wanted *= 2;
+  if (wanted != mapSlots_.size() || mapsIndexed_ == 0) {
+    mapSlots_.assign(wanted, 0);
     mapsIndexed_ = 0;
   }
   for (; mapsIndexed_ < vertexMaps.size(); ++mapsIndexed_) {
     const VertexMapDecl& decl = vertexMaps[mapsIndexed_];
-    mapIndex_.emplace(mapKey(decl.type, decl.name), mapsIndexed_);
+    insertMapSlot(mapHash(decl.type, decl.name), mapsIndexed_);
   }
-  auto found = mapIndex_.find(mapKey(type, name));
-  if (found == mapIndex_.end()) return std::nullopt;
-  const VertexMapDecl& decl = vertexMaps[found->second];
-  if (decl.type != type || decl.name != name) {  // changed in place: index them afresh
-    mapsIndexed_ = vertexMaps.size() + 1;
-    return findVertexMap(type, name);
+}
+
+std::optional<std::size_t> Object::findVertexMap(FourCC type, std::string_view name) const {
+  indexMaps();
+  const std::uint32_t hash = mapHash(type, name);
+  const std::size_t mask = mapSlots_.size() - 1;
+  for (std::size_t slot = hash & mask; mapSlots_[slot] != 0; slot = (slot + 1) & mask) {
+    const std::uint64_t entry = mapSlots_[slot];
+    if (std::uint32_t(entry >> 32) != hash) continue;
+    const std::size_t map = std::size_t(std::uint32_t(entry)) - 1;
+    const VertexMapDecl& decl = vertexMaps[map];
+    if (decl.type == type && decl.name == name) return map;
+    if (mapHash(decl.type, decl.name) != hash) {  // changed in place: index them afresh
+      mapsIndexed_ = 0;
+      return findVertexMap(type, name);
+    }
   }
-  return found->second;
+  return std::nullopt;
 }
 
 VertexMapValues& Object::mapValues(Layer& layer, std::size_t index) {

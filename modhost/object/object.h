@@ -18,9 +18,10 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+#include "object/array_allocator.h"
 #include "object/vertex_map_values.h"
 #include "quorlex/four_char_code.h"
 
@@ -82,6 +83,9 @@ class Layer {
   void setPosition(std::size_t point, const Position& position) { positions_[point] = position; }
   // Room for `more` points past the current ones, growing geometrically.
   void reservePoints(std::size_t more);
+  // For readers: `count` more unselected points, whose positions are to be
+  // written in place.
+  std::span<Position> appendPoints(std::size_t count);
 
   // Polygons: polygon i uses vertices()[polygonStarts()[i] ..
   // polygonStarts()[i + 1]), point indices into this layer, in order.
@@ -111,6 +115,23 @@ class Layer {
   // geometrically.
   void reservePolygons(std::size_t more, std::size_t moreVertices);
 
+  // For readers that fill polygons in place: room for up to `polygons`
+  // more polygons of `vertices` more vertices in all. Polygon k of the room
+  // gets its type in types[k] and its points in vertices up to ends[k], an
+  // index into the layer's vertices (counting from firstVertex); then
+  // keepPolygons keeps the first `polygons` of them, `vertices` vertices in
+  // all, and gives the rest back. Room never written costs no memory, so it
+  // may be sized for the most a chunk could hold.
+  struct PolygonRoom {
+    std::uint32_t* vertices;
+    std::uint32_t* ends;
+    FourCC* types;
+    std::size_t firstPolygon;
+    std::size_t firstVertex;
+  };
+  PolygonRoom polygonRoom(std::size_t polygons, std::size_t vertices);
+  void keepPolygons(const PolygonRoom& room, std::size_t polygons, std::size_t vertices);
+
   // Selection flags, 1 or 0 per element.
   bool pointSelected(std::size_t point) const { return pointSelected_[point] != 0; }
   bool polygonSelected(std::size_t polygon) const { return polygonSelected_[polygon] != 0; }
@@ -131,12 +152,12 @@ class Layer {
   PolygonTagColumn& tagColumn(FourCC type);  // created on first use
 
  private:
-  std::vector<Position> positions_;
-  std::vector<std::uint8_t> pointSelected_;
-  std::vector<std::uint32_t> vertices_;
-  std::vector<std::uint32_t> starts_{0};
-  std::vector<FourCC> types_;
-  std::vector<std::uint8_t> polygonSelected_;
+  FlatArray<Position> positions_;
+  FlatArray<std::uint8_t> pointSelected_;
+  FlatArray<std::uint32_t> vertices_;
+  FlatArray<std::uint32_t> starts_{0};
+  FlatArray<FourCC> types_;
+  FlatArray<std::uint8_t> polygonSelected_;
 };
 
 struct Object {
@@ -145,8 +166,8 @@ struct Object {
 
   // Index of the map of `type` and `name`, declared on first use.
   std::size_t declareVertexMap(FourCC type, const std::string& name, int dimension);
-  // The first map of `type` and `name`; hashed.
-  std::optional<std::size_t> findVertexMap(FourCC type, const std::string& name) const;
+  // The first map of `type` and `name`; hashed, the name not copied.
+  std::optional<std::size_t> findVertexMap(FourCC type, std::string_view name) const;
   // The layer's values for map `index` (its slot made on first use).
   VertexMapValues& mapValues(Layer& layer, std::size_t index);
   // The layer's values for map `index`, or null when it has none there.
@@ -155,8 +176,13 @@ struct Object {
   std::optional<std::size_t> layerByNumber(int number) const;
 
  private:
-  // (type, name) -> first map index; brought up to date with vertexMaps on use.
-  mutable std::unordered_map<std::string, std::size_t> mapIndex_;
+  // An open-addressed table of the maps by (type, name): per slot the
+  // key's hash (high word) and the map index + 1 (low word; 0: empty),
+  // every map in declaration order, so that the first of a repeated one is
+  // met first. Brought up to date with vertexMaps on use.
+  void indexMaps() const;
+  void insertMapSlot(std::uint64_t hash, std::size_t map) const;
+  mutable std::vector<std::uint64_t> mapSlots_;
   mutable std::size_t mapsIndexed_ = 0;
 };
 

@@ -26,12 +26,33 @@ void VertexMapValues::set(std::uint32_t point, const float* value, int dimension
       unsorted_ = true;  // appended below, sorted in on the next read
   }
   if (entry == kNoEntry) {
-    entry = points_.size();
     points_.push_back(point);
-    values_.resize(values_.size() + dims);
+    if (dims == 0) return;
+    if (value != nullptr)
+      values_.insert(values_.end(), value, value + dims);
+    else
+      values_.insert(values_.end(), dims, 0.0f);
+    return;
   }
   float* target = values_.data() + entry * dims;
   for (std::size_t i = 0; i < dims; ++i) target[i] = value != nullptr ? value[i] : 0.0f;
+}
+
+VertexMapValues::EntryRoom VertexMapValues::entryRoom(std::size_t count, int dimension) {
+  dimension_ = dimension > 0 ? dimension : 0;
+  const std::size_t first = points_.size(), dims = std::size_t(dimension_);
+  points_.resize(first + count);
+  values_.resize((first + count) * dims);
+  return {points_.data() + first, values_.data() + first * dims, first};
+}
+
+void VertexMapValues::keepEntries(const EntryRoom& room, std::size_t kept) {
+  const std::size_t end = room.first + kept;
+  points_.resize(end);
+  values_.resize(end * std::size_t(dimension_));
+  // Ascending from the entry before the room, or sorted in on the next read.
+  for (std::size_t i = room.first == 0 ? 1 : room.first; i < end && !unsorted_; ++i)
+    if (points_[i] <= points_[i - 1]) unsorted_ = true;
 }
 
 void VertexMapValues::sortEntries() const {
@@ -41,8 +62,8 @@ void VertexMapValues::sortEntries() const {
   // Stable: of a point set twice, the later entry comes last and is kept.
   std::stable_sort(order.begin(), order.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return points_[a] < points_[b]; });
-  std::vector<std::uint32_t> points;
-  std::vector<float> values;
+  FlatArray<std::uint32_t> points;
+  FlatArray<float> values;
   points.reserve(order.size());
   values.reserve(order.size() * dims);
   for (std::size_t i = 0; i < order.size(); ++i) {
@@ -58,14 +79,14 @@ void VertexMapValues::sortEntries() const {
 }
 
 std::size_t VertexMapValues::entryOf(std::uint32_t point) const {
-  const std::vector<std::uint32_t>& points = settled().points_;
+  const FlatArray<std::uint32_t>& points = settled().points_;
   auto found = std::lower_bound(points.begin(), points.end(), point);
   if (found == points.end() || *found != point) return kNoEntry;
   return std::size_t(found - points.begin());
 }
 
 std::size_t VertexMapValues::entryOf(std::uint32_t point, std::size_t& hint) const {
-  const std::vector<std::uint32_t>& points = settled().points_;
+  const FlatArray<std::uint32_t>& points = settled().points_;
   const std::size_t size = points.size();
   std::size_t at = hint <= size ? hint : size;
   // Step forward over at most two entries, else search.
@@ -80,6 +101,20 @@ std::size_t VertexMapValues::entryOf(std::uint32_t point, std::size_t& hint) con
 bool VertexMapValues::operator==(const VertexMapValues& other) const {
   return dimension_ == other.dimension_ && std::ranges::equal(points(), other.points()) &&
          std::ranges::equal(values(), other.values());
+}
+
+PointEntryTable::PointEntryTable(const VertexMapValues& values, std::size_t pointCount) {
+  std::span<const std::uint32_t> points = values.points();
+  std::size_t blocks = (pointCount + 63) / 64;
+  if (!points.empty()) blocks = std::max(blocks, std::size_t(points.back()) / 64 + 1);
+  bits_.assign(blocks, 0);
+  before_.assign(blocks, 0);
+  for (std::uint32_t point : points) bits_[point >> 6] |= std::uint64_t(1) << (point & 63);
+  std::uint32_t before = 0;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    before_[block] = before;
+    before += std::uint32_t(std::popcount(bits_[block]));
+  }
 }
 
 }  // namespace modhost

@@ -4,10 +4,13 @@
 // one, for callers that walk the points in order).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "object/array_allocator.h"
 
 namespace modhost {
 
@@ -20,6 +23,17 @@ class VertexMapValues {
   // ascending order are appended; others are sorted in on the next read.
   void set(std::uint32_t point, const float* value, int dimension);
   void reserve(std::size_t entries, int dimension);
+  // For readers: room for `count` more entries after the current ones, to
+  // be written in place (a point, and `dimension` floats each), then kept
+  // by keepEntries, the first `kept` of them; points out of order or
+  // repeated are settled as set() settles them.
+  struct EntryRoom {
+    std::uint32_t* points;
+    float* values;
+    std::size_t first;
+  };
+  EntryRoom entryRoom(std::size_t count, int dimension);
+  void keepEntries(const EntryRoom& room, std::size_t kept);
 
   std::size_t entries() const { return settled().points_.size(); }
   bool empty() const { return points_.empty(); }
@@ -47,10 +61,39 @@ class VertexMapValues {
   }
   void sortEntries() const;
 
-  mutable std::vector<std::uint32_t> points_;
-  mutable std::vector<float> values_;
+  mutable FlatArray<std::uint32_t> points_;
+  mutable FlatArray<float> values_;
   mutable bool unsorted_ = false;
   int dimension_ = 0;
+};
+
+// The entry of any point of one map's values in constant time: a bit per
+// point of the layer and, per 64 points, the entries before them; about 1.5
+// bits a point. Made for a dense map that is read point by point; a
+// sparse one is searched (VertexMapValues::entryOf).
+class PointEntryTable {
+ public:
+  PointEntryTable() = default;
+  PointEntryTable(const VertexMapValues& values, std::size_t pointCount);
+
+  // Worth making when the table is no larger than a few times the map's
+  // own list of points.
+  static bool worthwhile(std::size_t entries, std::size_t pointCount) {
+    return entries >= 64 && pointCount / 64 * 12 <= entries * 16;
+  }
+
+  std::size_t entryOf(std::uint32_t point) const {
+    const std::size_t block = point >> 6;
+    if (block >= bits_.size()) return VertexMapValues::kNoEntry;
+    const std::uint64_t word = bits_[block];
+    const std::uint64_t bit = std::uint64_t(1) << (point & 63);
+    if ((word & bit) == 0) return VertexMapValues::kNoEntry;
+    return before_[block] + std::size_t(std::popcount(word & (bit - 1)));
+  }
+
+ private:
+  std::vector<std::uint64_t> bits_;
+  std::vector<std::uint32_t> before_;  // per block: the entries of the points before it
 };
 
 }  // namespace modhost

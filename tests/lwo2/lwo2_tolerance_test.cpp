@@ -177,6 +177,73 @@ TEST(Points, SeveralPntsInALayerAppendAndLaterIndicesCountFromTheLatest) {
   EXPECT_EQ(selectionSet(object, layer, "Late"), Points{10});
 }
 
+// Geometry and maps interleaved over two layers, as the reader sizes its
+// arrays from the chunks' lengths ahead of them: points, polygons and maps
+// each arrive in several chunks, one POLS large enough for arrays of
+// several MiB, a map of the first layer seen again in the second among
+// new ones, and a PTAG that counts from the latest POLS.
+TEST(Polygons, InterleavedChunksOverLayersKeepEveryIndex) {
+  constexpr std::uint32_t kPoints = 70000, kTriangles = 400000;
+  std::vector<std::array<float, 3>> points(kPoints);
+  for (std::uint32_t i = 0; i < kPoints; ++i) points[i] = {float(i), float(i % 7), -1};
+  Body many = Body().id("FACE");
+  for (std::uint32_t t = 0; t < kTriangles; ++t)
+    many.u2(3).vx(t % kPoints, true).vx((t + 1) % kPoints).vx((t * 7) % kPoints);
+
+  LwoFile file;
+  file.chunk("TAGS", tagsBody({"Skin"}));
+  file.chunk("LAYR", layerBody(0, "One"));
+  file.chunk("PNTS", pointsBody(cubePoints()));
+  file.chunk("POLS", polygonsBody("FACE", {{0, 1, 2, 3}}));
+  file.chunk("VMAP", vertexMapBody("PICK", 0, "Shared", {{7, {}}}));
+  file.chunk("PNTS", pointsBody(points));
+  file.chunk("POLS", many);
+  file.chunk("POLS", polygonsBody("SUBD", {{69999, 0, 1}}));
+  file.chunk("PTAG", polygonTagsBody("SURF", {{0, 0}}));
+  file.chunk("VMAP", vertexMapBody("WGHT", 1, "Heat", {{69999, {0.5f}}, {3, {0.25f}}}));
+  file.chunk("LAYR", layerBody(1, "Two"));
+  file.chunk("VMAP", vertexMapBody("PICK", 0, "Empty", {}));
+  file.chunk("PNTS", pointsBody({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+  file.chunk("POLS", polygonsBody("FACE", {{2, 1, 0}}));
+  file.chunk("VMAP", vertexMapBody("PICK", 0, "Shared", {{1, {}}}));
+  file.chunk("VMAP", vertexMapBody("PICK", 0, "New", {{0, {}}, {2, {}}}));
+  Object object = readOk(file.bytes());
+
+  ASSERT_EQ(object.layers.size(), 2u);
+  const Layer& one = object.layers[0];
+  ASSERT_EQ(one.pointCount(), 8u + kPoints);
+  EXPECT_EQ(one.position(8 + 12345), (std::array<float, 3>{12345, 12345 % 7, -1}));
+  ASSERT_EQ(one.polygonCount(), 2u + kTriangles);
+  EXPECT_EQ(lwo_bytes::pointsOf(one, 0), (std::vector<std::uint32_t>{0, 1, 2, 3}));
+  for (std::uint32_t t : {0u, 1u, 65535u, 123457u, kTriangles - 1}) {
+    EXPECT_EQ(
+        lwo_bytes::pointsOf(one, 1 + t),
+        (std::vector<std::uint32_t>{8 + t % kPoints, 8 + (t + 1) % kPoints, 8 + (t * 7) % kPoints}))
+        << t;
+  }
+  EXPECT_EQ(lwo_bytes::pointsOf(one, 1 + kTriangles),
+            (std::vector<std::uint32_t>{8 + 69999, 8, 9}));
+  EXPECT_EQ(one.polygonType(1 + kTriangles), modhost::fourCC("SUBD"));
+  EXPECT_EQ(one.vertices().size(), 4u + 3 * kTriangles + 3);
+  EXPECT_EQ(one.selectedPolygons(), 0u);
+  EXPECT_EQ(one.selectedPoints(), 0u);
+  EXPECT_EQ(tagsOf(one, kSurf).back(), "Skin");  // the SUBD, the latest POLS's polygon 0
+  EXPECT_EQ(tagsOf(one, kSurf).front(), "");
+  EXPECT_EQ(selectionSet(object, one, "Shared"), Points{7});
+  std::size_t heat = *object.findVertexMap(modhost::fourCC("WGHT"), "Heat");
+  const modhost::VertexMapValues& heatValues = one.maps[heat];
+  EXPECT_EQ(std::vector<std::uint32_t>(heatValues.points().begin(), heatValues.points().end()),
+            (std::vector<std::uint32_t>{8 + 3, 8 + 69999}));
+
+  const Layer& two = object.layers[1];
+  ASSERT_EQ(two.pointCount(), 3u);
+  EXPECT_EQ(lwo_bytes::pointsOf(two, 0), (std::vector<std::uint32_t>{2, 1, 0}));
+  ASSERT_EQ(object.vertexMaps.size(), 4u);  // Shared, Heat, Empty, New
+  EXPECT_EQ(selectionSet(object, two, "Shared"), Points{1});
+  EXPECT_EQ(selectionSet(object, two, "New"), (Points{0, 2}));
+  EXPECT_EQ(selectionSet(object, two, "Empty"), Points{});
+}
+
 TEST(Polygons, EveryTypeAndSizeIsKeptInFileOrderWithFlagsMasked) {
   std::vector<std::array<float, 3>> points(1100);
   std::vector<std::uint32_t> longCurve(1029);
