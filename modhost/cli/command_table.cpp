@@ -8,7 +8,9 @@ namespace modhost::cli {
 
 namespace {
 
-const ExitCodeDoc kUsage{kExitUsage, "usage error: the command line is wrong"};
+const ExitCodeDoc kUsage{kExitUsage,
+                         "usage error: the command line is wrong, or a file it names, standard "
+                         "output or standard error cannot be written"};
 
 CommandDoc infoCommandDoc() {
   CommandDoc doc;
@@ -62,7 +64,7 @@ start-up returned.)";
   {"module": ..., "startup": N, "servers": [{"class": ...,
    "name": ..., "userName": ..., "buttonName": ...,
    "selection": ... or null, "tags": [{"code": N, "text": ...}]}]})"),
-      flag("names", "print only the server names, one a line (for scripts and shell completion)"),
+      flag("names", "print only the server names, one a line (for scripts)"),
   };
   doc.exitCodes = {{kExitOk, "listed"}, kUsage, {kExitLoad, "the module cannot be loaded"}};
   return doc;

@@ -2,6 +2,7 @@
 
 #include "cli/activity.h"
 #include "cli/commands.h"
+#include "cli/standard_streams.h"
 #include "cli/terminal.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,5 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   modhost::cli::Streams io{std::cout, std::cerr, std::cin, modhost::cli::standardInputIsTerminal()};
   int code = modhost::cli::runModhost(args, io);
-  std::cout.flush();
-  return code;
+  return modhost::cli::finishStandardStreams(code);
 }

@@ -132,9 +132,10 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   for (const std::string& notice : line.notices) io.err << "modhost: note: " << notice << '\n';
   RunOptions options = readRunOptions(line);
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
-  if (options.png)
-    if (auto problem = checkOutputPath(*options.png, inputFiles(options)))
-      throw usageError("--png " + *options.png + ": " + *problem);
+  std::vector<OutputRequest> outputs;
+  if (options.png) outputs.push_back({"--png", *options.png});
+  if (options.view) outputs.push_back({"--view", *options.view});
+  if (auto problem = checkOutputs(outputs, inputFiles(options))) throw usageError(*problem);
   std::vector<int> keys;
   if (options.keys) {
     KeyListResult list = parseKeyList(*options.keys);

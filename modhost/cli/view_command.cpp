@@ -9,6 +9,7 @@
 #include "cli/layer_choice.h"
 #include "cli/object_input.h"
 #include "cli/view_output.h"
+#include "output/output_file.h"
 
 namespace modhost::cli {
 
@@ -42,7 +43,7 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   if (line.has("layer")) layerNumber = layerNumberOption(*line.value("layer"));
   std::unique_ptr<view::ViewDrawing> drawing = openViewDrawing("--png");
   std::optional<std::string> objectPath = line.positionals[0];
-  checkViewPath(*png, "--png", {*objectPath});
+  if (auto problem = checkOutputs({{"--png", *png}}, {*objectPath})) throw usageError(*problem);
 
   Object object = loadObjectFile(*objectPath, io.err);
   Layer& layer = object.layers[chooseLayer(object, objectPath, layerNumber)];

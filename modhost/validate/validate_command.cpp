@@ -11,6 +11,7 @@
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"
 #include "lwo2/lwo2_reader.h"
+#include "output/output_file.h"
 #include "validate/allocator_shim.h"
 #include "validate/builtin_object.h"
 #include "validate/check_context.h"
@@ -58,10 +59,14 @@ std::string programPath() {
   return thisProgramPath();
 }
 
+// With --in-process modhost preloads the allocator shim itself
+// (restartWithAllocatorShim), so the command names it only when the user
+// did, in MODHOST_FAILMALLOC.
 std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
   std::string command;
-  std::string shim = allocatorShimPath();
-  if (check.needsAllocatorShim && !shim.empty()) command = "LD_PRELOAD=" + shellWord(shim) + " ";
+  const char* shim = std::getenv("MODHOST_FAILMALLOC");
+  if (check.needsAllocatorShim && shim != nullptr && *shim != 0)
+    command = "MODHOST_FAILMALLOC=" + shellWord(shim) + " ";
   command += shellWord(programPath()) + " validate";
   for (const std::string& arg : subjectArgs(options)) command += " " + shellWord(arg);
   return command + " --only " + check.id + " --in-process";
@@ -173,6 +178,14 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     printCheckList(out, options.level, options.json);
     return kExitOk;
   }
+  std::vector<std::string> inputs{options.modulePath};
+  if (options.objectPath) inputs.push_back(*options.objectPath);
+  if (options.junitPath)
+    if (auto problem = checkOutputs({{"--junit", *options.junitPath}}, inputs)) {
+      err << "modhost validate: " << *problem << '\n';
+      return kExitUsage;
+    }
+  if (options.inProcess && !options.childCheck) restartWithAllocatorShim();
   Object object;
   if (!loadObject(options, object, err)) return kExitLoad;
   if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object);
@@ -206,7 +219,7 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
       });
   clearProgress();
   std::string junitError;
-  bool junitWritten = !options.junitPath || writeJunit(*options.junitPath, report, junitError);
+  bool junitWritten = !options.junitPath || writeJunit(*options.junitPath, report, inputs, junitError);
   if (options.json) {
     printJson(out, report);
     err << (report.success() ? "SUCCESS" : "FAILURE") << '\n';
