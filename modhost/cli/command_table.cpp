@@ -1,5 +1,6 @@
 #include "cli/command_table.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "cli/exit_codes.h"
@@ -7,6 +8,12 @@
 namespace modhost::cli {
 
 namespace {
+
+#ifdef MODHOST_VIEWS
+constexpr bool kViews = true;
+#else
+constexpr bool kViews = false;
+#endif
 
 const ExitCodeDoc kUsage{kExitUsage,
                          "usage error: the command line is wrong, or a file it names, standard "
@@ -155,6 +162,8 @@ for UTF-8 text in strings) is written \xNN, so the trace is plain text:
    "edits": [{"error": N}],    (one per edit ended)
    "faults": [...]}            (empty: no fault))"),
   };
+  if (!kViews)
+    std::erase_if(doc.options, [](const OptionDoc& option) { return option.name == "view"; });
   doc.notes =
       R"(When the server deploys a menu that no --menu-choice answers, modhost asks
 on the terminal; when standard input is not a terminal it stops with an error
@@ -167,11 +176,12 @@ on the terminal; when standard input is not a terminal it stops with an error
        "fault comes before any error writing an output file"},
       {kExitUsage,
        "usage error: the command line is wrong, or an output file may not be written (one of "
-       "the files read, a device, FIFO or directory)"},
+       "the files read, a device, FIFO or directory, another output's file), or standard "
+       "output or error cannot be written"},
       {kExitLoad,
        "the object or the module cannot be loaded (not a module for this host, a damaged "
-       "file, a descriptor that is no data record of the right size), or memory ran out (the "
-       "message says while doing what)"}};
+       "file, a descriptor that is no data record of the right size), a drawn panel's text "
+       "cannot be drawn (no font), or memory ran out (the message says while doing what)"}};
   return doc;
 }
 
@@ -292,8 +302,8 @@ standard output. Errors go to standard error, one line each beginning
       {kExitLoad,
        "the object or the module cannot be loaded (damaged, or not for this host), or memory "
        "ran out (the message says while doing what)"}};
-  doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc(),
-                  viewCommandDoc()};
+  doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc()};
+  if (kViews) doc.commands.push_back(viewCommandDoc());
   doc.environment = {
       {"MODHOST_FAILMALLOC",
        "the allocator shim that the validator preloads for its allocation checks; by default "
@@ -302,6 +312,11 @@ standard output. Errors go to standard error, one line each beginning
 }
 
 }  // namespace
+
+bool viewsInThisBuild() { return kViews; }
+const char* const kNoViewsMessage =
+    "this build of modhost draws no views, so it has neither `view` nor `run --view` (Cairo, "
+    "which draws them, is not built for Windows); the Linux modhost has both";
 
 OptionDoc flag(const std::string& name, const std::string& help) {
   OptionDoc option;

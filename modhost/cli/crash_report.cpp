@@ -1,5 +1,7 @@
 #include "cli/crash_report.h"
 
+#include "cli/activation_process.h"
+
 namespace modhost::cli {
 
 std::string crashReport(const CrashFacts& facts) {
@@ -10,7 +12,11 @@ std::string crashReport(const CrashFacts& facts) {
   else
     text += "modhost: crash: last host call (" + std::to_string(facts.calls) +
             (facts.calls == 1 ? " call" : " calls") + " made): " + facts.lastCall + "\n";
-  text += "modhost: crash: rerun with --in-process under a debugger to see where\n";
+  // Where the activation has a process of its own, --in-process brings it
+  // into modhost's, for a debugger; the Windows modhost has it there already.
+  text += childProcessesAvailable()
+              ? "modhost: crash: rerun with --in-process under a debugger to see where\n"
+              : "modhost: crash: rerun under a debugger to see where\n";
   return text;
 }
 

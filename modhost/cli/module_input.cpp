@@ -7,6 +7,7 @@
 #include "cli/activity.h"
 #include "cli/cli_error.h"
 #include "cli/suggestion.h"
+#include "output/utf8_path.h"
 
 namespace modhost::cli {
 
@@ -51,7 +52,7 @@ std::vector<const ServerInfo*> serversNamed(const LoadedModule& module, const st
 std::unique_ptr<LoadedModule> loadModule(const std::string& path) {
   Activity loading("loading the module " + path);
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored))
+  if (!std::filesystem::is_regular_file(pathFromUtf8(path), ignored))
     throw loadError(path +
                     ": no such module file; give the path of a Modeler plug-in module "
                     "such as " +

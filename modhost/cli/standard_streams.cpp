@@ -13,7 +13,8 @@ namespace modhost::cli {
 namespace {
 
 // Zero when everything written to the stream reached its file, else the
-// errno of the failure (EIO when none was left).
+// errno of the failure, or -1 when an earlier write failed (whose errno is
+// gone).
 int flushFailure(std::ostream& stream, std::FILE* file) {
   errno = 0;
   stream.flush();
@@ -21,7 +22,7 @@ int flushFailure(std::ostream& stream, std::FILE* file) {
   failed = std::fflush(file) != 0 || failed;
   failed = std::ferror(file) != 0 || failed;
   if (!failed) return 0;
-  return errno != 0 ? errno : EIO;
+  return errno != 0 ? errno : -1;
 }
 
 }  // namespace
@@ -32,8 +33,9 @@ int finishStandardStreams(int code) {
   if (outFailure == 0 && errFailure == 0) return code;
   if (errFailure == 0) {
     std::clearerr(stderr);
-    std::string message =
-        std::string("modhost: cannot write standard output: ") + std::strerror(outFailure) + "\n";
+    std::string message = std::string("modhost: cannot write standard output: ") +
+                          (outFailure > 0 ? std::strerror(outFailure) : "a write failed") +
+                          " (is the disk full, or the reader gone?)\n";
     std::fputs(message.c_str(), stderr);
     std::fflush(stderr);
   }

@@ -27,6 +27,8 @@ bool standardInputIsTerminal() {
 
 void plainLineEndsWhenRedirected() {
 #ifdef _WIN32
+  // modhost writes UTF-8 (file names among it); a console shows it so.
+  SetConsoleOutputCP(CP_UTF8);
   DWORD mode = 0;
   if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == 0)
     _setmode(_fileno(stdout), _O_BINARY);

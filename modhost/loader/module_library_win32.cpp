@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "loader/module_library.h"
+#include "output/utf8_path.h"
 
 namespace modhost {
 
@@ -43,7 +44,7 @@ bool ModuleLibrary::open(const std::string& path) {
   close();
   // A file that is no module must give an error, not a dialog box.
   const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryA(path.c_str());
+  HMODULE module = LoadLibraryW(pathFromUtf8(path).c_str());
   if (module == nullptr) error_ = lastErrorText();
   SetErrorMode(previousMode);
   if (module == nullptr) return false;

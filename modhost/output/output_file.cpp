@@ -158,8 +158,7 @@ std::optional<std::string> checkOne(const OutputRequest& output,
   std::string probe;
   int fd = createTemporary(target, &probe);
   if (fd < 0)
-    return "no file can be created in " + shown(directoryOf(target)) + ": " +
-           std::strerror(errno);
+    return "no file can be created in " + shown(directoryOf(target)) + ": " + std::strerror(errno);
   closeDescriptor(fd);
   removeFile(probe);
   return std::nullopt;
@@ -174,9 +173,8 @@ std::string comparable(const std::string& path) {
   std::string text = utf8FromPath(full.lexically_normal());
 #ifdef _WIN32
   // Windows file names are the same whatever the case of their letters.
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-  });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
 #endif
   return text;
 }

@@ -18,4 +18,9 @@ inline std::string utf8FromPath(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+#ifdef _WIN32
+// For the W functions that take no path: a command line, say.
+inline std::wstring wideFromUtf8(const std::string& text) { return pathFromUtf8(text).native(); }
+#endif
+
 }  // namespace modhost

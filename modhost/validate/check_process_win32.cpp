@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "output/utf8_path.h"
 #include "validate/check_process.h"
 
 namespace modhost::validate {
@@ -102,14 +103,15 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
     return end;
   }
   const std::string self = thisProgramPath();
-  std::string commandLine = quoted(self);
+  // (quoted) in parentheses: not std::quoted, which <filesystem> brings.
+  std::string commandLine = (quoted)(self);
   for (std::size_t i = 0; i < request.args.size(); ++i) {
     std::string arg = request.args[i];
     if (i > 0 && request.args[i - 1] == "--report-fd")
       arg = std::to_string(reinterpret_cast<std::intptr_t>(h.reportWrite));
     if (i > 0 && request.args[i - 1] == "--token-fd")
       arg = std::to_string(reinterpret_cast<std::intptr_t>(h.tokenRead));
-    commandLine += " " + quoted(arg);
+    commandLine += " " + (quoted)(arg);
   }
 
   h.job = CreateJobObjectA(nullptr, nullptr);
@@ -127,7 +129,7 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
   }
   SetInformationJobObject(h.job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
 
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -138,7 +140,9 @@ ProcessEnd runCheckProcess(const ProcessRequest& request) {
   DWORD error = 0;
   for (int attempt = 0; attempt < kCreateTries && !started; ++attempt) {
     if (attempt > 0) Sleep(50);
-    started = CreateProcessA(self.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+    // Wide, so that no letter of a path is lost to the ANSI code page.
+    std::wstring wideSelf = wideFromUtf8(self), wideLine = wideFromUtf8(commandLine);
+    started = CreateProcessW(wideSelf.c_str(), wideLine.data(), nullptr, nullptr, TRUE,
                              CREATE_SUSPENDED, nullptr, nullptr, &startup, &process) != 0;
     if (!started) error = GetLastError();
   }
@@ -236,9 +240,10 @@ std::string signalName(int code) {
 }
 
 std::string thisProgramPath() {
-  char path[MAX_PATH * 4];
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  return length > 0 && length < sizeof path ? std::string(path, length) : "modhost.exe";
+  wchar_t path[MAX_PATH * 4];
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+  return length > 0 && length < MAX_PATH * 4 ? utf8FromPath(std::wstring(path, length))
+                                             : "modhost.exe";
 }
 
 void prepareCheckProcess() {

@@ -1,5 +1,6 @@
 #include "validate/child_process.h"
 
+#include "validate/process_ending.h"
 #include "validate/report_channel.h"
 
 namespace modhost::validate {
@@ -24,9 +25,7 @@ std::string outputTail(const std::string& output) {
 }
 
 std::string howItEnded(const ProcessEnd& end) {
-  if (end.how == ProcessEnd::How::kSignalled)
-    return "the check's process was killed by signal " + std::to_string(end.code) + " (" +
-           signalName(end.code) + ")";
+  if (end.how == ProcessEnd::How::kSignalled) return "the check's process " + killedBy(end.code);
   if (end.how == ProcessEnd::How::kExited)
     return "the check's process exited with code " + std::to_string(end.code) + " before reporting";
   return "the check's process could not be started: " + end.error;

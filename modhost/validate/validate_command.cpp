@@ -18,6 +18,7 @@
 #include "validate/check_runner.h"
 #include "validate/checks.h"
 #include "validate/child_process.h"
+#include "validate/command_words.h"
 #include "validate/report_channel.h"
 #include "validate/validate_options.h"
 #include "validate/validate_report.h"
@@ -25,15 +26,6 @@
 namespace modhost::validate {
 
 namespace {
-
-std::string shellWord(const std::string& word) {
-  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                              "0123456789_-./=,:+@%") == std::string::npos)
-    return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // The arguments that name what is validated, for the child and for the
 // reproducing command.
@@ -65,10 +57,10 @@ std::string programPath() {
 std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
   std::string command;
   const char* shim = std::getenv("MODHOST_FAILMALLOC");
-  if (check.needsAllocatorShim && shim != nullptr && *shim != 0)
-    command = "MODHOST_FAILMALLOC=" + shellWord(shim) + " ";
-  command += shellWord(programPath()) + " validate";
-  for (const std::string& arg : subjectArgs(options)) command += " " + shellWord(arg);
+  if (check.needsAllocatorShim && shim != nullptr && *shim != 0 && !allocatorShimPath().empty())
+    command = "MODHOST_FAILMALLOC=" + commandWord(shim) + " ";
+  command += commandWord(programPath()) + " validate";
+  for (const std::string& arg : subjectArgs(options)) command += " " + commandWord(arg);
   return command + " --only " + check.id + " --in-process";
 }
 
@@ -219,7 +211,8 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
       });
   clearProgress();
   std::string junitError;
-  bool junitWritten = !options.junitPath || writeJunit(*options.junitPath, report, inputs, junitError);
+  bool junitWritten =
+      !options.junitPath || writeJunit(*options.junitPath, report, inputs, junitError);
   if (options.json) {
     printJson(out, report);
     err << (report.success() ? "SUCCESS" : "FAILURE") << '\n';

@@ -168,6 +168,11 @@ TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
     EXPECT_NE(run.errors.find(c.how), std::string::npos) << c.server << ": " << run.errors;
     EXPECT_NE(run.errors.find("last host call (3 calls made): countPolygons"), std::string::npos)
         << c.server << ": " << run.errors;
+    // The activation is in modhost.exe's own process already.
+    EXPECT_NE(run.errors.find("modhost: crash: rerun under a debugger to see where"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("--in-process"), std::string::npos) << run.errors;
   }
 }
 
