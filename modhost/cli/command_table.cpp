@@ -158,8 +158,11 @@ for UTF-8 text in strings) is written \xNN, so the trace is plain text:
    "panels": [{"title": ..., "x": N, "y": N,
                "width": N, "height": N}],
    "png": FILE,                (with --png only)
-   "view": FILE,               (with --view only)
-   "edits": [{"error": N}],    (one per edit ended)
+)" +
+               std::string(kViews ? R"(   "view": FILE,               (with --view only)
+)"
+                                  : "") +
+               R"(   "edits": [{"error": N}],    (one per edit ended)
    "faults": [...]}            (empty: no fault))"),
   };
   if (!kViews)
