@@ -256,3 +256,22 @@ TEST(StandardStreams, AFullStandardOutputIsAnErrorOfEveryCommand) {
 
 }  // namespace
 }  // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+// A JUnit report says it is UTF-8: a file name in another encoding (Latin-1
+// "é", one byte) is no UTF-8 and goes in as U+FFFD.
+TEST(OutputGuard, AJunitReportIsUtf8WhateverTheFileNames) {
+  const std::string dir = scratchDirectory();
+  const std::string module = dir + "/modul\xE9.so", report = dir + "/report.xml";
+  fs::create_symlink(modulePath(), module);
+  ProcessResult run = runModhost({"validate", module, "--only", "sync-code", "--junit", report});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string xml = readFile(report);
+  EXPECT_NE(xml.find("modul\xEF\xBF\xBD.so"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("modul\xE9"), std::string::npos) << xml;
+}
+
+}  // namespace
+}  // namespace quorlex::test
