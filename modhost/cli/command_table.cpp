@@ -200,7 +200,7 @@ of every server on the object, host-fault sweeps, an allocation-failure sweep
 and leaks. Without OBJECT a built-in cube with surfaces, parts and selection
 sets is used. Each check runs in a child process with a time limit, so that a
 crash or hang is reported with the check's id and a command that reproduces
-it; several run at once (-j), each with a memory limit too, and the report
+it (quoted for a POSIX shell; by the Windows modhost, for cmd.exe); several run at once (-j), each with a memory limit too, and the report
 gives each one's time. The last line is SUCCESS or FAILURE; a run in which
 nothing was checked (every check skipped) is a FAILURE, with the reason. A
 fault sweep (the k-th scan element, select call or allocation failing) tries
@@ -310,7 +310,8 @@ standard output. Errors go to standard error, one line each beginning
   doc.environment = {
       {"MODHOST_FAILMALLOC",
        "the allocator shim that the validator preloads for its allocation checks; by default "
-       "the one installed beside modhost (../lib/quorlex/libmodhost_failmalloc.so)"}};
+       "the one beside modhost or in its ../lib/quorlex/ (libmodhost_failmalloc.so), nowhere "
+       "else"}};
   return doc;
 }
 
