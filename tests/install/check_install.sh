@@ -17,6 +17,19 @@ for file in bin/modhost lib/quorlex/pluginServer.so lib/quorlex/libmodhost_failm
   [[ -f "$prefix/$file" ]] || fail "the install lacks $file"
 done
 
+# Nothing of the machine that built it is in what is installed: neither the
+# source tree nor the build tree (debug information aside, which packages
+# strip).
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+build_tree=$(cd "$build" && pwd)
+for file in bin/modhost lib/quorlex/pluginServer.so lib/quorlex/libmodhost_failmalloc.so; do
+  strip -o "$2/stripped" "$prefix/$file"
+  if grep -aqF -e "$source_tree" -e "$build_tree" "$2/stripped"; then
+    fail "$file holds a path of the build machine: $(strings "$2/stripped" | grep -F -e "$source_tree" -e "$build_tree" | head -3)"
+  fi
+done
+rm -f "$2/stripped"
+
 modhost="$prefix/bin/modhost"
 module="$prefix/lib/quorlex/pluginServer.so"
 "$modhost" --version | grep -qx 'modhost (Quorlex) [0-9.]*' || fail "--version printed no version"
