@@ -33,3 +33,28 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME Quorlex-${PROJECT_VERSION}-win${QUORLEX_WINDOWS_BITS})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)
+
+# modhost's own package beside it, modhost-<version>-win<bits>.zip:
+# modhost.exe, its notes and the licence of the font built into it. Made by
+# the "modhost_package" target of a build with QUORLEX_WIN32_HOST.
+if(TARGET modhost)
+  set(modhost_package modhost-${PROJECT_VERSION}-win${QUORLEX_WINDOWS_BITS})
+  set(modhost_stage ${PROJECT_BINARY_DIR}/modhost-package/${modhost_package})
+  configure_file(${PROJECT_SOURCE_DIR}/docs/modhost-windows.txt
+                 ${PROJECT_BINARY_DIR}/modhost-package/README.txt @ONLY NEWLINE_STYLE CRLF)
+  find_file(QUORLEX_PANEL_FONT_LICENCE copyright PATHS /usr/share/doc/fonts-dejavu-core
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  configure_file(${QUORLEX_PANEL_FONT_LICENCE}
+                 ${PROJECT_BINARY_DIR}/modhost-package/FONT-LICENSE.txt COPYONLY)
+  add_custom_target(modhost_package
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${modhost_stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${modhost_stage}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:modhost> ${modhost_stage}/modhost.exe
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/modhost-package/README.txt
+            ${PROJECT_BINARY_DIR}/modhost-package/FONT-LICENSE.txt ${modhost_stage}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/modhost-package
+            ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/${modhost_package}.zip --format=zip
+            ${modhost_package}
+    DEPENDS modhost
+    COMMENT "Packing ${modhost_package}.zip")
+endif()

@@ -49,8 +49,9 @@ _modhost_complete_kind() {
     file) _modhost_files ;;
     module) _modhost_files .so .p .dll ;;
     object) _modhost_files .lwo ;;
-    server)
-      [[ -n $2 ]] && COMPREPLY=($(compgen -W "$("$modhost" list --names "$2" 2>/dev/null)" -- "$cur")) ;;
+    # Never server names: only the module knows them, and asking it would
+    # run its code (a file just downloaded, say) at a press of Tab.
+    server) ;;
     check)
       COMPREPLY=($(compgen -W "$("$modhost" validate --list 2>/dev/null | awk '{print $2}')" -- "${cur##*,}"))
       [[ $cur == *,* ]] && COMPREPLY=("${COMPREPLY[@]/#/${cur%,*},}") ;;

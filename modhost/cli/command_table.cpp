@@ -1,5 +1,6 @@
 #include "cli/command_table.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "cli/exit_codes.h"
@@ -8,7 +9,15 @@ namespace modhost::cli {
 
 namespace {
 
-const ExitCodeDoc kUsage{kExitUsage, "usage error: the command line is wrong"};
+#ifdef MODHOST_VIEWS
+constexpr bool kViews = true;
+#else
+constexpr bool kViews = false;
+#endif
+
+const ExitCodeDoc kUsage{kExitUsage,
+                         "usage error: the command line is wrong, or a file it names, standard "
+                         "output or standard error cannot be written"};
 
 // What a LIST of --select-points and --select-polygons may hold, after the
 // option's own first line.
@@ -100,7 +109,7 @@ start-up returned.)";
   {"module": ..., "startup": N, "servers": [{"class": ...,
    "name": ..., "userName": ..., "buttonName": ...,
    "selection": ... or null, "tags": [{"code": N, "text": ...}]}]})"),
-      flag("names", "print only the server names, one a line (for scripts and shell completion)"),
+      flag("names", "print only the server names, one a line (for scripts)"),
       flag("in-process",
            "load the module in modhost's own process, for a debugger; by default a child "
            "process loads it, so that a crash or hang of the loader or the module's start-up is "
@@ -194,10 +203,15 @@ for UTF-8 text in strings) is written \xNN, so the trace is plain text:
    "panels": [{"title": ..., "x": N, "y": N,
                "width": N, "height": N}],
    "png": FILE,                (with --png only)
-   "view": FILE,               (with --view only)
-   "edits": [{"error": N}],    (one per edit ended)
+)" +
+               std::string(kViews ? R"(   "view": FILE,               (with --view only)
+)"
+                                  : "") +
+               R"(   "edits": [{"error": N}],    (one per edit ended)
    "faults": [...]}            (empty: no fault))"),
   };
+  if (!kViews)
+    std::erase_if(doc.options, [](const OptionDoc& option) { return option.name == "view"; });
   doc.notes =
       R"(When the server deploys a menu that no --menu-choice answers, modhost asks
 on the terminal; when standard input is not a terminal it stops with an error
@@ -211,11 +225,13 @@ on the terminal; when standard input is not a terminal it stops with an error
        "call are reported; a fault comes before any error writing an output file"},
       {kExitUsage,
        "usage error: the command line is wrong, or an output file may not be written (one of "
-       "the files read, a device, FIFO or directory)"},
+       "the files read, a device, FIFO or directory, another output's file), or standard "
+       "output or error cannot be written"},
       {kExitLoad,
        "the object or the module cannot be loaded (not a module for this host, a damaged "
        "file, a descriptor that is no data record of the right size), the module's loading "
-       "or start-up crashed or hung, or memory ran out (the message says while doing what)"}};
+       "or start-up crashed or hung, a drawn panel's text cannot be drawn (no font), or memory "
+       "ran out (the message says while doing what)"}};
   return doc;
 }
 
@@ -231,7 +247,7 @@ of every server on the object, host-fault sweeps, an allocation-failure sweep
 and leaks. Without OBJECT a built-in cube with surfaces, parts and selection
 sets is used. Each check runs in a child process with a time limit, so that a
 crash or hang is reported with the check's id and a command that reproduces
-it; several run at once (-j), each with a memory limit too, and the report
+it (quoted for a POSIX shell; by the Windows modhost, for cmd.exe); several run at once (-j), each with a memory limit too, and the report
 gives each one's time. The last line is SUCCESS or FAILURE; a run in which
 nothing was checked (every check skipped) is a FAILURE, with the reason. A
 fault sweep (the k-th scan element, select call or allocation failing) tries
@@ -344,8 +360,8 @@ standard output. Errors go to standard error, one line each beginning
       {kExitLoad,
        "the object or the module cannot be loaded (damaged, or not for this host), or memory "
        "ran out (the message says while doing what)"}};
-  doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc(),
-                  viewCommandDoc()};
+  doc.commands = {infoCommandDoc(), listCommandDoc(), runCommandDoc(), validateCommandDoc()};
+  if (kViews) doc.commands.push_back(viewCommandDoc());
   doc.examples = {
       {"modhost info examples/tower.lwo",
        "what the object holds: per layer its points, polygons, surfaces, parts and selection "
@@ -365,20 +381,30 @@ standard output. Errors go to standard error, one line each beginning
       {"modhost validate build/pluginServer.so --level 2",
        "the validator's checks of levels 1 and 2 on a built-in cube"},
   };
+  // A build without views shows no example that draws one.
+  if (!kViews)
+    std::erase_if(doc.examples, [](const auto& example) {
+      return example.first.find("view") != std::string::npos;
+    });
   doc.environment = {
       {"MODHOST_EXE",
        "the Windows modhost.exe that runs a Windows module (a PE file given to list, run or "
        "validate) under Wine; it must be a program of the module's width. By default "
-       "modhost.exe beside modhost or in its win32/ or win64/ folder, then the build-win32/ "
-       "or build-win64/ folder of the source tree modhost was built from."},
+       "modhost.exe beside modhost or in its win32/ or win64/ folder, nowhere else."},
       {"WINEPREFIX", "the Wine prefix that modhost.exe runs in, as for any Wine program"},
       {"MODHOST_FAILMALLOC",
        "the allocator shim that the validator preloads for its allocation checks; by default "
-       "the one installed beside modhost (../lib/quorlex/libmodhost_failmalloc.so)"}};
+       "the one beside modhost or in its ../lib/quorlex/ (libmodhost_failmalloc.so), nowhere "
+       "else"}};
   return doc;
 }
 
 }  // namespace
+
+bool viewsInThisBuild() { return kViews; }
+const char* const kNoViewsMessage =
+    "this build of modhost draws no views, so it has neither `view` nor `run --view` (Cairo, "
+    "which draws them, is not built for Windows); the Linux modhost has both";
 
 OptionDoc flag(const std::string& name, const std::string& help) {
   OptionDoc option;

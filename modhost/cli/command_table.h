@@ -93,6 +93,12 @@ struct ProgramDoc {
 };
 
 const ProgramDoc& programDoc();
+
+// Whether this build draws views (`view`, `run --view`; Cairo), and what
+// modhost says when asked for them where it does not: the command and the
+// option are then absent from the table, the help and the manual.
+bool viewsInThisBuild();
+extern const char* const kNoViewsMessage;
 const CommandDoc* findCommand(const std::string& name);
 // The command's table entry; throws std::logic_error for a name not in it.
 const CommandDoc& commandDoc(const std::string& name);

@@ -5,6 +5,8 @@
 #include "cli/activity.h"
 #include "cli/command_job.h"
 #include "cli/commands.h"
+#include "cli/program_arguments.h"
+#include "cli/standard_streams.h"
 #include "cli/terminal.h"
 #include "process/job.h"
 #include "process/job_child.h"
@@ -37,12 +39,10 @@ int main(int argc, char** argv) {
   modhost::cli::startJobChild();
   modhost::cli::plainLineEndsWhenRedirected();
   modhost::cli::installOutOfMemoryEnding();
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = modhost::cli::programArguments(argc, argv);
   modhost::cli::Streams io{std::cout, std::cerr, std::cin, modhost::cli::standardInputIsTerminal()};
   int code = modhost::cli::runModhost(args, io);
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
+  code = modhost::cli::finishStandardStreams(code);
   modhost::cli::endJobChild(code);
   return base + code;
 }

@@ -68,7 +68,10 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
     if (command == "info") return infoCommand(rest, io);
     if (command == "list") return listCommand(rest, io);
     if (command == "run") return runCommand(rest, io);
-    if (command == "view") return viewCommand(rest, io);
+    if (command == "view") {
+      if (!viewsInThisBuild()) throw usageError(std::string("view: ") + kNoViewsMessage);
+      return viewCommand(rest, io);
+    }
     if (command == "validate") return validate::runValidate(rest, io.out, io.err);
     unknownCommand(command);
   } catch (const CliError& error) {

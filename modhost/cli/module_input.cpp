@@ -7,16 +7,12 @@
 #include "cli/activity.h"
 #include "cli/cli_error.h"
 #include "cli/suggestion.h"
+#include "loader/library_file_check.h"
+#include "output/utf8_path.h"
 
 namespace modhost::cli {
 
 namespace {
-
-#ifdef _WIN32
-constexpr const char* kExampleModulePath = "pluginServer.p";
-#else
-constexpr const char* kExampleModulePath = "build/pluginServer.so";
-#endif
 
 bool hasDirectoryPart(const std::string& path) {
 #ifdef _WIN32
@@ -50,12 +46,7 @@ std::vector<const ServerInfo*> serversNamed(const LoadedModule& module, const st
 
 std::unique_ptr<LoadedModule> loadModule(const std::string& path) {
   Activity loading("loading the module " + path);
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored))
-    throw loadError(path +
-                    ": no such module file; give the path of a Modeler plug-in module "
-                    "such as " +
-                    kExampleModulePath);
+  if (std::optional<std::string> missing = missingModuleFile(path)) throw loadError(*missing);
   std::string error;
   // A bare file name means the file here, not one on the library search path.
   std::string file = hasDirectoryPart(path) ? path : "./" + path;

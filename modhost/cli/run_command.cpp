@@ -93,8 +93,13 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
                << (host.panels().keysLeft() == 1 ? "key" : "keys")
                << " left over: no open panel took them\n";
 
-  if (host.panels().lastDrawnPanel() != nullptr && !kPanelTextAvailable)
-    report.err << "modhost: note: " << kNoPanelTextMessage << '\n';
+  // A panel without its text is no picture of the panel: an error, not a
+  // note (the module's fault, if any, decides the exit code).
+  if (host.panels().lastDrawnPanel() != nullptr && !host.panels().fontError().empty()) {
+    reportFaults();
+    throw CliError(outcome.activation.faulted() ? kExitModuleFault : kExitLoad,
+                   "the panel's text cannot be drawn: " + host.panels().fontError());
+  }
   outcome.after = selectionOf(host.foregroundLayer());
   if (options.png) {
     if (auto error = savePanelImage(host, *options.png, inputFiles(options))) {
@@ -124,6 +129,10 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
 
 int runCommand(const std::vector<std::string>& args, Streams& io) {
   const CommandDoc& doc = commandDoc("run");
+  if (!viewsInThisBuild())
+    for (const std::string& arg : args)
+      if (arg == "--view" || arg.rfind("--view=", 0) == 0)
+        throw usageError(std::string("--view: ") + kNoViewsMessage);
   CommandLine line = parseCommandLine(args, doc);
   if (line.help) {
     io.out << commandHelp(doc);
@@ -134,9 +143,10 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
     return runCommandInJob("run", args, io, {options.timeoutSeconds, true, options.json});
   for (const std::string& notice : line.notices) io.err << "modhost: note: " << notice << '\n';
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
-  if (options.png)
-    if (auto problem = checkOutputPath(*options.png, inputFiles(options)))
-      throw usageError("--png " + *options.png + ": " + *problem);
+  std::vector<OutputRequest> outputs;
+  if (options.png) outputs.push_back({"--png", *options.png});
+  if (options.view) outputs.push_back({"--view", *options.view});
+  if (auto problem = checkOutputs(outputs, inputFiles(options))) throw usageError(*problem);
   std::vector<int> keys;
   if (options.keys) {
     KeyListResult list = parseKeyList(*options.keys);

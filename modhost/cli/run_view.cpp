@@ -23,7 +23,6 @@ std::string selectionText(const char* when, const SelectionIndices& selection) {
 
 RunView::RunView(const Layer& layer, std::string path, std::vector<std::string> inputs)
     : drawing_(openViewDrawing("--view")), path_(std::move(path)), inputs_(std::move(inputs)) {
-  checkViewPath(path_, "--view", inputs_);
   before_ =
       drawing_->fourViews(view::LayerSource(layer), view::kPairSideWidth, view::kPairSideHeight);
 }

@@ -16,7 +16,8 @@ class RunView {
  public:
   // Draws the "before" side of `layer` at once; a usage error for --view
   // when this build cannot draw views.
-  // `inputs` are the files the run reads, which the picture may not replace.
+  // `inputs` are the files the run reads, which the picture may not replace;
+  // the run checks `path` against them before any work (output_file.h).
   RunView(const Layer& layer, std::string path, std::vector<std::string> inputs);
   // Draws the "after" side and writes the pair.
   void finish(const Layer& layer, const RunOutcome& outcome) const;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #else
 #include <unistd.h>
 #endif
@@ -27,6 +28,11 @@ bool standardInputIsTerminal() {
 
 void plainLineEndsWhenRedirected() {
 #ifdef _WIN32
+  // modhost writes UTF-8 (file names among it); a console shows it so, and
+  // gets its own code page back at the end.
+  static const UINT consoleCodePage = GetConsoleOutputCP();
+  if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+    std::atexit([] { SetConsoleOutputCP(consoleCodePage); });
   DWORD mode = 0;
   if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) == 0)
     _setmode(_fileno(stdout), _O_BINARY);

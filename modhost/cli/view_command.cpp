@@ -10,6 +10,7 @@
 #include "cli/layer_choice.h"
 #include "cli/object_input.h"
 #include "cli/view_output.h"
+#include "output/output_file.h"
 
 namespace modhost::cli {
 
@@ -28,7 +29,7 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   std::optional<int> layerNumber = layerOption(line);
   std::unique_ptr<view::ViewDrawing> drawing = openViewDrawing("--png");
   std::optional<std::string> objectPath = line.positionals[0];
-  checkViewPath(*png, "--png", {*objectPath});
+  if (auto problem = checkOutputs({{"--png", *png}}, {*objectPath})) throw usageError(*problem);
 
   Object object = loadObjectFile(*objectPath, io.err);
   Layer& layer = object.layers[chooseLayer(object, objectPath, layerNumber)];

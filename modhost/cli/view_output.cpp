@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "cli/cli_error.h"
-#include "output/output_file.h"
 #include "panel/png_file.h"
 
 namespace modhost::cli {
@@ -35,13 +34,6 @@ ViewSize parseViewSize(const std::string& text) {
   side(0, cross, &size.width);
   side(cross + 1, text.size(), &size.height);
   return size;
-}
-
-void checkViewPath(const std::string& path, const std::string& option,
-                   const std::vector<std::string>& inputs) {
-  if (path.empty()) throw usageError(option + " needs a file name");
-  if (auto problem = checkOutputPath(path, inputs))
-    throw usageError(option + " " + path + ": " + *problem);
 }
 
 void writeViewPng(const Framebuffer& image, const std::string& path, const std::string& option,

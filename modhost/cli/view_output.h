@@ -22,14 +22,8 @@ struct ViewSize {
 // "WxH", each side within view::kMinViewSide to view::kMaxViewSide.
 ViewSize parseViewSize(const std::string& text);
 
-// A usage error for `option` unless `path` can take a picture: it must not
-// be one of `inputs` (the files the command reads) nor an existing file that
-// is not a regular file, and its directory must exist.
-void checkViewPath(const std::string& path, const std::string& option,
-                   const std::vector<std::string>& inputs);
-
-// Checks `path` again and writes `image` to it; a usage error for `option`
-// when it cannot.
+// Writes `image` to `path` through the output guard, which checks it again
+// (output/output_file.h); a usage error for `option` when it cannot.
 void writeViewPng(const Framebuffer& image, const std::string& path, const std::string& option,
                   const std::vector<std::string>& inputs);
 

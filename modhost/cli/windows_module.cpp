@@ -81,10 +81,9 @@ fs::path findWindowsHost(int bits) {
         "; the module needs the " + widthName(bits) + " modhost.exe");
   }
   const fs::path here = thisProgram().parent_path();
+  // Only beside this program (the build tree has them in win32/ and win64/):
+  // nothing of the machine that built it.
   std::vector<fs::path> candidates{here / "modhost.exe", here / folder / "modhost.exe"};
-#ifdef QUORLEX_SOURCE_TREE
-  candidates.push_back(fs::path(QUORLEX_SOURCE_TREE) / ("build-" + folder) / "modhost.exe");
-#endif
   if (std::optional<fs::path> found = firstProgram(candidates, bits)) return *found;
   std::string looked;
   for (const fs::path& candidate : candidates) looked += "\n  " + candidate.string();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "loader/library_formats.h"
+#include "output/utf8_path.h"
 
 namespace modhost {
 
@@ -28,7 +29,7 @@ namespace {
 class FileOnDisk : public LibraryFileBytes {
  public:
   FileOnDisk(const std::string& path, std::uint64_t size)
-      : stream_(path, std::ios::binary), size_(size) {}
+      : stream_(pathFromUtf8(path), std::ios::binary), size_(size) {}
   bool isOpen() const { return bool(stream_); }
   std::uint64_t size() const override { return size_; }
   bool read(std::uint64_t offset, void* out, std::size_t count) const override {
@@ -88,11 +89,23 @@ std::optional<std::string> checkLibraryBytes(const LibraryFileBytes& file,
 
 std::optional<std::string> checkLibraryFile(const std::string& path, const LibraryKind& kind) {
   std::error_code code;
-  const std::uintmax_t size = std::filesystem::file_size(path, code);
+  const std::uintmax_t size = std::filesystem::file_size(pathFromUtf8(path), code);
   if (code) return "cannot read the file: " + code.message();
   FileOnDisk file(path, size);
   if (!file.isOpen()) return std::string("cannot open the file: ") + std::strerror(errno);
   return checkLibraryBytes(file, kind);
+}
+
+std::optional<std::string> missingModuleFile(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(pathFromUtf8(path), ignored)) return std::nullopt;
+#ifdef _WIN32
+  const char* example = "pluginServer.p";
+#else
+  const char* example = "build/pluginServer.so";
+#endif
+  return path + ": no such module file; give the path of a Modeler plug-in module such as " +
+         example;
 }
 
 }  // namespace modhost

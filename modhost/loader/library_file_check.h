@@ -33,6 +33,10 @@ class LibraryFileBytes {
 // What is wrong with the file for a host that loads `kind`, or nothing.
 std::optional<std::string> checkLibraryBytes(const LibraryFileBytes& file, const LibraryKind& kind);
 
+// "PATH: no such module file; give the path of ..." when no regular file
+// is at the path (a UTF-8 name), else nothing.
+std::optional<std::string> missingModuleFile(const std::string& path);
+
 // The same for a file on disk; also an error when it cannot be read.
 std::optional<std::string> checkLibraryFile(const std::string& path,
                                             const LibraryKind& kind = LibraryKind::host());

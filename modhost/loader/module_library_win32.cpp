@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "loader/module_library.h"
+#include "output/utf8_path.h"
 
 namespace modhost {
 
@@ -10,11 +11,12 @@ namespace {
 // The system's text for the last error, without its trailing line break.
 std::string lastErrorText() {
   const DWORD code = GetLastError();
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(
+  wchar_t* text = nullptr;
+  // Wide, and so UTF-8 like every other message, in any language of Windows.
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length > 0 ? std::string(text, length) : std::string();
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length > 0 ? utf8FromPath(std::wstring(text, length)) : std::string();
   if (text != nullptr) LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                               message.back() == ' ' || message.back() == '.'))
@@ -43,7 +45,7 @@ bool ModuleLibrary::open(const std::string& path) {
   close();
   // A file that is no module must give an error, not a dialog box.
   const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryA(path.c_str());
+  HMODULE module = LoadLibraryW(pathFromUtf8(path).c_str());
   if (module == nullptr) error_ = lastErrorText();
   SetErrorMode(previousMode);
   if (module == nullptr) return false;

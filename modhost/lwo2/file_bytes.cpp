@@ -13,6 +13,8 @@
 #define MODHOST_MAP_FILES 1
 #endif
 
+#include "output/utf8_path.h"
+
 namespace modhost::lwo2 {
 
 namespace {
@@ -64,7 +66,7 @@ std::optional<FileBytes> FileBytes::open(const std::string& path, std::string& e
   if (file.mapped_ || file.size_ == 0) return file;
     // Not mappable (a special file system, say): read it like any other.
 #endif
-  std::ifstream stream(path, std::ios::binary | std::ios::ate);
+  std::ifstream stream(pathFromUtf8(path), std::ios::binary | std::ios::ate);
   if (!stream) {
     error = std::string("cannot open the file: ") + std::strerror(errno);
     return std::nullopt;

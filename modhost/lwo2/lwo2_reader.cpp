@@ -13,6 +13,7 @@
 #include "lwo2/form_header.h"
 #include "lwo2/printable.h"
 #include "lwo2/reader_state.h"
+#include "output/utf8_path.h"
 
 namespace modhost::lwo2 {
 namespace {
@@ -138,7 +139,7 @@ ReadResult readChunks(std::span<const std::uint8_t> bytes, const ReadLimits& lim
 std::optional<FormHeader> refusedByHeader(const std::string& path, std::uintmax_t size) {
   std::uint8_t head[kFormHeaderSize];
   const std::size_t headSize = size < kFormHeaderSize ? std::size_t(size) : kFormHeaderSize;
-  std::ifstream stream(path, std::ios::binary);
+  std::ifstream stream(pathFromUtf8(path), std::ios::binary);
   stream.read(reinterpret_cast<char*>(head), std::streamsize(headSize));
   if (!stream || std::size_t(stream.gcount()) != headSize) return std::nullopt;  // left to open
   FormHeader header = readFormHeader(std::span<const std::uint8_t>(head, headSize));
@@ -155,11 +156,11 @@ ReadResult readObjectBytes(std::span<const std::uint8_t> bytes, const ReadLimits
 ReadResult readObjectFile(const std::string& path, const ReadLimits& limits) {
   ReadResult result;
   std::error_code code;
-  std::filesystem::file_status status = std::filesystem::status(path, code);
+  std::filesystem::file_status status = std::filesystem::status(pathFromUtf8(path), code);
   if (code) return failed(std::move(result), "", 0, "cannot open the file: " + code.message());
   if (!std::filesystem::is_regular_file(status))
     return failed(std::move(result), "", 0, "not a regular file");
-  std::uintmax_t size = std::filesystem::file_size(path, code);
+  std::uintmax_t size = std::filesystem::file_size(pathFromUtf8(path), code);
   if (code) return failed(std::move(result), "", 0, "cannot read the file size: " + code.message());
   if (size > kLargestForm)
     return failed(std::move(result), "", 0,

@@ -1,7 +1,14 @@
-// Files that modhost writes (a panel's PNG, a report): never onto a file it
-// reads, never into a device or other non-regular file, and always through
-// a temporary next to the target that is renamed into place, so a failed
-// write leaves the old file as it was and removes only its own temporary.
+// Files that modhost writes (a panel's PNG, a view, a report): never onto a
+// file it reads, never into a device or other non-regular file, never two
+// outputs of one command onto one file, and always through a temporary that
+// it creates itself next to the target and renames onto it, so that a
+// failed write leaves the old file as it was and removes only its own
+// temporary. Every check is made before the command does any work, and
+// made again just before the rename.
+//
+// A symbolic link given as the output is written through, dangling or not:
+// the file it names (after every link in a chain) is replaced or created,
+// and the link stays.
 #pragma once
 
 #include <cstdio>
@@ -14,13 +21,20 @@ namespace modhost {
 // The name that means standard output, where a command accepts a stream.
 inline constexpr const char* kStandardOutputName = "-";
 
-// Why `path` may not be written, or nothing when it may: it is one of
-// `inputs` (the same file, by device and inode, whatever the names), an
-// existing file that is not a regular file, or in a directory that does not
-// exist. "-" passes when `allowStandardOutput`.
-std::optional<std::string> checkOutputPath(const std::string& path,
-                                           const std::vector<std::string>& inputs,
-                                           bool allowStandardOutput = false);
+// One file a command will write: the option that names it, for messages.
+struct OutputRequest {
+  std::string option;  // such as "--png"
+  std::string path;
+  bool standardOutputAllowed = false;  // "-" is standard output
+};
+
+// Why the outputs may not be written, as "OPTION PATH: reason", or nothing
+// when every one may: one is one of `inputs` (the same file, by device and
+// inode, whatever the names), an existing file that is not a regular file,
+// in a directory that does not exist or where no file can be created, or
+// the same file as another output.
+std::optional<std::string> checkOutputs(const std::vector<OutputRequest>& outputs,
+                                        const std::vector<std::string>& inputs);
 
 class OutputFile {
  public:
@@ -29,13 +43,14 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the temporary in the target's directory (or takes standard
-  // output for "-"); false with the reason in `error`.
+  // Creates the temporary (a new file, exclusively, under a fresh name) in
+  // the target's directory, or takes standard output for "-"; false with the
+  // reason in `error`.
   bool open(const std::string& path, const std::vector<std::string>& inputs, std::string* error);
   std::FILE* stream() const { return stream_; }
-  // Flushes and closes the temporary and renames it onto the target, after
-  // checking the target again; on failure the temporary is removed and the
-  // target left as it was.
+  // Flushes and closes the temporary and renames it onto the target,
+  // replacing any file there, after checking the target again; on failure
+  // the temporary is removed and the target left as it was.
   bool commit(std::string* error);
 
  private:

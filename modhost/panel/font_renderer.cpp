@@ -4,9 +4,14 @@
 #include FT_FREETYPE_H
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace modhost {
+
+// panel_font.cpp, made by the build from DejaVuSans.ttf (cmake/EmbedFile.cmake).
+extern const unsigned char kPanelFont[];
+extern const std::size_t kPanelFont_SIZE;
 
 namespace {
 
@@ -78,13 +83,17 @@ std::unique_ptr<FontRenderer> FontRenderer::open(const std::string& path, int pi
     *error = "FreeType cannot be initialised";
     return nullptr;
   }
-  if (FT_New_Face(library->library, path.c_str(), 0, &library->face) != 0) {
-    *error = "cannot load the font " + path;
+  const std::string name = path.empty() ? "DejaVu Sans (built into modhost)" : path;
+  FT_Error failed = path.empty() ? FT_New_Memory_Face(library->library, kPanelFont,
+                                                      FT_Long(kPanelFont_SIZE), 0, &library->face)
+                                 : FT_New_Face(library->library, path.c_str(), 0, &library->face);
+  if (failed != 0) {
+    *error = "cannot load the font " + name;
     return nullptr;
   }
   if (pixelSize <= 0 ||
       FT_Set_Pixel_Sizes(library->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
-    *error = "cannot set the font " + path + " to " + std::to_string(pixelSize) + " pixels";
+    *error = "cannot set the font " + name + " to " + std::to_string(pixelSize) + " pixels";
     return nullptr;
   }
   const FT_Size_Metrics& metrics = library->face->size->metrics;

@@ -9,13 +9,15 @@
 
 namespace modhost {
 
-inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font that modhost carries in itself (DejaVu Sans), as a font path.
+inline constexpr const char* kEmbeddedFontPath = "";
+inline constexpr const char* kDefaultFontPath = kEmbeddedFontPath;
 inline constexpr int kDefaultFontPixelSize = 13;
 
 class FontRenderer {
  public:
-  // The font at `path` set to `pixelSize`, or null with the reason in
-  // `error`.
+  // The font at `path` (kEmbeddedFontPath: the one in the program) set to
+  // `pixelSize`, or null with the reason in `error`.
   static std::unique_ptr<FontRenderer> open(const std::string& path, int pixelSize,
                                             std::string* error);
   ~FontRenderer();

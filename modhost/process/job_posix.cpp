@@ -299,8 +299,8 @@ JobEnd runJob(const JobRequest& request) {
   // In 64 bits whatever the word size: 4096 MB and more must not wrap at
   // 4-byte words; a limit past what the type holds is no limit.
   rlimit64 memory{};
-  const std::uint64_t bytes = request.memoryMb > (UINT64_MAX >> 20) ? UINT64_MAX
-                                                                     : request.memoryMb << 20;
+  const std::uint64_t bytes =
+      request.memoryMb > (UINT64_MAX >> 20) ? UINT64_MAX : request.memoryMb << 20;
   memory.rlim_cur = memory.rlim_max =
       bytes >= std::uint64_t(RLIM64_INFINITY) ? RLIM64_INFINITY : rlim64_t(bytes);
   const bool root = geteuid() == 0;

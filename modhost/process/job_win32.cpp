@@ -7,15 +7,17 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "output/utf8_path.h"
+#include "process/exception_names.h"
 #include "process/job.h"
 
 namespace modhost::process {
@@ -104,28 +106,30 @@ LONG WINAPI endOnException(EXCEPTION_POINTERS* exception) {
 constexpr DWORD kAbortCode = 0xC0000409;
 void endOnAbort(int) { TerminateProcess(GetCurrentProcess(), kAbortCode); }
 
-// The environment block of the child: this one's, changed as asked.
-std::string environmentBlock(const JobRequest& request, const std::string& job) {
-  auto nameOf = [](const std::string& entry) {
-    std::string name = entry.substr(0, entry.find('=', 1));
-    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+// The environment block of the child: this one's, changed as asked. Wide,
+// so that no letter of a value is lost to the ANSI code page.
+std::wstring environmentBlock(const JobRequest& request, const std::string& job) {
+  auto nameOf = [](const std::wstring& entry) {
+    std::wstring name = entry.substr(0, entry.find(L'=', 1));
+    for (wchar_t& c : name) c = wchar_t(std::towupper(c));
     return name;
   };
-  std::vector<std::string> changes = request.environment;
-  if (!job.empty()) changes.push_back("MODHOST_JOB=" + job);
-  std::string block;
-  if (char* strings = GetEnvironmentStringsA()) {
-    for (const char* entry = strings; *entry != 0; entry += std::strlen(entry) + 1) {
-      bool replaced = nameOf(entry) == "MODHOST_JOB";
-      for (const std::string& change : changes)
+  std::vector<std::wstring> changes;
+  for (const std::string& change : request.environment) changes.push_back(wideFromUtf8(change));
+  if (!job.empty()) changes.push_back(wideFromUtf8("MODHOST_JOB=" + job));
+  std::wstring block;
+  if (wchar_t* strings = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = strings; *entry != 0; entry += std::wcslen(entry) + 1) {
+      bool replaced = nameOf(entry) == L"MODHOST_JOB";
+      for (const std::wstring& change : changes)
         replaced = replaced || nameOf(change) == nameOf(entry);
-      if (!replaced) block.append(entry).push_back('\0');
+      if (!replaced) block.append(entry).push_back(L'\0');
     }
-    FreeEnvironmentStringsA(strings);
+    FreeEnvironmentStringsW(strings);
   }
-  for (const std::string& change : changes)
-    if (change.find('=', 1) != std::string::npos) block.append(change).push_back('\0');
-  block.push_back('\0');
+  for (const std::wstring& change : changes)
+    if (change.find(L'=', 1) != std::wstring::npos) block.append(change).push_back(L'\0');
+  block.push_back(L'\0');
   return block;
 }
 
@@ -135,8 +139,9 @@ JobEnd runJob(const JobRequest& request) {
   JobEnd end;
   Handles h;
   const std::string program = request.program.empty() ? thisProgramPath() : request.program;
-  std::string commandLine = quoted(program);
-  for (const std::string& arg : request.args) commandLine += " " + quoted(arg);
+  // (quoted) in parentheses: not std::quoted, which <filesystem> brings by ADL.
+  std::string commandLine = (quoted)(program);
+  for (const std::string& arg : request.args) commandLine += " " + (quoted)(arg);
 
   h.job = CreateJobObjectA(nullptr, nullptr);
   if (h.job == nullptr) {
@@ -185,9 +190,11 @@ JobEnd runJob(const JobRequest& request) {
   if (!request.inheritInput)
     h.input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                           OPEN_EXISTING, 0, nullptr);
-  std::string environment = environmentBlock(request, job);
+  std::wstring environment = environmentBlock(request, job);
+  const std::wstring wideProgram = wideFromUtf8(program);
+  std::wstring wideLine = wideFromUtf8(commandLine);
 
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = request.inheritInput ? GetStdHandle(STD_INPUT_HANDLE) : h.input;
@@ -198,9 +205,9 @@ JobEnd runJob(const JobRequest& request) {
   DWORD error = 0;
   for (int attempt = 0; attempt < kCreateTries && !started; ++attempt) {
     if (attempt > 0) Sleep(50);
-    started =
-        CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_SUSPENDED, environment.data(), nullptr, &startup, &process) != 0;
+    started = CreateProcessW(wideProgram.c_str(), wideLine.data(), nullptr, nullptr, TRUE,
+                             CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                             nullptr, &startup, &process) != 0;
     if (!started) error = GetLastError();
   }
   if (!started) {
@@ -264,23 +271,14 @@ JobEnd runJob(const JobRequest& request) {
 void endAllJobs() {}  // the job objects end them as modhost goes
 
 std::string signalName(int code) {
-  const auto exception = static_cast<DWORD>(code);
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(exception));
-  const char* what = exception == EXCEPTION_ACCESS_VIOLATION      ? "access violation"
-                     : exception == EXCEPTION_STACK_OVERFLOW      ? "stack overflow"
-                     : exception == EXCEPTION_INT_DIVIDE_BY_ZERO  ? "integer division by zero"
-                     : exception == EXCEPTION_ILLEGAL_INSTRUCTION ? "illegal instruction"
-                     : exception == STATUS_NO_MEMORY              ? "out of memory"
-                     : exception == kAbortCode                    ? "abort() or a fast fail"
-                                                                  : "exception";
-  return std::string("Windows exception ") + hex + " (" + what + ")";
+  return "Windows exception " + windowsExceptionName(static_cast<std::uint32_t>(code));
 }
 
 std::string thisProgramPath() {
-  char path[MAX_PATH * 4];
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  return length > 0 && length < sizeof path ? std::string(path, length) : "modhost.exe";
+  wchar_t path[MAX_PATH * 4];
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+  return length > 0 && length < MAX_PATH * 4 ? utf8FromPath(std::wstring(path, length))
+                                             : "modhost.exe";
 }
 
 bool outputIsTerminal() {

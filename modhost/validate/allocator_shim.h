@@ -28,9 +28,16 @@ class AllocatorShim {
 };
 
 // The shim's file for child processes: $MODHOST_FAILMALLOC, else the one
-// installed beside this program (../lib/quorlex/), else the one built with
-// it; "" when this build has none (sanitizer builds).
+// beside this program or in its ../lib/quorlex/ (never a path of the
+// machine that built it); "" when there is none (sanitizer builds).
 std::string allocatorShimPath();
+
+// When the shim is not in this process but allocatorShimPath() names one,
+// starts this program again in this process's place, with the same
+// arguments and the shim preloaded (whatever blanks its path has); returns
+// when there is nothing to do or it cannot. So `--in-process` needs no
+// LD_PRELOAD on its command line.
+void restartWithAllocatorShim();
 
 // Counts, or fails, the allocations that one module makes while it lives.
 class ArmedShim {

@@ -21,5 +21,6 @@ const AllocatorShim* AllocatorShim::find(std::string&) {
 
 // Nothing to preload: the hooks are part of this program.
 std::string allocatorShimPath() { return ""; }
+void restartWithAllocatorShim() {}
 
 }  // namespace modhost::validate

@@ -11,7 +11,9 @@
 
 #include "cli/exit_codes.h"
 #include "cli/help_text.h"
+#include "loader/library_file_check.h"
 #include "lwo2/lwo2_reader.h"
+#include "output/output_file.h"
 #include "process/channel.h"
 #include "process/job.h"
 #include "validate/allocator_shim.h"
@@ -21,21 +23,13 @@
 #include "validate/check_shares.h"
 #include "validate/checks.h"
 #include "validate/child_process.h"
+#include "validate/command_words.h"
 #include "validate/validate_options.h"
 #include "validate/validate_report.h"
 
 namespace modhost::validate {
 
 namespace {
-
-std::string shellWord(const std::string& word) {
-  if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                              "0123456789_-./=,:+@%") == std::string::npos)
-    return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // The arguments that name what is validated, for the child and for the
 // reproducing command.
@@ -61,29 +55,25 @@ std::string programPath() {
   return process::thisProgramPath();
 }
 
+// With --in-process modhost preloads the allocator shim itself
+// (restartWithAllocatorShim), so the command names it only when the user
+// did, in MODHOST_FAILMALLOC.
 std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
   std::string command;
-  std::string shim = allocatorShimPath();
-  if (check.needsAllocatorShim && !shim.empty()) command = "LD_PRELOAD=" + shellWord(shim) + " ";
-  command += shellWord(programPath()) + " validate";
-  for (const std::string& arg : subjectArgs(options)) command += " " + shellWord(arg);
+  const char* shim = std::getenv("MODHOST_FAILMALLOC");
+  if (check.needsAllocatorShim && shim != nullptr && *shim != 0 && !allocatorShimPath().empty())
+    command = "MODHOST_FAILMALLOC=" + commandWord(shim) + " ";
+  command += commandWord(programPath()) + " validate";
+  for (const std::string& arg : subjectArgs(options)) command += " " + commandWord(arg);
   return command + " --only " + check.id + " --in-process";
 }
 
 // A module file that cannot be opened is a mistyped path, not a module to
 // check: one line, as list and run say it.
 bool moduleFileOpens(const std::string& path, std::ostream& err) {
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(path, ignored) && std::ifstream(path, std::ios::binary))
-    return true;
-  err << "modhost: " << path
-      << ": no such module file; give the path of a Modeler plug-in module such as "
-#ifdef _WIN32
-         "pluginServer.p\n";
-#else
-         "build/pluginServer.so\n";
-#endif
-  return false;
+  std::optional<std::string> missing = missingModuleFile(path);
+  if (missing) err << "modhost: " << *missing << '\n';
+  return !missing;
 }
 
 bool loadObject(const ValidateOptions& options, Object& object, std::ostream& err) {
@@ -237,6 +227,14 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
            "of its own; to run one check, give --only ID (with --in-process for a debugger)\n";
     return kExitUsage;
   }
+  std::vector<std::string> inputs{options.modulePath};
+  if (options.objectPath) inputs.push_back(*options.objectPath);
+  if (options.junitPath)
+    if (auto problem = checkOutputs({{"--junit", *options.junitPath}}, inputs)) {
+      err << "modhost validate: " << *problem << '\n';
+      return kExitUsage;
+    }
+  if (options.inProcess && !options.childCheck) restartWithAllocatorShim();
   if (!moduleFileOpens(options.modulePath, err)) return kExitLoad;
   Object object;
   if (!loadObject(options, object, err)) return kExitLoad;
@@ -276,7 +274,8 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
       });
   clearProgress();
   std::string junitError;
-  bool junitWritten = !options.junitPath || writeJunit(*options.junitPath, report, junitError);
+  bool junitWritten =
+      !options.junitPath || writeJunit(*options.junitPath, report, inputs, junitError);
   if (options.json) {
     printJson(out, report);
     err << (report.success() ? "SUCCESS" : "FAILURE") << '\n';

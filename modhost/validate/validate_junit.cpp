@@ -2,19 +2,49 @@
 // failure for a failed check, an error for a crash or a time-out, each with
 // its message and the command that reproduces it.
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
+#include "output/output_file.h"
 #include "validate/validate_report.h"
 
 namespace modhost::validate {
 
 namespace {
 
+// The length of the well-formed UTF-8 sequence at `at`, or 0.
+std::size_t utf8Length(const std::string& text, std::size_t at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  std::size_t length = lead < 0x80                    ? 1
+                       : lead >= 0xC2 && lead <= 0xDF ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  // No overlong form, no surrogate, nothing past U+10FFFF.
+  unsigned char second = byte(at + 1);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+    return 0;
+  return length;
+}
+
+// The text escaped for XML; a byte that is no part of UTF-8 (a file name in
+// another encoding) becomes U+FFFD, since the file is declared UTF-8.
 std::string xml(const std::string& text) {
   std::string out;
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char c = text[i];
     auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) {
+      std::size_t length = utf8Length(text, i);
+      out += length == 0 ? std::string("\xEF\xBF\xBD") : text.substr(i, length);
+      i += length == 0 ? 1 : length;
+      continue;
+    }
+    ++i;
     switch (c) {
       case '&':
         out += "&amp;";
@@ -44,7 +74,8 @@ std::string seconds(double value) {
 
 }  // namespace
 
-bool writeJunit(const std::string& path, const ValidationReport& report, std::string& error) {
+bool writeJunit(const std::string& path, const ValidationReport& report,
+                const std::vector<std::string>& inputs, std::string& error) {
   double total = 0;
   for (const CheckResult& result : report.results) total += result.seconds;
   std::ostringstream out;
@@ -81,21 +112,13 @@ bool writeJunit(const std::string& path, const ValidationReport& report, std::st
   }
   out << "  </testsuite>\n</testsuites>\n";
 
-  // Through a temporary beside it, so that a failed write leaves the old file.
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << out.str();
-    file.close();
-    if (!file) {
-      std::remove(temporary.c_str());
-      error = path + ": cannot write the JUnit report there";
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    error = path + ": cannot write the JUnit report there";
+  // Through the output guard, so that a failed write leaves the old file.
+  OutputFile file;
+  const std::string text = out.str();
+  if (!file.open(path, inputs, &error) ||
+      std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size() ||
+      !file.commit(&error)) {
+    error = "--junit " + path + ": cannot write the JUnit report there: " + error;
     return false;
   }
   return true;

@@ -41,9 +41,11 @@ void printSummary(std::ostream& out, const ValidationReport& report);
 void printJson(std::ostream& out, const ValidationReport& report);
 // The checks up to `level`, as lines or as a JSON array.
 void printCheckList(std::ostream& out, int level, bool json);
-// A JUnit XML report: one testcase a check. False with `error` set when the
-// file cannot be written.
-bool writeJunit(const std::string& path, const ValidationReport& report, std::string& error);
+// A JUnit XML report: one testcase a check, written through the output
+// guard (never onto one of `inputs`). False with `error` set when the file
+// cannot be written.
+bool writeJunit(const std::string& path, const ValidationReport& report,
+                const std::vector<std::string>& inputs, std::string& error);
 // "12.3 s", "0.04 s".
 std::string secondsText(double seconds);
 

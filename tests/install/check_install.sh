@@ -2,8 +2,8 @@
 # Installs the build into a fresh prefix (with a blank in its path) and uses
 # it as a user would: the installed modhost finds the installed module's
 # servers and its allocator shim beside it, the manual page renders without
-# warnings, and the bash completion completes commands, options and the
-# module's server names.
+# warnings, and the bash completion completes commands, options and files
+# and never runs the module to complete a server name.
 # Usage: check_install.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 build=$1
@@ -26,20 +26,36 @@ grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no MIT 
 licence_words() { tr -s ' \n.' '\n' | grep -v '^$'; }
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 diff <(sed -n '/^Permission is hereby/,$p' "$source_dir/LICENSE" | licence_words) \
-  <(sed -n '/^ Permission is hereby/,$p' "$copyright" | licence_words) >/dev/null ||
+  <(awk '/^ Permission is hereby/ { on = 1 } on && /^$/ { exit } on' "$copyright" | licence_words) >/dev/null ||
   fail "the licence in the copyright file is not the text of LICENSE"
+
+# Nothing of the machine that built it is in what is installed: neither the
+# source tree nor the build tree (debug information aside, which packages
+# strip).
+source_tree=$source_dir
+build_tree=$(cd "$build" && pwd)
+for file in bin/modhost lib/quorlex/pluginServer.so lib/quorlex/libmodhost_failmalloc.so; do
+  strip -o "$2/stripped" "$prefix/$file"
+  if grep -aqF -e "$source_tree" -e "$build_tree" "$2/stripped"; then
+    fail "$file holds a path of the build machine: $(strings "$2/stripped" | grep -F -e "$source_tree" -e "$build_tree" | head -3)"
+  fi
+done
+rm -f "$2/stripped"
 
 modhost="$prefix/bin/modhost"
 module="$prefix/lib/quorlex/pluginServer.so"
 "$modhost" --version | grep -qx 'modhost (Quorlex) [0-9.]*' || fail "--version printed no version"
 [[ $("$modhost" list "$module" --names | wc -l) -eq 8 ]] || fail "the installed module has not 8 servers"
 
-# The shim the validator preloads is the installed one, found from bin/.
+# The shim the validator preloads is the installed one, found from bin/;
+# the reproduce line, run as it is printed, preloads it too.
 report=$("$modhost" validate "$module" --only allocation-sweep --json 2>/dev/null)
 grep -q '"status": "passed"' <<<"$report" || fail "allocation-sweep did not pass: $report"
-grep -qF "LD_PRELOAD=$(printf '%q' "$prefix/lib/quorlex/libmodhost_failmalloc.so")" <<<"$report" ||
-  grep -qF "LD_PRELOAD='$prefix/lib/quorlex/libmodhost_failmalloc.so'" <<<"$report" ||
-  fail "the validator did not preload the installed shim: $report"
+grep -qF '"reproduce": "'"'$modhost'"' validate' <<<"$report" ||
+  fail "the reproduce line does not name the installed modhost: $report"
+reproduce=$(sed -n 's/.*"reproduce": "\([^"]*\)".*/\1/p' <<<"$report")
+rerun=$(eval "$reproduce") || fail "the reproduce line failed: $reproduce"
+grep -q '^  passed *allocation-sweep' <<<"$rerun" || fail "the reproduce line checked nothing: $rerun"
 
 # groff's warnings, as `man` would show them.
 warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$prefix/share/man/man1/modhost.1" 2>&1)
@@ -64,9 +80,14 @@ expect_completion() { # EXPECTED LINE...
 expect_completion "validate view" "$modhost" v
 expect_completion "--select-points --select-polygons" "$modhost" run "$module" X --sel
 expect_completion "--server-version" "$modhost" run --serv
-expect_completion "KZ-R_SelectWithPart KZ-R_SelectWithSelectionSet KZ-R_SelectWithSurface" \
-  "$modhost" run "$module" KZ-R_SelectWith
-expect_completion "KZ-R_AboutQuorlex" "$modhost" run --layer 2 "$module" KZ-R_A
+# Server names are never completed: that would run the module's code. A
+# stand-in for modhost that leaves a mark shows that nothing was run.
+expect_completion "" "$modhost" run "$module" KZ-R_SelectWith
+spy="$2/modhost-spy"
+printf '#!/bin/sh\ntouch "%s.ran"\n' "$spy" >"$spy" && chmod +x "$spy" && rm -f "$spy.ran"
+expect_completion "" "$spy" run "$module" K
+expect_completion "" "$spy" list "$module" --names ""
+[[ ! -e "$spy.ran" ]] || fail "completing a server name ran modhost on the module"
 expect_completion "$module" "$modhost" list "$prefix/lib/quorlex/plug"
 expect_completion "allocation-sweep" "$modhost" validate "$module" --only alloc
 expect_completion "" "$modhost" run "$module" --layer ""

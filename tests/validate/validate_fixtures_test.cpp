@@ -126,6 +126,18 @@ TEST_P(FixtureModule, ExactlyItsCheckFails) {
     EXPECT_NE(run.output.find("while running Fixture_SelectAll on the object as given"),
               std::string::npos)
         << run.output;
+    // A write through null is named as its platform names it (AddressSanitizer
+    // takes the signal itself).
+#if defined(QUORLEX_WINDOWS_BITS)
+    const char* how = "process was ended by Windows exception 0xC0000005 (access violation)";
+#elif !defined(__SANITIZE_ADDRESS__)
+    const char* how = "process was killed by signal 11 (Segmentation fault)";
+#else
+    const char* how = "";
+#endif
+    if (std::string(c.fixture) == "null_local_crash") {
+      EXPECT_NE(run.output.find(how), std::string::npos) << run.output;
+    }
   }
   if (fails) {
     // The report names the command that runs the check alone.

@@ -67,12 +67,24 @@ WinePrefix::~WinePrefix() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+void WinePrefix::unmapLinuxRoot() const {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(fs::path(path_) / "dosdevices", error)) {
+    std::error_code ignored;
+    if (fs::is_symlink(entry.symlink_status(ignored)) &&
+        fs::read_symlink(entry.path(), ignored) == "/")
+      fs::remove(entry.path(), ignored);
+  }
+}
+
 std::string WinePrefix::wineserver() const {
   return (std::filesystem::path(wine_).parent_path() / "wineserver").string();
 }
 
 std::string WinePrefix::environment() const {
-  return "WINEPREFIX=" + quoted(path_) + (bits_ == 64 ? " WINEARCH=win64" : " WINEARCH=win32") +
+  return "LC_ALL=C.UTF-8 WINEPREFIX=" + quoted(path_) +
+         (bits_ == 64 ? " WINEARCH=win64" : " WINEARCH=win32") +
          " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='";
 }
 
@@ -83,9 +95,10 @@ void WinePrefix::exportEnvironment() const {
   setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
 }
 
-ProgramRun WinePrefix::run(const std::string& program,
-                           const std::vector<std::string>& arguments) const {
-  std::string command = environment() + " " + quoted(wine_) + " " + quoted(program);
+ProgramRun WinePrefix::run(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& directory) const {
+  std::string command = (directory.empty() ? "" : "cd " + quoted(directory) + " && ") +
+                        environment() + " " + quoted(wine_) + " " + quoted(program);
   for (const std::string& argument : arguments) command += " " + quoted(argument);
   const std::string errorFile = path_ + "/stderr.txt";
   command += " </dev/null 2>" + quoted(errorFile);

@@ -24,13 +24,23 @@ class WinePrefix {
   WinePrefix& operator=(const WinePrefix&) = delete;
 
   const std::string& path() const { return path_; }
+  // The Linux folder that is C:\ in the prefix.
+  std::string driveC() const { return path_ + "/drive_c"; }
+
+  // Removes every drive that maps the Linux root (Z: in a new prefix), so
+  // that programs in the prefix see only what a Windows machine has.
+  void unmapLinuxRoot() const;
 
   // Sets WINEPREFIX and the other variables of this prefix in this process's
   // environment, for programs that start Wine themselves.
   void exportEnvironment() const;
 
-  // Runs `program` (a Windows executable) with `arguments` under Wine.
-  ProgramRun run(const std::string& program, const std::vector<std::string>& arguments) const;
+  // Runs `program` (a Windows executable, or a Windows path such as
+  // C:\work\modhost.exe) with `arguments` under Wine, in a UTF-8 locale, so
+  // that any letter of an argument reaches the program.
+  // `directory` is the Linux folder it starts in; "": this process's.
+  ProgramRun run(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& directory = "") const;
 
  private:
   void initialise() const;

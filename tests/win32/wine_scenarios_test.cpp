@@ -154,7 +154,9 @@ TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
     const char* how;
   } cases[] = {
       {"Test_WriteThroughNull", "was ended by Windows exception 0xC0000005 (access violation)"},
-      {"Test_Abort", "was ended by Windows exception 0xC0000409 (abort() or a fast fail)"},
+      {"Test_Abort",
+       "was ended by Windows exception 0xC0000409 (abort(), a fast fail or a stack buffer "
+       "overrun)"},
       {"Test_ExitThree", "ended its process with exit code 3 before it could report"},
   };
   for (const auto& c : cases) {
@@ -168,6 +170,11 @@ TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
     EXPECT_NE(run.errors.find(c.how), std::string::npos) << c.server << ": " << run.errors;
     EXPECT_NE(run.errors.find("last host call (3 calls made): countPolygons"), std::string::npos)
         << c.server << ": " << run.errors;
+    // The activation ran in a child of modhost.exe: --in-process brings it
+    // into the one a debugger is started on.
+    EXPECT_NE(run.errors.find("modhost: crash: rerun with --in-process under a debugger"),
+              std::string::npos)
+        << run.errors;
   }
 }
 
