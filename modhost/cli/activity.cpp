@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "cli/cli_error.h"
+#include "commands/cli_error.h"
 
 namespace modhost::cli {
 

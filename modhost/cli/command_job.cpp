@@ -5,7 +5,7 @@
 #include <new>
 
 #include "cli/crash_report.h"
-#include "cli/exit_codes.h"
+#include "commands/exit_codes.h"
 #include "process/channel.h"
 #include "process/image_text.h"
 #include "process/job.h"

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "cli/exit_codes.h"
 #include "cli/json_writer.h"
+#include "commands/exit_codes.h"
 
 namespace modhost::cli {
 

@@ -2,17 +2,17 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "cli/cli_error.h"
-#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/display_text.h"
 #include "cli/element_list.h"
-#include "cli/help_text.h"
 #include "cli/json_writer.h"
 #include "cli/layer_choice.h"
 #include "cli/object_input.h"
 #include "cli/object_summary.h"
-#include "cli/suggestion.h"
+#include "commands/cli_error.h"
+#include "commands/command_line.h"
+#include "commands/help_text.h"
+#include "commands/suggestion.h"
 
 namespace modhost::cli {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/json_string.h"
+#include "commands/json_string.h"
 
 namespace modhost::cli {
 

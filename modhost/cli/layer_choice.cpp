@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "cli/cli_error.h"
 #include "cli/index_list.h"
 #include "cli/selection_names.h"
+#include "commands/cli_error.h"
 
 namespace modhost::cli {
 

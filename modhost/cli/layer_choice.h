@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/command_line.h"
+#include "commands/command_line.h"
 #include "object/object.h"
 
 namespace modhost::cli {

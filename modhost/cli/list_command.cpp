@@ -1,15 +1,15 @@
 // `modhost list MODULE`: the module's servers in table order.
 #include <algorithm>
 
-#include "cli/cli_error.h"
 #include "cli/command_job.h"
-#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/display_text.h"
-#include "cli/help_text.h"
 #include "cli/json_writer.h"
 #include "cli/module_input.h"
 #include "cli/run_options.h"
+#include "commands/cli_error.h"
+#include "commands/command_line.h"
+#include "commands/help_text.h"
 #include "process/job_child.h"
 
 namespace modhost::cli {

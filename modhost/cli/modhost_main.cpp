@@ -2,12 +2,12 @@
 #include <stdexcept>
 
 #include "cli/activity.h"
-#include "cli/cli_error.h"
-#include "cli/command_table.h"
 #include "cli/commands.h"
-#include "cli/help_text.h"
-#include "cli/suggestion.h"
-#include "cli/version.h"
+#include "commands/cli_error.h"
+#include "commands/command_table.h"
+#include "commands/help_text.h"
+#include "commands/suggestion.h"
+#include "commands/version.h"
 #ifndef _WIN32
 #include "cli/windows_module.h"
 #endif

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "cli/activity.h"
-#include "cli/cli_error.h"
-#include "cli/suggestion.h"
+#include "commands/cli_error.h"
+#include "commands/suggestion.h"
 #include "loader/library_file_check.h"
 #include "output/utf8_path.h"
 

@@ -1,7 +1,7 @@
 #include "cli/object_input.h"
 
 #include "cli/activity.h"
-#include "cli/cli_error.h"
+#include "commands/cli_error.h"
 #include "lwo2/lwo2_reader.h"
 
 namespace modhost::cli {

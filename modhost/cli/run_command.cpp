@@ -3,10 +3,8 @@
 #include <memory>
 
 #include "cli/activity.h"
-#include "cli/cli_error.h"
 #include "cli/command_job.h"
 #include "cli/commands.h"
-#include "cli/help_text.h"
 #include "cli/key_list.h"
 #include "cli/layer_choice.h"
 #include "cli/menu_answers.h"
@@ -15,6 +13,8 @@
 #include "cli/run_options.h"
 #include "cli/run_outcome.h"
 #include "cli/run_view.h"
+#include "commands/cli_error.h"
+#include "commands/help_text.h"
 #include "output/output_file.h"
 #include "panel/panel_features.h"
 #include "process/job_child.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "cli/cli_error.h"
+#include "commands/cli_error.h"
 
 namespace modhost::cli {
 

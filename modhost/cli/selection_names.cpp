@@ -1,7 +1,7 @@
 #include "cli/selection_names.h"
 
 #include "cli/display_text.h"
-#include "cli/suggestion.h"
+#include "commands/suggestion.h"
 
 namespace modhost::cli {
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "cli/exit_codes.h"
+#include "commands/exit_codes.h"
 
 namespace modhost::cli {
 

@@ -2,14 +2,14 @@
 // as a PNG file.
 #include <filesystem>
 
-#include "cli/cli_error.h"
-#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/display_text.h"
-#include "cli/help_text.h"
 #include "cli/layer_choice.h"
 #include "cli/object_input.h"
 #include "cli/view_output.h"
+#include "commands/cli_error.h"
+#include "commands/command_line.h"
+#include "commands/help_text.h"
 #include "output/output_file.h"
 
 namespace modhost::cli {

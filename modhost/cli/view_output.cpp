@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "cli/cli_error.h"
+#include "commands/cli_error.h"
 #include "panel/png_file.h"
 
 namespace modhost::cli {

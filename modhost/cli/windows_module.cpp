@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/cli_error.h"
-#include "cli/command_line.h"
-#include "cli/exit_codes.h"
+#include "commands/cli_error.h"
+#include "commands/command_line.h"
+#include "commands/exit_codes.h"
 #include "process/job.h"
 
 namespace modhost::cli {

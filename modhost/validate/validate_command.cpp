@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
-#include "cli/exit_codes.h"
-#include "cli/help_text.h"
+#include "commands/exit_codes.h"
+#include "commands/help_text.h"
 #include "loader/library_file_check.h"
 #include "lwo2/lwo2_reader.h"
 #include "output/output_file.h"

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "cli/cli_error.h"
-#include "cli/command_line.h"
-#include "cli/command_table.h"
+#include "commands/cli_error.h"
+#include "commands/command_line.h"
+#include "commands/command_table.h"
 #include "validate/checks.h"
 
 namespace modhost::validate {

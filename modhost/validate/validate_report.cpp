@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iomanip>
 
-#include "cli/json_string.h"
+#include "commands/json_string.h"
 #include "validate/checks.h"
 
 namespace modhost::validate {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/suggestion.h"
+#include "commands/suggestion.h"
 #include "modhost_process.h"
 
 namespace quorlex::test {

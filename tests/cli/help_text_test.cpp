@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "cli/command_table.h"
-#include "cli/doc_text.h"
-#include "cli/man_page.h"
+#include "commands/command_table.h"
+#include "commands/doc_text.h"
+#include "commands/man_page.h"
 #include "modhost_process.h"
 
 namespace quorlex::test {

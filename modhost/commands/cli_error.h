@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/exit_codes.h"
+#include "commands/exit_codes.h"
 
 namespace modhost::cli {
 

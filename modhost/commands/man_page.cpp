@@ -1,8 +1,8 @@
-#include "cli/man_page.h"
+#include "commands/man_page.h"
 
-#include "cli/command_table.h"
-#include "cli/doc_text.h"
-#include "cli/version.h"
+#include "commands/command_table.h"
+#include "commands/doc_text.h"
+#include "commands/version.h"
 
 namespace modhost::cli {
 

@@ -1,6 +1,6 @@
-#include "cli/bash_completion.h"
+#include "commands/bash_completion.h"
 
-#include "cli/command_table.h"
+#include "commands/command_table.h"
 
 namespace modhost::cli {
 

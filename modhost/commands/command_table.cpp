@@ -1,9 +1,9 @@
-#include "cli/command_table.h"
+#include "commands/command_table.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "cli/exit_codes.h"
+#include "commands/exit_codes.h"
 
 namespace modhost::cli {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_table.h"
+#include "commands/command_table.h"
 
 namespace modhost::cli {
 

@@ -1,8 +1,8 @@
-#include "cli/help_text.h"
+#include "commands/help_text.h"
 
 #include <algorithm>
 
-#include "cli/doc_text.h"
+#include "commands/doc_text.h"
 
 namespace modhost::cli {
 

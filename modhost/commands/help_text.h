@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/command_table.h"
+#include "commands/command_table.h"
 
 namespace modhost::cli {
 

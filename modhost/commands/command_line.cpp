@@ -1,10 +1,10 @@
-#include "cli/command_line.h"
+#include "commands/command_line.h"
 
 #include <charconv>
 #include <limits>
 
-#include "cli/cli_error.h"
-#include "cli/suggestion.h"
+#include "commands/cli_error.h"
+#include "commands/suggestion.h"
 
 namespace modhost::cli {
 

@@ -1,4 +1,4 @@
-#include "cli/doc_text.h"
+#include "commands/doc_text.h"
 
 #include <algorithm>
 #include <sstream>

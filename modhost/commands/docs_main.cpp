@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "cli/bash_completion.h"
-#include "cli/man_page.h"
+#include "commands/bash_completion.h"
+#include "commands/man_page.h"
 
 int main(int argc, char** argv) {
   std::string what = argc == 3 ? argv[1] : "";

@@ -1,4 +1,4 @@
-#include "cli/suggestion.h"
+#include "commands/suggestion.h"
 
 #include <algorithm>
 #include <cctype>
