@@ -82,4 +82,11 @@ void prepareProcess();
 // Ends every job still running and whatever they started (for an interrupt).
 void endAllJobs();
 
+// Runs this program again in this process (an exec, for a debugger already
+// attached), with its arguments, `preload` preloaded and `marker` set in its
+// environment, so that a library that cannot be loaded is not preloaded for
+// ever. Returns only when the exec fails, or at once where processes have no
+// preloading (Windows).
+void restartWithPreload(const std::string& preload, const std::string& marker);
+
 }  // namespace modhost::process

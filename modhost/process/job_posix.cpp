@@ -5,7 +5,8 @@
 // (PR_SET_PDEATHSIG), and is waited for through a pidfd. modhost is a
 // subreaper, so whatever the job started and left behind, even in a session
 // of its own, becomes modhost's child when its parent ends, and is ended
-// when the job ends.
+// when the job ends. Also the one exec of modhost into itself, to preload a
+// library (restartWithPreload).
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -468,5 +470,37 @@ std::string thisProgramPath() {
 bool outputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 void prepareProcess() { signal(SIGCHLD, SIG_DFL); }
+
+void restartWithPreload(const std::string& preload, const std::string& marker) {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  for (std::size_t start = 0; start < line.size();) {
+    std::size_t end = line.find('\0', start);
+    if (end == std::string::npos) end = line.size();
+    args.push_back(line.substr(start, end - start));
+    start = end + 1;
+  }
+  if (args.empty()) return;
+  // The loader splits LD_PRELOAD at blanks and colons: such a path is given
+  // as a descriptor of the file, which the new program keeps.
+  std::string named = preload;
+  if (preload.find_first_of(" \t:") != std::string::npos) {
+    int fd = open(preload.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    named = "/proc/self/fd/" + std::to_string(fd);
+  }
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) environment.emplace_back(*e);
+  environment.push_back("LD_PRELOAD=" + named);
+  environment.push_back(marker + "=1");
+  std::vector<char*> argv, envp;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  execve("/proc/self/exe", argv.data(), envp.data());
+}
 
 }  // namespace modhost::process

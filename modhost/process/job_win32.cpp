@@ -292,4 +292,6 @@ void prepareProcess() {
   std::signal(SIGABRT, endOnAbort);
 }
 
+void restartWithPreload(const std::string&, const std::string&) {}
+
 }  // namespace modhost::process

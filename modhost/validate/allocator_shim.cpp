@@ -1,17 +1,11 @@
 #include "validate/allocator_shim.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
-extern char** environ;
+#include "process/job.h"
 
 namespace modhost::validate {
 
@@ -65,42 +59,11 @@ std::string allocatorShimPath() {
 }
 
 void restartWithAllocatorShim() {
-  // The variable that marks the second start, so that a shim that cannot be
-  // loaded does not restart the program for ever.
   static const char kRestarted[] = "MODHOST_SHIM_RESTARTED";
   std::string why;
   if (AllocatorShim::find(why) != nullptr || std::getenv(kRestarted) != nullptr) return;
   std::string shim = allocatorShimPath();
-  if (shim.empty()) return;
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::vector<std::string> args;
-  for (std::size_t start = 0; start < line.size();) {
-    std::size_t end = line.find('\0', start);
-    if (end == std::string::npos) end = line.size();
-    args.push_back(line.substr(start, end - start));
-    start = end + 1;
-  }
-  if (args.empty()) return;
-  // The loader splits LD_PRELOAD at blanks and colons: such a path is given
-  // as a descriptor of the file, which the new program keeps.
-  std::string preload = shim;
-  if (shim.find_first_of(" \t:") != std::string::npos) {
-    int fd = open(shim.c_str(), O_RDONLY);
-    if (fd < 0) return;
-    preload = "/proc/self/fd/" + std::to_string(fd);
-  }
-  std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) environment.emplace_back(*e);
-  environment.push_back("LD_PRELOAD=" + preload);
-  environment.push_back(std::string(kRestarted) + "=1");
-  std::vector<char*> argv, envp;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  for (std::string& variable : environment) envp.push_back(variable.data());
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  execve("/proc/self/exe", argv.data(), envp.data());
+  if (!shim.empty()) process::restartWithPreload(shim, kRestarted);
 }
 
 }  // namespace modhost::validate
