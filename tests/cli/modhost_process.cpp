@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -43,9 +44,19 @@ std::string faultModulePath() { return FAULT_MODULE_PATH; }
 std::string examplePath() { return EXAMPLE_OBJECT_PATH; }
 
 std::string scratchDirectory() {
+  // Each test program removes the folders it made when it ends.
+  struct Made {
+    std::vector<std::string> folders;
+    ~Made() {
+      std::error_code ignored;
+      for (const std::string& folder : folders) std::filesystem::remove_all(folder, ignored);
+    }
+  };
+  static Made made;
   std::string pattern = std::string(SCRATCH_ROOT) + "/cli-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("mkdtemp failed in " SCRATCH_ROOT);
+  made.folders.push_back(pattern);
   return pattern;
 }
 
