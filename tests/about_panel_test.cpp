@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -373,6 +374,31 @@ TEST(AboutServer, WhenNoPanelIsMadeShowsNothing) {
   ASSERT_EQ(run.panelCalls().size(), 1u);
   EXPECT_EQ(run.panelCalls()[0].operation, "createPanel");
   EXPECT_TRUE(run.outcome().faults.empty());
+}
+
+// The host failing inside the module's measureText (its text measure
+// throws) does not unwind through the module: each such call is a fault
+// that names it and measures 0, and the module still shows and destroys
+// its panel.
+TEST(AboutServer, AHostFailureInACallIsAFaultNotACrash) {
+  PanelSettings settings = withLineHeight(14);
+  settings.textWidth = [](const char*) -> int { throw std::bad_alloc(); };
+  AboutRun run(settings);
+  run.panels().setKeys({kEnterKey});
+  EXPECT_EQ(run.runAbout(), 0);
+  const modhost::HostFacts& facts = run.outcome().facts;
+  ASSERT_GT(facts.events.size(), 0u);
+  EXPECT_EQ(facts.faults, run.callsNamed("measureText").size());  // every one, and no other
+  for (const modhost::ProtocolEvent& event : facts.events) {
+    EXPECT_EQ(event.call, "measureText") << event.message;
+    EXPECT_EQ(event.message,
+              "measureText could not be served: the host failed (out of memory); the call was "
+              "refused");
+  }
+  for (const PanelCall& call : run.callsNamed("measureText")) EXPECT_EQ(call.result, 0);
+  EXPECT_EQ(run.drawingCount(), 1);
+  ASSERT_EQ(run.panels().panels().size(), 1u);
+  EXPECT_TRUE(run.panels().panels()[0]->destroyed);
 }
 
 }  // namespace
