@@ -27,7 +27,6 @@ void drawAbout(benchmark::State& state) {
   modhost::Host host(object);
 
   // One activation, untimed and recorded, to count the calls of one drawing.
-  host.panels().clearLog();
   host.panels().setKeys({kEnter});
   modhost::Activation first = host.activate(*server);
   if (first.result != 0 || first.faulted() || host.panels().panels().empty()) {
@@ -36,12 +35,11 @@ void drawAbout(benchmark::State& state) {
     return;
   }
   std::map<std::string, double> calls;
-  for (const modhost::PanelCall& call : host.panels().calls()) calls[call.operation] += 1;
+  for (const modhost::HostCall& call : host.calls().calls()) calls[call.op] += 1;
   host.clearCalls();
   host.calls().setEnabled(false);
 
   for (auto _ : state) {
-    host.panels().clearLog();
     host.panels().setKeys({kEnter});
     auto start = std::chrono::steady_clock::now();
     modhost::Activation outcome = host.activate(*server);
@@ -49,8 +47,8 @@ void drawAbout(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     benchmark::DoNotOptimize(outcome.result);
   }
-  double panelCalls = 0;
-  for (const auto& [operation, count] : calls) panelCalls += count;
+  // The module's panel calls; the draw and key callbacks are the host's.
+  const auto panelCalls = double(first.facts.callsOf(modhost::HostOp::kPanelCall));
   state.counters["draws"] = calls["drawCallback"];
   state.counters["pixel_calls"] = calls["putPixelRGB"];
   state.counters["text_calls"] = calls["printText"];

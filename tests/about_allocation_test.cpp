@@ -43,7 +43,7 @@ TEST(AboutAllocation, WithoutItsLogoThePanelIsNotMade) {
     EXPECT_EQ(made, failing);
     EXPECT_EQ(live, 0) << "what was allocated is released, failing " << failing;
     EXPECT_TRUE(outcome.faults.empty()) << failing;
-    EXPECT_TRUE(run.panels().calls().empty()) << failing;
+    EXPECT_TRUE(run.panelCalls().empty()) << failing;
   }
 }
 

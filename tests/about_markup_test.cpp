@@ -7,7 +7,7 @@
 
 #include "about/about_panel.h"
 #include "about/about_text.h"
-#include "panel/panel_service.h"
+#include "support/about_run.h"
 
 namespace quorlex_test {
 namespace {
@@ -63,12 +63,8 @@ TEST(AboutMarkup, TheListHoldsSeventeenEntriesInOrder) {
   EXPECT_EQ(tags, 6);
 }
 
-std::vector<PanelCall> named(const PanelService& service, const std::string& operation) {
-  std::vector<PanelCall> out;
-  for (const PanelCall& call : service.calls()) {
-    if (call.operation == operation) out.push_back(call);
-  }
-  return out;
+quorlex::PanelServices* panelServices(quorlex::GlobalLookup global) {
+  return static_cast<quorlex::PanelServices*>(global(quorlex::kPanelServicesName, 0));
 }
 
 // Small letters make a divider; a tag with a blank is shown as text; colour
@@ -76,20 +72,20 @@ std::vector<PanelCall> named(const PanelService& service, const std::string& ope
 TEST(AboutMarkup, PanelDrawsTagsInAnyCaseAndShowsNearTags) {
   PanelSettings settings;
   settings.lineHeight = 20;
-  PanelService service(settings);
-  PanelService::Current current(service);
-  service.setKeys({' '});
+  AboutRun run(settings);
+  run.panels().setKeys({' '});
   const char* const lines[] = {"first",   "<hdiv>", "<Yellow>", "second", "<black>",
                                "<HDIV> ", "<vTab>", "<yellow>", "third",  nullptr};
-  { quorlex::AboutPanel panel(service.record(), "Test", lines); }
-  service.checkAllDestroyed();
-  EXPECT_TRUE(service.faults().empty());
-  EXPECT_EQ(named(service, "createPanel")[0].text, "About Test");
+  run.runInActivation([&](quorlex::GlobalLookup global) {
+    quorlex::AboutPanel panel(panelServices(global), "Test", lines);
+  });
+  EXPECT_TRUE(run.outcome().faults.empty());
+  EXPECT_EQ(run.callsNamed("createPanel")[0].text, "About Test");
   // Four text lines (20 each), one divider (25), one empty line (20): 125,
   // less than the logo, so the block is centred against it.
-  std::vector<PanelCall> sets = named(service, "setPanelAttribute");
+  std::vector<PanelCall> sets = run.callsNamed("setPanelAttribute");
   EXPECT_EQ(sets[1].args, (std::vector<std::int64_t>{3, 245}));
-  std::vector<PanelCall> printed = named(service, "printText");
+  std::vector<PanelCall> printed = run.callsNamed("printText");
   ASSERT_EQ(printed.size(), 8u);  // two drawings
   int top = (200 - 125 - 4) / 2;
   const std::vector<std::string> texts = {"first", "second", "<HDIV> ", "third"};
@@ -102,7 +98,7 @@ TEST(AboutMarkup, PanelDrawsTagsInAnyCaseAndShowsNearTags) {
     EXPECT_EQ(printed[i].args[0], colours[i % 4]) << i;
     EXPECT_EQ(printed[i].args[2], tops[i % 4]) << i;
   }
-  std::vector<PanelCall> rects = named(service, "fillRectRGB");
+  std::vector<PanelCall> rects = run.callsNamed("fillRectRGB");
   ASSERT_EQ(rects.size(), 6u);
   EXPECT_EQ(rects[1].args[4], top + 20 + 8);
 }
@@ -121,20 +117,21 @@ TEST(AboutMarkup, LayoutAroundTheLogoHeight) {
     settings.textWidth = [](const char* text) {
       return static_cast<int>(std::string(text).size()) * 3;
     };
-    PanelService service(settings);
-    PanelService::Current current(service);
+    AboutRun run(settings);
     std::vector<std::string> texts;
     for (int i = 0; i < c.lineCount; ++i)
       texts.push_back(std::string(static_cast<std::size_t>(i % 7 + 1), 'x'));
     std::vector<const char*> lines;
     for (const std::string& t : texts) lines.push_back(t.c_str());
     lines.push_back(nullptr);
-    { quorlex::AboutPanel panel(service.record(), "Test", lines.data()); }
-    std::vector<PanelCall> sets = named(service, "setPanelAttribute");
+    run.runInActivation([&](quorlex::GlobalLookup global) {
+      quorlex::AboutPanel panel(panelServices(global), "Test", lines.data());
+    });
+    std::vector<PanelCall> sets = run.callsNamed("setPanelAttribute");
     SCOPED_TRACE(c.lineCount);
     EXPECT_EQ(sets[0].args, (std::vector<std::int64_t>{2, (c.lineCount ? 21 : 0) + 120}));
     EXPECT_EQ(sets[1].args, (std::vector<std::int64_t>{3, c.height}));
-    std::vector<PanelCall> printed = named(service, "printText");
+    std::vector<PanelCall> printed = run.callsNamed("printText");
     ASSERT_EQ(printed.size(), static_cast<std::size_t>(c.lineCount));
     if (c.lineCount > 0) {
       EXPECT_EQ(printed[0].args[2], c.textTop);
@@ -145,12 +142,11 @@ TEST(AboutMarkup, LayoutAroundTheLogoHeight) {
 // drawDivider on its own: rows of thickness / 3, at least 1, the grey ones
 // one pixel shorter at each end.
 struct DividerRun {
-  PanelService* service;
+  const quorlex::PanelDrawOps* drawOps;
   int thickness;
   static void draw(quorlex::PanelHandle panel, void* data, int) {
     auto* run = static_cast<DividerRun*>(data);
-    quorlex::AboutPanel::drawDivider(panel, run->service->record()->drawOps, 10, 30, 40,
-                                     run->thickness);
+    quorlex::AboutPanel::drawDivider(panel, run->drawOps, 10, 30, 40, run->thickness);
   }
 };
 
@@ -160,26 +156,28 @@ TEST(AboutMarkup, DividerRowsAndExtents) {
     int rowHeight;
   };
   for (Case c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{6, 2}, Case{0, 1}}) {
-    PanelService service;
-    PanelService::Current current(service);
-    DividerRun run{&service, c.thickness};
-    quorlex::PanelServices* s = service.record();
-    quorlex::PanelHandle panel = s->createPanel("divider", s);
-    std::int32_t size = 60;
-    s->setPanelAttribute(panel, quorlex::kPanelWidth, &size);
-    s->setPanelAttribute(panel, quorlex::kPanelHeight, &size);
-    s->setPanelAttribute(panel, quorlex::kPanelUserData, &run);
-    s->setPanelAttribute(panel, quorlex::kPanelDrawFunc,
-                         reinterpret_cast<void*>(&DividerRun::draw));
-    s->openPanel(panel, 16);
-    s->handlePanelEvents(panel, 3);
-    s->destroyPanel(panel);
-    std::vector<PanelCall> rects = named(service, "fillRectRGB");
+    AboutRun host;
+    DividerRun run{nullptr, c.thickness};
+    host.runInActivation([&](quorlex::GlobalLookup global) {
+      quorlex::PanelServices* s = panelServices(global);
+      run.drawOps = s->drawOps;
+      quorlex::PanelHandle panel = s->createPanel("divider", s);
+      std::int32_t size = 60;
+      s->setPanelAttribute(panel, quorlex::kPanelWidth, &size);
+      s->setPanelAttribute(panel, quorlex::kPanelHeight, &size);
+      s->setPanelAttribute(panel, quorlex::kPanelUserData, &run);
+      s->setPanelAttribute(panel, quorlex::kPanelDrawFunc,
+                           reinterpret_cast<void*>(&DividerRun::draw));
+      s->openPanel(panel, 16);
+      s->handlePanelEvents(panel, 3);
+      s->destroyPanel(panel);
+    });
+    std::vector<PanelCall> rects = host.callsNamed("fillRectRGB");
     ASSERT_EQ(rects.size(), 3u);
     EXPECT_EQ(rects[0].args, (std::vector<std::int64_t>{100, 100, 100, 11, 29, 38, c.rowHeight}));
     EXPECT_EQ(rects[1].args, (std::vector<std::int64_t>{0, 0, 0, 10, 30, 40, c.rowHeight}));
     EXPECT_EQ(rects[2].args, (std::vector<std::int64_t>{200, 200, 200, 11, 31, 38, c.rowHeight}));
-    EXPECT_TRUE(service.faults().empty());
+    EXPECT_TRUE(host.outcome().faults.empty());
   }
 }
 

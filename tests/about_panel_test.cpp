@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -107,7 +108,7 @@ TEST(AboutServer, BuildsOpensAndDestroysThePanelInOrder) {
   AboutRun run(withLineHeight(14));
   run.runAbout();
   std::vector<std::string> sequence;
-  for (const PanelCall& call : run.panels().calls()) {
+  for (const PanelCall& call : run.panelCalls()) {
     if (call.operation == "drawCallback") break;
     std::string entry = call.operation;
     if (call.operation.ends_with("Attribute")) entry += " " + std::to_string(call.args[0]);
@@ -130,7 +131,7 @@ TEST(AboutServer, BuildsOpensAndDestroysThePanelInOrder) {
   EXPECT_EQ(run.callsNamed("openPanel")[0].args[0], 16);
   EXPECT_EQ(run.callsNamed("handlePanelEvents")[0].args[0], 3);
   EXPECT_EQ(run.callsNamed("createPanel")[0].text, "About Quorlex");
-  EXPECT_EQ(run.panels().calls().back().operation, "destroyPanel");
+  EXPECT_EQ(run.panelCalls().back().operation, "destroyPanel");
 }
 
 struct SizeCase {
@@ -265,7 +266,7 @@ TEST(AboutServer, DividersOfANarrowPanelAreNeverNegative) {
       const bool black = i % 3 == 1;
       EXPECT_EQ(rects[i].args[5], std::max(0, reported - (black ? 140 : 142))) << i;
     }
-    EXPECT_TRUE(run.panels().faults().empty());
+    EXPECT_TRUE(run.outcome().faults.empty());
   }
 }
 
@@ -337,7 +338,7 @@ TEST_P(AboutPanelKeys, OnlyEnterInTheLowBitsCloses) {
   EXPECT_EQ(run.callsNamed("hostClosesPanel").size(), c.closes ? 0u : 1u);
   EXPECT_EQ(run.callsNamed("keyCallback").size(), c.closes ? 1u : 2u);
   EXPECT_EQ(run.drawingCount(), c.closes ? 1 : 3);
-  EXPECT_TRUE(run.panels().faults().empty());
+  EXPECT_TRUE(run.outcome().faults.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AboutPanelKeys,
@@ -351,7 +352,7 @@ TEST(AboutServer, WithoutPanelServicesShowsNothing) {
   AboutRun run;
   EXPECT_EQ(run.runAbout(3, false), 0);
   EXPECT_EQ(run.lookups(), std::vector<std::string>{"LWPanelServices"});
-  EXPECT_TRUE(run.panels().calls().empty());
+  EXPECT_TRUE(run.panelCalls().empty());
 }
 
 TEST(AboutServer, WithoutAGlobalLookupShowsNothing) {
@@ -362,7 +363,7 @@ TEST(AboutServer, WithoutAGlobalLookupShowsNothing) {
   EXPECT_EQ(outcome.result, 0);
   EXPECT_TRUE(outcome.faults.empty());
   EXPECT_EQ(run.host().calls().ops(), (std::vector<std::string>{"activate", "return"}));
-  EXPECT_TRUE(run.panels().calls().empty());
+  EXPECT_TRUE(run.panelCalls().empty());
 }
 
 TEST(AboutServer, WhenNoPanelIsMadeShowsNothing) {
@@ -370,9 +371,34 @@ TEST(AboutServer, WhenNoPanelIsMadeShowsNothing) {
   settings.refuseCreatePanel = true;
   AboutRun run(settings);
   EXPECT_EQ(run.runAbout(), 0);
-  ASSERT_EQ(run.panels().calls().size(), 1u);
-  EXPECT_EQ(run.panels().calls()[0].operation, "createPanel");
-  EXPECT_TRUE(run.panels().faults().empty());
+  ASSERT_EQ(run.panelCalls().size(), 1u);
+  EXPECT_EQ(run.panelCalls()[0].operation, "createPanel");
+  EXPECT_TRUE(run.outcome().faults.empty());
+}
+
+// The host failing inside the module's measureText (its text measure
+// throws) does not unwind through the module: each such call is a fault
+// that names it and measures 0, and the module still shows and destroys
+// its panel.
+TEST(AboutServer, AHostFailureInACallIsAFaultNotACrash) {
+  PanelSettings settings = withLineHeight(14);
+  settings.textWidth = [](const char*) -> int { throw std::bad_alloc(); };
+  AboutRun run(settings);
+  run.panels().setKeys({kEnterKey});
+  EXPECT_EQ(run.runAbout(), 0);
+  const modhost::HostFacts& facts = run.outcome().facts;
+  ASSERT_GT(facts.events.size(), 0u);
+  EXPECT_EQ(facts.faults, run.callsNamed("measureText").size());  // every one, and no other
+  for (const modhost::ProtocolEvent& event : facts.events) {
+    EXPECT_EQ(event.call, "measureText") << event.message;
+    EXPECT_EQ(event.message,
+              "measureText could not be served: the host failed (out of memory); the call was "
+              "refused");
+  }
+  for (const PanelCall& call : run.callsNamed("measureText")) EXPECT_EQ(call.result, 0);
+  EXPECT_EQ(run.drawingCount(), 1);
+  ASSERT_EQ(run.panels().panels().size(), 1u);
+  EXPECT_TRUE(run.panels().panels()[0]->destroyed);
 }
 
 }  // namespace

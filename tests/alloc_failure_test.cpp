@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "failmalloc/fail_malloc.h"
+#include "quorlex/panel_records.h"
+#include "quorlex/scene_records.h"
 #include "select/pointer_list.h"
 #include "support/module_run.h"
 
@@ -194,6 +196,94 @@ TEST(ModuleAllocation, ChosenSetSurvivesMemoryRunningOutAtTheMenu) {
   run.run(kWithSelectionSet);
   EXPECT_EQ(run.selectedPoints(), (Indices{0, 2, 6}));
 }
+
+// The host's own allocation fails inside a call of the module's: the call
+// is a fault that names it and gets its refusal back, and nothing unwinds
+// into the caller's frames; the activation goes on.
+struct HostRecords {
+  quorlex::GlobalLookup global;
+  quorlex::ModelerCommandContext* context;
+  quorlex::SceneObjects* scene;
+  quorlex::ContextMenuServices* menus;
+  quorlex::PanelServices* panels;
+};
+
+struct HostAllocationCase {
+  const char* op;
+  std::intptr_t refusal;
+  std::intptr_t (*call)(const HostRecords& records);
+};
+
+void PrintTo(const HostAllocationCase& c, std::ostream* os) { *os << c.op; }
+
+template <typename T>
+std::intptr_t word(T value) {
+  return reinterpret_cast<std::intptr_t>(value);
+}
+
+const HostAllocationCase kHostAllocationCases[] = {
+    {"globalLookup", 0,
+     [](const HostRecords& r) { return word(r.global(quorlex::kSceneObjectsName, 0)); }},
+    {"beginEdit", 0,
+     [](const HostRecords& r) {
+       return word(r.context->beginEdit(quorlex::kEditBeginArg0, quorlex::kEditBeginArg1,
+                                        quorlex::kEditBeginMode));
+     }},
+    {"evaluate", 1,
+     [](const HostRecords& r) {
+       return std::intptr_t(r.context->evaluate(r.context->hostData, "SEL_POINT CLEAR"));
+     }},
+    {"countVertexMaps", 0,
+     [](const HostRecords& r) {
+       return std::intptr_t(r.scene->countVertexMaps(quorlex::kSelectionSetMap));
+     }},
+    {"createMenu", 0,
+     [](const HostRecords& r) {
+       static quorlex::MenuDesc desc{};
+       desc.itemCount = [](void*) { return 1; };
+       desc.itemName = [](void*, int) { return "item"; };
+       return word(r.menus->createMenu(&desc, nullptr));
+     }},
+    {"createPanel", 0,
+     [](const HostRecords& r) { return word(r.panels->createPanel("Panel", r.panels)); }},
+};
+
+class HostAllocation : public ::testing::TestWithParam<HostAllocationCase> {};
+
+TEST_P(HostAllocation, FailureIsAFaultAndTheCallsRefusal) {
+  static const HostAllocationCase* current;
+  static std::intptr_t result;
+  current = &GetParam();
+  result = -7;
+  ModuleRun run(cubeBuilder().build());
+  modhost::ServerInfo server = commandServer("hostAllocation", [](int, quorlex::GlobalLookup global,
+                                                                  void* local, void*) {
+    HostRecords records{
+        global, static_cast<quorlex::ModelerCommandContext*>(local),
+        static_cast<quorlex::SceneObjects*>(global(quorlex::kSceneObjectsName, 0)),
+        static_cast<quorlex::ContextMenuServices*>(global(quorlex::kContextMenuServicesName, 0)),
+        static_cast<quorlex::PanelServices*>(global(quorlex::kPanelServicesName, 0))};
+    failMallocSetRange(0, 0);
+    failMallocArm(1, 0);  // the next allocation of anyone fails
+    result = current->call(records);
+    failMallocDisarm();
+    // The host serves the next call as ever.
+    return records.scene->countVertexMaps(quorlex::kSelectionSetMap) == 3 ? 0 : 5;
+  });
+  modhost::Activation outcome = run.host().activate(server);
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(result, GetParam().refusal);
+  ASSERT_EQ(outcome.facts.events.size(), 1u) << outcome.faults.front();
+  const modhost::ProtocolEvent& event = outcome.facts.events[0];
+  EXPECT_EQ(event.call, GetParam().op);
+  EXPECT_EQ(event.phase, modhost::Phase::kInActivation);
+  EXPECT_EQ(event.message, std::string(GetParam().op) +
+                               " could not be served: the host failed (out of memory); the call "
+                               "was refused");
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, HostAllocation, ::testing::ValuesIn(kHostAllocationCases),
+                         [](const auto& info) { return std::string(info.param.op); });
 
 }  // namespace
 }  // namespace quorlex_test

@@ -86,8 +86,8 @@ TEST(CallLogOff, TheAboutPanelDrawsTheSameWithoutKeepingPanelCalls) {
   off.panels().setKeys({quorlex::kEnterKey});
   ASSERT_EQ(off.runAbout(), 0);
   EXPECT_TRUE(off.outcome().faults.empty()) << off.outcome().faults.front();
-  EXPECT_FALSE(on.panels().calls().empty());
-  EXPECT_TRUE(off.panels().calls().empty());
+  EXPECT_FALSE(on.panelCalls().empty());
+  EXPECT_TRUE(off.panelCalls().empty());
   EXPECT_TRUE(off.host().calls().empty());
   const modhost::PanelState* drawnOn = on.panels().lastDrawnPanel();
   const modhost::PanelState* drawnOff = off.panels().lastDrawnPanel();

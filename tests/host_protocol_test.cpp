@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "quorlex/mesh_records.h"
 #include "quorlex/panel_records.h"
@@ -294,6 +298,137 @@ TEST(HostActivations, HandlesOfAnEarlierActivationAreFaults) {
   EXPECT_NE(outcome.faults[0].find("only inside the activation that created it"), std::string::npos)
       << outcome.faults[0];
   EXPECT_TRUE(outcome.menus.empty());
+}
+
+}  // namespace
+}  // namespace quorlex_test
+
+namespace quorlex_test {
+namespace {
+
+// A host callback that fails inside (here a hook of the host's that
+// throws) is a fault naming the call, and the module gets the call's
+// refusal; the activation goes on and later calls are served.
+struct ThrowingHook {
+  const char* name;
+  void (*arm)(modhost::Host& host);  // makes a hook of the host throw
+  quorlex::ActivateFunc activate;    // returns the failed call's result
+  int refusal;
+  const char* failedCall;
+};
+
+void PrintTo(const ThrowingHook& c, std::ostream* os) { *os << c.name; }
+
+const ThrowingHook kThrowingHooks[] = {
+    {"MenuPrompt",
+     [](modhost::Host& host) {
+       host.settings().menuPrompt = [](const modhost::MenuShown&) -> int {
+         throw std::bad_alloc();
+       };
+     },
+     [](int, quorlex::GlobalLookup global, void*, void*) {
+       auto* menus =
+           static_cast<quorlex::ContextMenuServices*>(global(quorlex::kContextMenuServicesName, 0));
+       quorlex::MenuDesc desc{};
+       desc.itemCount = menuCount;
+       desc.itemName = menuName;
+       quorlex::MenuHandle menu = menus->createMenu(&desc, nullptr);
+       int choice = menus->deployMenu(menu, nullptr, 0);
+       menus->destroyMenu(menu);
+       return choice;
+     },
+     -1, "deployMenu"},
+    {"TextWidth",
+     [](modhost::Host& host) {
+       host.panels().settings().textWidth = [](const char*) -> int {
+         throw std::runtime_error("no width");
+       };
+     },
+     [](int, quorlex::GlobalLookup global, void*, void*) {
+       auto* panels = static_cast<quorlex::PanelServices*>(global(quorlex::kPanelServicesName, 0));
+       quorlex::PanelHandle panel = panels->createPanel("Measured", panels);
+       int width = panels->drawOps->measureText(panel, "text");
+       panels->destroyPanel(panel);
+       return width;
+     },
+     0, "measureText"},
+};
+
+class HostHookFailure : public ::testing::TestWithParam<ThrowingHook> {};
+
+TEST_P(HostHookFailure, IsAFaultAndTheCallsRefusal) {
+  ModuleRun run(quadStrip(1));
+  GetParam().arm(run.host());
+  modhost::Activation outcome =
+      run.host().activate(commandServer(GetParam().name, GetParam().activate));
+  EXPECT_EQ(outcome.result, GetParam().refusal);
+  ASSERT_EQ(outcome.facts.events.size(), 1u) << outcome.faults.front();
+  EXPECT_EQ(outcome.facts.events[0].call, GetParam().failedCall);
+  EXPECT_NE(outcome.faults[0].find(std::string(GetParam().failedCall) +
+                                   " could not be served: the host failed"),
+            std::string::npos)
+      << outcome.faults[0];
+  // The calls after it were served: the menu or panel was destroyed
+  // without a fault, and the log goes on to the return.
+  EXPECT_EQ(run.calls().calls().back().op, "return");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, HostHookFailure, ::testing::ValuesIn(kThrowingHooks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every panel call made after its activation returned, with the handles
+// and records kept from it, is a fault naming the call and the activation
+// that handed the panel out; none is served.
+TEST(HostActivations, PanelCallsAfterTheActivationAreFaultsNamingThem) {
+  ModuleRun run(quadStrip(1));
+  kept = {};
+  modhost::ServerInfo keep =
+      commandServer("keepPanel", [](int, quorlex::GlobalLookup global, void*, void*) {
+        kept.panels =
+            static_cast<const quorlex::PanelServices*>(global(quorlex::kPanelServicesName, 0));
+        kept.panel =
+            kept.panels->createPanel("Kept", const_cast<quorlex::PanelServices*>(kept.panels));
+        kept.panels->destroyPanel(kept.panel);
+        return 0;
+      });
+  modhost::Activation first = run.host().activate(keep);
+  ASSERT_FALSE(first.faulted());
+  const quorlex::PanelServices* s = kept.panels;
+  const quorlex::PanelDrawOps* d = s->drawOps;
+  std::int32_t value = 1;
+  s->createPanel("Late", const_cast<quorlex::PanelServices*>(s));
+  s->destroyPanel(kept.panel);
+  s->openPanel(kept.panel, 0);
+  s->handlePanelEvents(kept.panel, 3);
+  s->closePanel(kept.panel);
+  s->getPanelAttribute(kept.panel, quorlex::kPanelX, &value);
+  s->setPanelAttribute(kept.panel, quorlex::kPanelX, &value);
+  d->putPixelRGB(kept.panel, 1, 2, 3, 0, 0);
+  d->fillRectRGB(kept.panel, 1, 2, 3, 0, 0, 1, 1);
+  EXPECT_EQ(d->measureText(kept.panel, "late"), 0);
+  d->printText(kept.panel, "late", quorlex::kTextBlack, 0, 0);
+  EXPECT_EQ(d->getDisplayInfo(), nullptr);
+
+  const std::vector<std::string> expected = {
+      "createPanel", "destroyPanel",      "openPanel",         "handlePanelEvents",
+      "closePanel",  "getPanelAttribute", "setPanelAttribute", "putPixelRGB",
+      "fillRectRGB", "measureText",       "printText",         "getDisplayInfo"};
+  const modhost::HostFacts& facts = run.host().facts();
+  ASSERT_EQ(facts.events.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const modhost::ProtocolEvent& event = facts.events[i];
+    EXPECT_EQ(event.call, expected[i]);
+    EXPECT_EQ(event.record, "\"LWPanelServices\"");
+    EXPECT_EQ(event.phase, modhost::Phase::kOutsideActivation) << event.call;
+    // The calls given the panel name the activation that made it.
+    bool given = event.call != "createPanel" && event.call != "getDisplayInfo";
+    EXPECT_EQ(event.handedOutBy, given ? first.facts.activation : 0u) << event.call;
+    EXPECT_EQ(event.message.rfind(
+                  expected[i] + " of \"LWPanelServices\" called outside any activation", 0),
+              0u)
+        << event.message;
+  }
+  EXPECT_EQ(run.host().panels().panels().size(), 1u);  // "Late" was not made
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// The headless panel services on their own: attributes, event handling,
-// display information, text, and the protocol checks.
+// The headless panels through the host's "LWPanelServices", driven by a
+// stand-in module: attributes, event handling, display information, text,
+// and the protocol checks.
 #include "panel/panel_service.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "support/about_run.h"
 
 namespace quorlex_test {
 namespace {
@@ -37,8 +40,8 @@ struct FakeModule {
     if (key == self->closeOnKey) self->services->closePanel(panel);
   }
 
-  void build(PanelService& service, int width, int height) {
-    services = service.record();
+  void build(quorlex::GlobalLookup global, int width, int height) {
+    services = static_cast<quorlex::PanelServices*>(global(quorlex::kPanelServicesName, 0));
     panel = services->createPanel("fake", services);
     services->setPanelAttribute(panel, quorlex::kPanelWidth, &width);
     services->setPanelAttribute(panel, quorlex::kPanelHeight, &height);
@@ -52,8 +55,8 @@ struct FakeModule {
   }
 };
 
-bool hasFault(const PanelService& service, const std::string& part) {
-  for (const std::string& f : service.faults()) {
+bool hasFault(const Activation& outcome, const std::string& part) {
+  for (const std::string& f : outcome.faults) {
     if (f.find(part) != std::string::npos) return true;
   }
   return false;
@@ -63,86 +66,96 @@ TEST(PanelService, AttributesReadBackAndSizeMayBeReportedLarger) {
   PanelSettings settings;
   settings.extraWidth = 7;
   settings.extraHeight = 3;
-  PanelService service(settings);
-  PanelService::Current current(service);
+  AboutRun run(settings);
   FakeModule module;
-  module.build(service, 50, 40);
-  std::int32_t x = -12;
-  module.services->setPanelAttribute(module.panel, quorlex::kPanelX, &x);
-  std::int32_t value = 0;
-  module.services->getPanelAttribute(module.panel, quorlex::kPanelX, &value);
-  EXPECT_EQ(value, -12);
-  module.services->getPanelAttribute(module.panel, quorlex::kPanelWidth, &value);
-  EXPECT_EQ(value, 57);
-  module.services->getPanelAttribute(module.panel, quorlex::kPanelHeight, &value);
-  EXPECT_EQ(value, 43);
-  void* data = nullptr;
-  module.services->getPanelAttribute(module.panel, quorlex::kPanelUserData, &data);
-  EXPECT_EQ(data, &module);
-  module.run();
-  EXPECT_EQ(service.panels()[0]->framebuffer.width(), 57);
-  EXPECT_EQ(service.panels()[0]->framebuffer.height(), 43);
-  module.services->destroyPanel(module.panel);
-  EXPECT_TRUE(service.faults().empty());
+  run.runInActivation([&](quorlex::GlobalLookup global) {
+    module.build(global, 50, 40);
+    std::int32_t x = -12;
+    module.services->setPanelAttribute(module.panel, quorlex::kPanelX, &x);
+    std::int32_t value = 0;
+    module.services->getPanelAttribute(module.panel, quorlex::kPanelX, &value);
+    EXPECT_EQ(value, -12);
+    module.services->getPanelAttribute(module.panel, quorlex::kPanelWidth, &value);
+    EXPECT_EQ(value, 57);
+    module.services->getPanelAttribute(module.panel, quorlex::kPanelHeight, &value);
+    EXPECT_EQ(value, 43);
+    void* data = nullptr;
+    module.services->getPanelAttribute(module.panel, quorlex::kPanelUserData, &data);
+    EXPECT_EQ(data, &module);
+    module.run();
+    EXPECT_EQ(run.panels().panels()[0]->framebuffer.width(), 57);
+    EXPECT_EQ(run.panels().panels()[0]->framebuffer.height(), 43);
+    module.services->destroyPanel(module.panel);
+  });
+  EXPECT_TRUE(run.outcome().faults.empty());
 }
 
 TEST(PanelService, EventsDrawThenDeliverKeysUntilClosed) {
-  PanelService service;
-  PanelService::Current current(service);
-  service.setKeys({5, 0x1000D, 7, 8});
+  AboutRun run;
+  run.panels().setKeys({5, 0x1000D, 7, 8});
   FakeModule module;
-  module.closeOnKey = 7;
-  module.build(service, 20, 20);
-  module.run();
-  EXPECT_EQ(module.keysSeen, (std::vector<int>{5, 0x1000D, 7}));
-  EXPECT_EQ(module.draws, 3);  // first drawing, then one after each key that left it open
-  EXPECT_EQ(service.keysLeft(), 1u);
-  EXPECT_FALSE(service.panels()[0]->open);
-
-  // The next panel gets the key left over, then the host closes it.
   FakeModule second;
-  second.build(service, 20, 20);
-  second.run();
-  EXPECT_EQ(second.keysSeen, (std::vector<int>{8}));
-  EXPECT_EQ(second.draws, 2);
-  EXPECT_EQ(service.calls().back().operation, "hostClosesPanel");
-  module.services->destroyPanel(module.panel);
-  second.services->destroyPanel(second.panel);
-  EXPECT_TRUE(service.faults().empty());
+  module.closeOnKey = 7;
+  run.runInActivation([&](quorlex::GlobalLookup global) {
+    module.build(global, 20, 20);
+    module.run();
+    EXPECT_EQ(module.keysSeen, (std::vector<int>{5, 0x1000D, 7}));
+    EXPECT_EQ(module.draws, 3);  // first drawing, then one after each key that left it open
+    EXPECT_EQ(run.panels().keysLeft(), 1u);
+    EXPECT_FALSE(run.panels().panels()[0]->open);
+
+    // The next panel gets the key left over, then the host closes it.
+    second.build(global, 20, 20);
+    second.run();
+    EXPECT_EQ(second.keysSeen, (std::vector<int>{8}));
+    EXPECT_EQ(second.draws, 2);
+    EXPECT_EQ(run.panelCalls().back().operation, "hostClosesPanel");
+    module.services->destroyPanel(module.panel);
+    second.services->destroyPanel(second.panel);
+  });
+  EXPECT_TRUE(run.outcome().faults.empty());
 }
 
 TEST(PanelService, DisplayInfoDefaultsAndSettings) {
-  PanelService service;
-  PanelService::Current current(service);
+  AboutRun run;
+  PanelService& service = run.panels();
   ASSERT_TRUE(service.font() != nullptr) << service.fontError();
-  const quorlex::DisplayInfo* info = service.record()->drawOps->getDisplayInfo();
-  EXPECT_EQ(info->displayWidth, 1920);
-  EXPECT_EQ(info->displayHeight, 1080);
-  EXPECT_EQ(info->lineHeight, service.font()->lineHeight());
-  EXPECT_GT(info->lineHeight, kDefaultFontPixelSize);
-  service.settings().displayWidth = 1280;
-  service.settings().lineHeight = 11;
-  info = service.record()->drawOps->getDisplayInfo();
-  EXPECT_EQ(info->displayWidth, 1280);
-  EXPECT_EQ(info->lineHeight, 11);
+  run.runInActivation([&](quorlex::GlobalLookup global) {
+    auto* services = static_cast<quorlex::PanelServices*>(global(quorlex::kPanelServicesName, 0));
+    const quorlex::DisplayInfo* info = services->drawOps->getDisplayInfo();
+    EXPECT_EQ(info->displayWidth, 1920);
+    EXPECT_EQ(info->displayHeight, 1080);
+    EXPECT_EQ(info->lineHeight, service.font()->lineHeight());
+    EXPECT_GT(info->lineHeight, kDefaultFontPixelSize);
+    service.settings().displayWidth = 1280;
+    service.settings().lineHeight = 11;
+    info = services->drawOps->getDisplayInfo();
+    EXPECT_EQ(info->displayWidth, 1280);
+    EXPECT_EQ(info->lineHeight, 11);
+  });
+  EXPECT_TRUE(run.outcome().faults.empty());
 }
 
 // The ink of drawn text lies within the measured width from x on.
 TEST(PanelService, TextIsDrawnWithinItsMeasuredWidth) {
   for (const char* text : {"Quorlex", "Modeling Selection Tools", "www.kz-r.example", "iiiWWW"}) {
-    PanelService service;
-    PanelService::Current current(service);
+    AboutRun run;
     FakeModule module;
     module.text = text;
-    module.build(service, 300, 40);
-    module.run();
-    int width = module.services->drawOps->measureText(module.panel, text);
-    const Framebuffer& fb = service.panels()[0]->framebuffer;
+    int width = 0;
+    run.runInActivation([&](quorlex::GlobalLookup global) {
+      module.build(global, 300, 40);
+      module.run();
+      width = module.services->drawOps->measureText(module.panel, text);
+      module.services->destroyPanel(module.panel);
+    });
+    EXPECT_TRUE(run.outcome().faults.empty()) << text;
+    const Framebuffer& fb = run.panels().panels()[0]->framebuffer;
     int left = fb.width();
     int right = -1;
     for (int y = 0; y < fb.height(); ++y) {
       for (int x = 4; x < fb.width(); ++x) {
-        if (fb.pixel(x, y) == service.settings().background) continue;
+        if (fb.pixel(x, y) == run.panels().settings().background) continue;
         left = std::min(left, x);
         right = std::max(right, x);
       }
@@ -151,7 +164,6 @@ TEST(PanelService, TextIsDrawnWithinItsMeasuredWidth) {
     EXPECT_GE(left, 5) << text;
     EXPECT_LE(right, 5 + width) << text;
     EXPECT_GT(right, 5 + width - 4) << text;
-    module.services->destroyPanel(module.panel);
   }
 }
 
@@ -172,58 +184,64 @@ TEST(PanelService, AnotherFontFileMeasuresDifferently) {
 }
 
 TEST(PanelService, DrawingOutsideTheDrawCallbackIsAFault) {
-  PanelService service;
-  PanelService::Current current(service);
+  AboutRun run;
   FakeModule module;
-  module.build(service, 20, 20);
-  module.services->drawOps->putPixelRGB(module.panel, 1, 2, 3, 0, 0);
-  module.services->drawOps->fillRectRGB(module.panel, 1, 2, 3, 0, 0, 4, 4);
-  module.services->drawOps->printText(module.panel, "x", quorlex::kTextBlack, 0, 0);
-  EXPECT_EQ(service.faults().size(), 3u);
-  EXPECT_TRUE(hasFault(service, "putPixelRGB: panel 1 drawn outside its draw callback"));
-  EXPECT_TRUE(hasFault(service, "fillRectRGB"));
-  EXPECT_TRUE(hasFault(service, "printText"));
-  // Measuring outside a drawing is fine.
-  module.services->drawOps->measureText(module.panel, "x");
-  module.run();
-  module.services->destroyPanel(module.panel);
-  EXPECT_EQ(service.faults().size(), 3u);
+  const Activation& outcome = run.runInActivation([&](quorlex::GlobalLookup global) {
+    module.build(global, 20, 20);
+    module.services->drawOps->putPixelRGB(module.panel, 1, 2, 3, 0, 0);
+    module.services->drawOps->fillRectRGB(module.panel, 1, 2, 3, 0, 0, 4, 4);
+    module.services->drawOps->printText(module.panel, "x", quorlex::kTextBlack, 0, 0);
+    // Measuring outside a drawing is fine.
+    module.services->drawOps->measureText(module.panel, "x");
+    module.run();
+    module.services->destroyPanel(module.panel);
+  });
+  EXPECT_EQ(outcome.faults.size(), 3u);
+  EXPECT_TRUE(hasFault(outcome, "putPixelRGB: panel 1 drawn outside its draw callback"));
+  EXPECT_TRUE(hasFault(outcome, "fillRectRGB: panel 1 drawn outside"));
+  EXPECT_TRUE(hasFault(outcome, "printText: panel 1 drawn outside"));
 }
 
 TEST(PanelService, UseAfterDestroyAndPanelsNeverDestroyedAreFaults) {
-  PanelService service;
-  PanelService::Current current(service);
+  AboutRun run;
   FakeModule module;
-  module.build(service, 20, 20);
-  module.services->destroyPanel(module.panel);
-  std::int32_t value = 0;
-  module.services->getPanelAttribute(module.panel, quorlex::kPanelWidth, &value);
-  module.services->openPanel(module.panel, 16);
-  module.services->destroyPanel(module.panel);
-  EXPECT_EQ(service.faults().size(), 3u);
-  EXPECT_TRUE(hasFault(service, "getPanelAttribute: panel 1 used after it was destroyed"));
-  EXPECT_TRUE(hasFault(service, "destroyPanel: panel 1 used after it was destroyed"));
+  Activation outcome = run.runInActivation([&](quorlex::GlobalLookup global) {
+    module.build(global, 20, 20);
+    module.services->destroyPanel(module.panel);
+    std::int32_t value = 0;
+    module.services->getPanelAttribute(module.panel, quorlex::kPanelWidth, &value);
+    module.services->openPanel(module.panel, 16);
+    module.services->destroyPanel(module.panel);
+  });
+  EXPECT_EQ(outcome.faults,
+            (std::vector<std::string>{"getPanelAttribute: panel 1 used after it was destroyed",
+                                      "openPanel: panel 1 used after it was destroyed",
+                                      "destroyPanel: panel 1 used after it was destroyed"}));
 
   FakeModule kept;
-  kept.build(service, 20, 20);
-  service.clearLog();
-  service.checkAllDestroyed();
-  ASSERT_EQ(service.faults().size(), 1u);
-  EXPECT_EQ(service.faults()[0], "panel \"fake\" was never destroyed (destroyPanel)");
-  int bogus = 0;
-  module.services->closePanel(&bogus);
-  EXPECT_TRUE(hasFault(service, "closePanel: not a panel handle"));
+  outcome = run.runInActivation([&](quorlex::GlobalLookup global) {
+    kept.build(global, 20, 20);
+    int bogus = 0;
+    kept.services->closePanel(&bogus);
+  });
+  EXPECT_EQ(outcome.faults,
+            (std::vector<std::string>{"closePanel: not a panel handle",
+                                      "panel \"fake\" was never destroyed (destroyPanel)"}));
+  ASSERT_EQ(outcome.facts.events.size(), 2u);
+  EXPECT_EQ(outcome.facts.events[1].call, "destroyPanel");
+  EXPECT_EQ(outcome.facts.events[1].phase, Phase::kAtReturn);
 }
 
 TEST(PanelService, EventsOnAClosedPanelAreAFault) {
-  PanelService service;
-  PanelService::Current current(service);
+  AboutRun run;
   FakeModule module;
-  module.build(service, 20, 20);
-  module.services->handlePanelEvents(module.panel, 3);
-  EXPECT_TRUE(hasFault(service, "handlePanelEvents: panel 1 is not open"));
+  const Activation& outcome = run.runInActivation([&](quorlex::GlobalLookup global) {
+    module.build(global, 20, 20);
+    module.services->handlePanelEvents(module.panel, 3);
+    module.services->destroyPanel(module.panel);
+  });
+  EXPECT_EQ(outcome.faults, std::vector<std::string>{"handlePanelEvents: panel 1 is not open"});
   EXPECT_EQ(module.draws, 0);
-  module.services->destroyPanel(module.panel);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // strings this host knows, "SEL_POINT CLEAR" and "SEL_POLYGON CLEAR".
 #include <cstring>
 
-#include "host/host_state.h"
+#include "host/host_entry.h"
 
 namespace modhost {
 
@@ -10,33 +10,33 @@ namespace {
 
 constexpr int kCommandFailed = 1;
 
+constexpr EntryPoint kEvaluateCall{"evaluate", kCommandContextRecord, HostOp::kEvaluate};
+
 int evaluate(void* hostData, const char* command) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outsideActivation("evaluate", kCommandContextRecord), kCommandFailed;
-  host->facts.count(HostOp::kEvaluate);
-  std::size_t call = host->calls.record(
-      "evaluate", [&] { return std::vector<std::string>{describeString(command)}; });
-  auto refuse = [&] {
-    host->calls.setResultWith(call, [] { return std::to_string(kCommandFailed); });
-    return kCommandFailed;
-  };
-  if (hostData != host) {
-    host->fault("evaluate", kCommandContextRecord,
-                "evaluate given host data that is not the context's");
-    return refuse();
-  }
-  if (host->openEdit != nullptr || command == nullptr) return refuse();
-  Layer& layer = host->foreground();
-  if (std::strcmp(command, "SEL_POINT CLEAR") == 0) {
-    layer.selectAllPoints(false);
-  } else if (std::strcmp(command, "SEL_POLYGON CLEAR") == 0) {
-    layer.selectAllPolygons(false);
-  } else {
-    return refuse();
-  }
-  host->facts.noteCommand(command);
-  host->calls.setResultWith(call, [] { return std::string("0"); });
-  return 0;
+  auto args = [&] { return std::vector<std::string>{describeString(command)}; };
+  return enterHost(kEvaluateCall, nullptr, kCommandFailed, args, [&](EnteredCall& call) {
+    HostState* host = &call.host;
+    auto refuse = [&] {
+      call.result([] { return std::to_string(kCommandFailed); });
+      return kCommandFailed;
+    };
+    if (hostData != host) {
+      call.fault("evaluate given host data that is not the context's");
+      return refuse();
+    }
+    if (host->openEdit != nullptr || command == nullptr) return refuse();
+    Layer& layer = host->foreground();
+    if (std::strcmp(command, "SEL_POINT CLEAR") == 0) {
+      layer.selectAllPoints(false);
+    } else if (std::strcmp(command, "SEL_POLYGON CLEAR") == 0) {
+      layer.selectAllPolygons(false);
+    } else {
+      return refuse();
+    }
+    host->facts.noteCommand(command);
+    call.result([] { return std::string("0"); });
+    return 0;
+  });
 }
 
 }  // namespace

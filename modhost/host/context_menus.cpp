@@ -1,14 +1,17 @@
 // "ContextMenuServices": pop-up menus answered from the host's script.
-#include "host/host_state.h"
+#include "host/host_entry.h"
 
 namespace modhost {
 
 namespace {
 
-std::uint64_t menuActivation(const void* handle) {
-  std::uint64_t activation = 0, number = 0;
-  return RecordToken::read(handle, TokenKind::kMenu, activation, number) ? activation : 0;
-}
+constexpr EntryPoint kCreateMenuCall{"createMenu", kMenuRecord, HostOp::kCreateMenu};
+constexpr EntryPoint kDeployMenuCall{"deployMenu", kMenuRecord, HostOp::kDeployMenu,
+                                     TokenKind::kMenu};
+constexpr EntryPoint kDestroyMenuCall{"destroyMenu", kMenuRecord, HostOp::kDestroyMenu,
+                                      TokenKind::kMenu};
+
+using Args = std::vector<std::string>;
 
 // The menu behind a handle, if it is one of this activation's and alive.
 MenuState* liveMenu(HostState& host, quorlex::MenuHandle handle, const char* op) {
@@ -36,75 +39,74 @@ MenuState* liveMenu(HostState& host, quorlex::MenuHandle handle, const char* op)
 }
 
 quorlex::MenuHandle createMenu(const quorlex::MenuDesc* desc, void* userData) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outsideActivation("createMenu", kMenuRecord), nullptr;
-  host->facts.count(HostOp::kCreateMenu);
-  std::size_t call = host->calls.add(
-      "createMenu", desc != nullptr ? std::vector<std::string>{std::to_string(desc->firstSetting),
-                                                               std::to_string(desc->secondSetting),
-                                                               userData ? "user data" : "null"}
-                                    : std::vector<std::string>{"null"});
-  if (desc == nullptr || desc->itemCount == nullptr || desc->itemName == nullptr) {
-    host->fault("createMenu", kMenuRecord,
-                "createMenu given no menu description or no item callbacks");
-    host->calls.setResult(call, "null");
-    return nullptr;
-  }
-  if (host->settings.faults.noMenu) {
-    host->calls.setResult(call, "null");
-    return nullptr;
-  }
-  auto menu = std::make_unique<MenuState>();
-  menu->desc = *desc;
-  menu->userData = userData;
-  menu->token = RecordToken::make(TokenKind::kMenu, host->activation, host->menus.size() + 1);
-  host->menus.push_back(std::move(menu));
-  host->calls.setResult(call, "menu " + std::to_string(host->menus.size()));
-  return host->menus.back()->token;
+  auto args = [&] {
+    return desc != nullptr
+               ? Args{std::to_string(desc->firstSetting), std::to_string(desc->secondSetting),
+                      userData ? "user data" : "null"}
+               : Args{"null"};
+  };
+  quorlex::MenuHandle none = nullptr;
+  return enterHost(
+      kCreateMenuCall, nullptr, none, args, [&](EnteredCall& call) -> quorlex::MenuHandle {
+        HostState* host = &call.host;
+        auto refuse = [&] {
+          call.result([] { return std::string("null"); });
+          return nullptr;
+        };
+        if (desc == nullptr || desc->itemCount == nullptr || desc->itemName == nullptr) {
+          call.fault("createMenu given no menu description or no item callbacks");
+          return refuse();
+        }
+        if (host->settings.faults.noMenu) return refuse();
+        auto menu = std::make_unique<MenuState>();
+        menu->desc = *desc;
+        menu->userData = userData;
+        menu->token = RecordToken::make(TokenKind::kMenu, host->activation, host->menus.size() + 1);
+        host->menus.push_back(std::move(menu));
+        call.result([&] { return "menu " + std::to_string(host->menus.size()); });
+        return host->menus.back()->token;
+      });
 }
 
 int deployMenu(quorlex::MenuHandle handle, quorlex::PanelHandle panel, int item) {
-  HostState* host = HostState::active;
-  if (host == nullptr)
-    return outsideActivation("deployMenu", kMenuRecord, menuActivation(handle)), -1;
-  host->facts.count(HostOp::kDeployMenu);
-  std::size_t call =
-      host->calls.add("deployMenu", {"menu", panel ? "panel" : "null", std::to_string(item)});
-  MenuState* menu = liveMenu(*host, handle, "deployMenu");
-  if (menu == nullptr) return -1;
-  MenuShown shown;
-  if (const PanelState* carrier = host->panels.livePanel(panel)) shown.title = carrier->title;
-  int count = menu->desc.itemCount(menu->userData);
-  if (count < 0)
-    host->fault("deployMenu", kMenuRecord,
-                "the menu's item count is negative (" + std::to_string(count) + ")");
-  for (int i = 0; i < count; ++i) {
-    const char* text = menu->desc.itemName(menu->userData, i);
-    if (text == nullptr)
+  auto args = [&] { return Args{"menu", panel ? "panel" : "null", std::to_string(item)}; };
+  return enterHost(kDeployMenuCall, handle, -1, args, [&](EnteredCall& call) {
+    HostState* host = &call.host;
+    MenuState* menu = liveMenu(*host, handle, "deployMenu");
+    if (menu == nullptr) return -1;
+    MenuShown shown;
+    if (const PanelState* carrier = host->panels.livePanel(panel)) shown.title = carrier->title;
+    int count = menu->desc.itemCount(menu->userData);
+    if (count < 0)
       host->fault("deployMenu", kMenuRecord,
-                  "the menu's item " + std::to_string(i) + " has no text");
-    shown.items.push_back(text != nullptr ? text : "");
-  }
-  HostSettings& settings = host->settings;
-  if (!settings.menuChoices.empty()) {
-    shown.choice = settings.menuChoices.front();
-    settings.menuChoices.pop_front();
-  } else if (settings.menuPrompt) {
-    shown.choice = settings.menuPrompt(shown);
-  } else {
-    shown.choice = settings.defaultMenuChoice;
-  }
-  host->calls.setResult(call, std::to_string(shown.choice));
-  host->menusShown.push_back(std::move(shown));
-  return host->menusShown.back().choice;
+                  "the menu's item count is negative (" + std::to_string(count) + ")");
+    for (int i = 0; i < count; ++i) {
+      const char* text = menu->desc.itemName(menu->userData, i);
+      if (text == nullptr)
+        host->fault("deployMenu", kMenuRecord,
+                    "the menu's item " + std::to_string(i) + " has no text");
+      shown.items.push_back(text != nullptr ? text : "");
+    }
+    HostSettings& settings = host->settings;
+    if (!settings.menuChoices.empty()) {
+      shown.choice = settings.menuChoices.front();
+      settings.menuChoices.pop_front();
+    } else if (settings.menuPrompt) {
+      shown.choice = settings.menuPrompt(shown);
+    } else {
+      shown.choice = settings.defaultMenuChoice;
+    }
+    call.result([&] { return std::to_string(shown.choice); });
+    host->menusShown.push_back(std::move(shown));
+    return host->menusShown.back().choice;
+  });
 }
 
 void destroyMenu(quorlex::MenuHandle handle) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outsideActivation("destroyMenu", kMenuRecord, menuActivation(handle));
-  host->facts.count(HostOp::kDestroyMenu);
-  host->calls.add("destroyMenu", {"menu"});
-  if (MenuState* menu = liveMenu(*host, handle, "destroyMenu")) menu->destroyed = true;
+  auto args = [] { return Args{"menu"}; };
+  enterHost(kDestroyMenuCall, handle, args, [&](EnteredCall& call) {
+    if (MenuState* menu = liveMenu(call.host, handle, "destroyMenu")) menu->destroyed = true;
+  });
 }
 
 }  // namespace

@@ -1,27 +1,31 @@
 // The global lookup: the three services this host offers, by name.
 #include <cstring>
 
-#include "host/host_state.h"
+#include "host/host_entry.h"
 
 namespace modhost {
 
+namespace {
+
+constexpr EntryPoint kGlobalLookupCall{"globalLookup", kGlobalRecord, HostOp::kGlobalLookup};
+
+}  // namespace
+
 void* lookupGlobal(const char* name, int use) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outsideActivation("globalLookup", kGlobalRecord), nullptr;
-  host->facts.count(HostOp::kGlobalLookup);
-  host->facts.noteGlobal(name);
-  std::size_t call = host->calls.record("globalLookup", [&] {
-    return std::vector<std::string>{describeString(name), std::to_string(use)};
+  auto args = [&] { return std::vector<std::string>{describeString(name), std::to_string(use)}; };
+  void* none = nullptr;
+  return enterHost(kGlobalLookupCall, nullptr, none, args, [&](EnteredCall& call) {
+    HostState* host = &call.host;
+    host->facts.noteGlobal(name);
+    void* record = nullptr;
+    if (name != nullptr && host->settings.faults.missingGlobals.count(name) == 0) {
+      if (std::strcmp(name, quorlex::kSceneObjectsName) == 0) record = &host->sceneObjects;
+      if (std::strcmp(name, quorlex::kContextMenuServicesName) == 0) record = &host->menuServices;
+      if (std::strcmp(name, quorlex::kPanelServicesName) == 0) record = &host->panelServices;
+    }
+    call.result([&] { return std::string(record != nullptr ? "record" : "null"); });
+    return record;
   });
-  void* record = nullptr;
-  if (name != nullptr && host->settings.faults.missingGlobals.count(name) == 0) {
-    if (std::strcmp(name, quorlex::kSceneObjectsName) == 0) record = &host->sceneObjects;
-    if (std::strcmp(name, quorlex::kContextMenuServicesName) == 0) record = &host->menuServices;
-    if (std::strcmp(name, quorlex::kPanelServicesName) == 0) record = host->panels.record();
-  }
-  host->calls.setResultWith(call,
-                            [&] { return std::string(record != nullptr ? "record" : "null"); });
-  return record;
 }
 
 }  // namespace modhost

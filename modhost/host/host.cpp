@@ -17,6 +17,37 @@ HostFacts& strayFacts() {
   return facts;
 }
 
+// The faults of panels found when an activation returns: each names the
+// call the module never made.
+class PanelsAtReturn final : public PanelFaults {
+ public:
+  explicit PanelsAtReturn(HostState& state) : state_(state) {}
+  void fault(std::string message, std::uint64_t handedOutBy = 0) override {
+    state_.fault("destroyPanel", kPanelRecord, std::move(message), handedOutBy);
+  }
+
+ private:
+  HostState& state_;
+};
+
+// An activation running: its host is the active one, and is the last that
+// ran one, from construction; on every way out it is no longer running and
+// the host active before is back.
+class RunningActivation {
+ public:
+  explicit RunningActivation(HostState& state) : state_(state), active_(&state) {
+    HostState::last = &state;
+    state.inActivation = true;
+  }
+  ~RunningActivation() { state_.inActivation = false; }
+  RunningActivation(const RunningActivation&) = delete;
+  RunningActivation& operator=(const RunningActivation&) = delete;
+
+ private:
+  HostState& state_;
+  ActiveHost active_;
+};
+
 }  // namespace
 
 HostState::HostState(Object& target) : object(target) {
@@ -89,7 +120,8 @@ void HostState::finishActivation() {
     if (!menus[i]->destroyed)
       fault("destroyMenu", kMenuRecord,
             "menu " + std::to_string(i + 1) + " was never destroyed (destroyMenu)");
-  panels.checkAllDestroyed();
+  PanelsAtReturn panelFaults(*this);
+  panels.checkAllDestroyed(panelFaults);
   returning = false;
 }
 
@@ -121,23 +153,16 @@ Activation Host::activate(const ServerInfo& server, const ActivationRequest& req
     if (request.nullGlobalLookup) args.push_back("null global lookup");
     return args;
   });
-  HostState* previous = std::exchange(HostState::active, &state);
-  HostState::last = &state;
   state.activation = ++HostState::activationsRun;
   state.facts.activation = state.activation;
   state.panels.beginActivation(state.activation);
-  PanelService::Current panelsInUse(state.panels);
-  // With the call log off the panel calls are not kept either.
-  state.panels.setRecording(state.calls.enabled());
-  state.inActivation = true;
-  const std::uint64_t panelCallsBefore = state.panels.callsMade();
   Activation outcome;
   quorlex::GlobalLookup global = request.nullGlobalLookup ? nullptr : &lookupGlobal;
-  outcome.result = server.activate(version, global, local, nullptr);
-  state.inActivation = false;
-  state.facts.calls[std::size_t(HostOp::kPanelCall)] = state.panels.callsMade() - panelCallsBefore;
+  {
+    RunningActivation running(state);
+    outcome.result = server.activate(version, global, local, nullptr);
+  }
   state.finishActivation();
-  HostState::active = previous;
   std::size_t returned =
       state.calls.record("return", [&] { return std::vector<std::string>{server.name}; });
   state.calls.setResultWith(returned, [&] { return std::to_string(outcome.result); });

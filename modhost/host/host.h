@@ -103,14 +103,14 @@ class Host {
   HostSettings& settings();
   Object& object();
   Layer& foregroundLayer();
-  // Every host call of every activation since the last clearCalls(). With
-  // the log off (setEnabled(false)) no texts are made for it, and the
-  // panel service keeps no record of panel calls either.
+  // Every host call of every activation since the last clearCalls(), the
+  // panel calls and the host's draw and key callbacks among them. With the
+  // log off (setEnabled(false)) no texts are made for it.
   CallLog& calls();
   void clearCalls();
-  // "LWPanelServices": its settings (display, line height, font, extra
-  // panel size), the scripted keys, and the panels of the last activation
-  // with their drawings.
+  // The panels behind "LWPanelServices": their settings (display, line
+  // height, font, extra panel size), the scripted keys, and the panels of
+  // the last activation with their drawings.
   PanelService& panels();
 
   // The facts of the last activation, with the faults of any call that

@@ -8,12 +8,12 @@
 
 #include "host/host.h"
 #include "host/host_facts.h"
-#include "host/record_token.h"
 #include "host/vertex_map_index.h"
 #include "panel/panel_service.h"
 #include "quorlex/mesh_records.h"
 #include "quorlex/panel_records.h"
 #include "quorlex/scene_records.h"
+#include "records/record_token.h"
 
 namespace modhost {
 
@@ -93,8 +93,10 @@ struct HostState {
   quorlex::ModelerCommandContext commandContext{};
   quorlex::SceneObjects sceneObjects{};
   quorlex::ContextMenuServices menuServices{};
-  // "LWPanelServices", with its panels; kept across activations so that the
-  // last drawing can still be saved.
+  quorlex::PanelServices panelServices{};  // its drawOps point to panelDrawOps
+  quorlex::PanelDrawOps panelDrawOps{};
+  // The panels behind "LWPanelServices"; kept across activations so that
+  // the last drawing can still be saved.
   PanelService panels;
 
   // Per activation.
@@ -126,6 +128,19 @@ struct HostState {
   static std::uint64_t activationsRun;  // process-wide, for numbering them
 
   ~HostState();
+};
+
+// Makes `host` the running one (HostState::active) for its lifetime, and
+// puts back the one before on every way out.
+class ActiveHost {
+ public:
+  explicit ActiveHost(HostState* host) : previous_(HostState::active) { HostState::active = host; }
+  ~ActiveHost() { HostState::active = previous_; }
+  ActiveHost(const ActiveHost&) = delete;
+  ActiveHost& operator=(const ActiveHost&) = delete;
+
+ private:
+  HostState* previous_;
 };
 
 // A call of `record`'s `call` while no activation runs: a fault, reported

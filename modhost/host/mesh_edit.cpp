@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "host/host_state.h"
+#include "host/host_entry.h"
 
 namespace modhost {
 
@@ -21,16 +21,20 @@ using Args = std::vector<std::string>;
 
 std::string num(long long value) { return std::to_string(value); }
 
-// The activation that handed out an edit state, or 0 when it is none.
-std::uint64_t editActivation(const void* state) {
-  std::uint64_t activation = 0, number = 0;
-  return RecordToken::read(state, TokenKind::kEdit, activation, number) ? activation : 0;
-}
-
-// A mesh-edit call while no activation runs.
-[[gnu::noinline, gnu::cold]] void outside(const char* op, quorlex::EditState state) {
-  outsideActivation(op, kMeshEditRecord, editActivation(state));
-}
+// The mesh edit's calls, named as faults and counters name them.
+constexpr EntryPoint kDoneCall{"done", kMeshEditRecord, HostOp::kDone};
+constexpr EntryPoint kCountPolygonsCall{"countPolygons", kMeshEditRecord, HostOp::kCountPolygons};
+constexpr EntryPoint kScanPointsCall{"scanPoints", kMeshEditRecord, HostOp::kScanPoints};
+constexpr EntryPoint kScanPolygonsCall{"scanPolygons", kMeshEditRecord, HostOp::kScanPolygons};
+constexpr EntryPoint kGetPointInfoCall{"getPointInfo", kMeshEditRecord, HostOp::kGetPointInfo};
+constexpr EntryPoint kSelectVertexMapCall{"selectVertexMap", kMeshEditRecord,
+                                          HostOp::kSelectVertexMap};
+constexpr EntryPoint kGetVertexMapValueCall{"getVertexMapValue", kMeshEditRecord,
+                                            HostOp::kGetVertexMapValue};
+constexpr EntryPoint kGetPolygonTagCall{"getPolygonTag", kMeshEditRecord, HostOp::kGetPolygonTag};
+constexpr EntryPoint kSelectPointCall{"selectPoint", kMeshEditRecord, HostOp::kSelectPoint};
+constexpr EntryPoint kSelectPolygonCall{"selectPolygon", kMeshEditRecord, HostOp::kSelectPolygon};
+constexpr EntryPoint kBeginEditCall{"beginEdit", kEditBeginRecord, HostOp::kBeginEdit};
 
 // openSession's search for an edit that is not the open one: a fault.
 [[gnu::noinline, gnu::cold]] EditSession* closedSession(HostState* host, quorlex::EditState state,
@@ -82,38 +86,36 @@ bool checkLayer(int layer, const char* op) {
 }
 
 void done(quorlex::EditState state, int error, int flags) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outside("done", state);
-  host->facts.count(HostOp::kDone);
-  host->calls.record("done", [&] { return Args{num(error), num(flags)}; });
-  EditSession* edit = openSession(host, state, "done");
-  if (edit == nullptr) return;
-  if (error == 0) {
-    Layer& layer = *edit->layer;
-    for (std::uint32_t i : edit->pointsChanged)
-      layer.setPointSelected(i, edit->pointChange[i] != 0);
-    for (std::uint32_t i : edit->polygonsChanged)
-      layer.setPolygonSelected(i, edit->polygonChange[i] != 0);
-    host->facts.selectionsChanged += edit->pointsChanged.size() + edit->polygonsChanged.size();
-  }
-  edit->open = false;
-  host->openEdit = nullptr;
-  host->facts.editErrors.push_back(error);
+  auto args = [&] { return Args{num(error), num(flags)}; };
+  enterHost(kDoneCall, state, args, [&](EnteredCall& call) {
+    HostState* host = &call.host;
+    EditSession* edit = openSession(host, state, "done");
+    if (edit == nullptr) return;
+    if (error == 0) {
+      Layer& layer = *edit->layer;
+      for (std::uint32_t i : edit->pointsChanged)
+        layer.setPointSelected(i, edit->pointChange[i] != 0);
+      for (std::uint32_t i : edit->polygonsChanged)
+        layer.setPolygonSelected(i, edit->polygonChange[i] != 0);
+      host->facts.selectionsChanged += edit->pointsChanged.size() + edit->polygonsChanged.size();
+    }
+    edit->open = false;
+    host->openEdit = nullptr;
+    host->facts.editErrors.push_back(error);
+  });
 }
 
 int countPolygons(quorlex::EditState state, int layer, int selectedOnly) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outside("countPolygons", state), 0;
-  host->facts.count(HostOp::kCountPolygons);
-  std::size_t index = host->calls.record("countPolygons", [&] {
-    return Args{num(layer), num(selectedOnly)};
+  auto args = [&] { return Args{num(layer), num(selectedOnly)}; };
+  return enterHost(kCountPolygonsCall, state, 0, args, [&](EnteredCall& call) {
+    HostState* host = &call.host;
+    EditSession* edit = openSession(host, state, "countPolygons");
+    if (edit == nullptr || !checkLayer(layer, "countPolygons")) return 0;
+    std::size_t count =
+        selectedOnly != 0 ? edit->layer->selectedPolygons() : edit->layer->polygonCount();
+    call.result([&] { return num(long(count)); });
+    return int(count);
   });
-  EditSession* edit = openSession(host, state, "countPolygons");
-  if (edit == nullptr || !checkLayer(layer, "countPolygons")) return 0;
-  std::size_t count =
-      selectedOnly != 0 ? edit->layer->selectedPolygons() : edit->layer->polygonCount();
-  host->calls.setResultWith(index, [&] { return num(long(count)); });
-  return int(count);
 }
 
 // How many elements a scan of `size` may deliver before the injected scan
@@ -144,8 +146,9 @@ int scanEnd(HostState& host, std::size_t delivered, std::size_t size, int result
 // before each callback. Stops at the first nonzero callback result or where
 // the injected scan fault says.
 template <typename Info, typename Callback, typename Fill>
-int deliver(HostState& host, std::size_t call, Info& info, std::size_t size, Callback callback,
-            void* userData, Fill fill) {
+int deliver(EnteredCall& call, Info& info, std::size_t size, Callback callback, void* userData,
+            Fill fill) {
+  HostState& host = call.host;
   const std::size_t budget = scanBudget(host, size);
   int result = 0;
   std::size_t i = 0;
@@ -156,68 +159,70 @@ int deliver(HostState& host, std::size_t call, Info& info, std::size_t size, Cal
     if (result != 0) break;
   }
   result = scanEnd(host, i, size, result);
-  host.calls.setResultWith(call, [&] { return num(result); });
+  call.result([&] { return num(result); });
   return result;
 }
 
 int scanPoints(quorlex::EditState state, quorlex::PointScanFunc callback, void* userData,
                int layer) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outside("scanPoints", state), kHostError;
-  host->facts.count(HostOp::kScanPoints);
-  std::size_t call = host->calls.record("scanPoints", [&] { return Args{num(layer)}; });
-  EditSession* edit = openSession(host, state, "scanPoints");
-  if (edit == nullptr || !checkLayer(layer, "scanPoints")) return kHostError;
-  const std::uint8_t* selected = edit->layer->pointSelection().data();
-  return deliver(*host, call, edit->pointInfo, edit->layer->pointCount(), callback, userData,
-                 [selected](PointInfo& info, std::size_t i) {
-                   info.id = Ids::point(i);
-                   info.flags = selected[i] != 0 ? quorlex::kSelectedFlag : 0;
-                 });
+  auto args = [&] { return Args{num(layer)}; };
+  return enterHost(kScanPointsCall, state, kHostError, args, [&](EnteredCall& call) {
+    HostState* host = &call.host;
+    EditSession* edit = openSession(host, state, "scanPoints");
+    if (edit == nullptr || !checkLayer(layer, "scanPoints")) return kHostError;
+    const std::uint8_t* selected = edit->layer->pointSelection().data();
+    return deliver(call, edit->pointInfo, edit->layer->pointCount(), callback, userData,
+                   [selected](PointInfo& info, std::size_t i) {
+                     info.id = Ids::point(i);
+                     info.flags = selected[i] != 0 ? quorlex::kSelectedFlag : 0;
+                   });
+  });
 }
 
 int scanPolygons(quorlex::EditState state, quorlex::PolygonScanFunc callback, void* userData,
                  int layer) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outside("scanPolygons", state), kHostError;
-  host->facts.count(HostOp::kScanPolygons);
-  std::size_t call = host->calls.record("scanPolygons", [&] { return Args{num(layer)}; });
-  EditSession* edit = openSession(host, state, "scanPolygons");
-  if (edit == nullptr || !checkLayer(layer, "scanPolygons")) return kHostError;
-  const Layer& target = *edit->layer;
-  const std::uint8_t* selected = target.polygonSelection().data();
-  const std::uint32_t* vertices = target.vertices().data();
-  const std::uint32_t* starts = target.polygonStarts().data();
-  std::vector<quorlex::PointId>& ids = edit->polygonPointIds;
-  return deliver(*host, call, edit->polygonInfo, target.polygonCount(), callback, userData,
-                 [=, &ids](PolygonInfo& info, std::size_t i) {
-                   const std::uint32_t first = starts[i];
-                   const std::uint32_t count = starts[i + 1] - first;
-                   if (ids.size() < count) ids.resize(count);
-                   for (std::uint32_t k = 0; k < count; ++k)
-                     ids[k] = Ids::point(vertices[first + k]);
-                   info.id = Ids::polygon(i);
-                   info.flags = selected[i] != 0 ? quorlex::kSelectedFlag : 0;
-                   info.pointCount = std::int32_t(count);
-                   info.points = ids.data();
-                 });
+  auto args = [&] { return Args{num(layer)}; };
+  return enterHost(kScanPolygonsCall, state, kHostError, args, [&](EnteredCall& call) {
+    HostState* host = &call.host;
+    EditSession* edit = openSession(host, state, "scanPolygons");
+    if (edit == nullptr || !checkLayer(layer, "scanPolygons")) return kHostError;
+    const Layer& target = *edit->layer;
+    const std::uint8_t* selected = target.polygonSelection().data();
+    const std::uint32_t* vertices = target.vertices().data();
+    const std::uint32_t* starts = target.polygonStarts().data();
+    std::vector<quorlex::PointId>& ids = edit->polygonPointIds;
+    return deliver(call, edit->polygonInfo, target.polygonCount(), callback, userData,
+                   [=, &ids](PolygonInfo& info, std::size_t i) {
+                     const std::uint32_t first = starts[i];
+                     const std::uint32_t count = starts[i + 1] - first;
+                     if (ids.size() < count) ids.resize(count);
+                     for (std::uint32_t k = 0; k < count; ++k)
+                       ids[k] = Ids::point(vertices[first + k]);
+                     info.id = Ids::polygon(i);
+                     info.flags = selected[i] != 0 ? quorlex::kSelectedFlag : 0;
+                     info.pointCount = std::int32_t(count);
+                     info.points = ids.data();
+                   });
+  });
 }
 
 const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outside("getPointInfo", state), nullptr;
-  host->facts.count(HostOp::kGetPointInfo);
-  host->calls.record("getPointInfo", [&] { return Args{describePoint(point)}; });
-  EditSession* edit = openSession(host, state, "getPointInfo");
-  if (edit == nullptr) return nullptr;
-  std::size_t index = 0;
-  if (!Ids::pointIndex(point, index) || index >= edit->layer->pointCount()) {
-    noSuchElement("getPointInfo", point, true);
-    return nullptr;
-  }
-  edit->pointInfo.id = point;
-  edit->pointInfo.flags = edit->layer->pointSelected(index) ? quorlex::kSelectedFlag : 0;
-  return &edit->pointInfo;
+  auto args = [&] { return Args{describePoint(point)}; };
+  const PointInfo* none = nullptr;
+  return enterHost(
+      kGetPointInfoCall, state, none, args, [&](EnteredCall& call) -> const PointInfo* {
+        HostState* host = &call.host;
+        EditSession* edit = openSession(host, state, "getPointInfo");
+        if (edit == nullptr) return nullptr;
+        std::size_t index = 0;
+        if (!Ids::pointIndex(point, index) || index >= edit->layer->pointCount()) {
+          noSuchElement("getPointInfo", point, true);
+          return nullptr;
+        }
+        edit->pointInfo.id = point;
+        edit->pointInfo.flags = edit->layer->pointSelected(index) ? quorlex::kSelectedFlag : 0;
+        return &edit->pointInfo;
+      });
 }
 
 // The table of entries by point of map `index` in the edit's layer, made
@@ -239,193 +244,193 @@ const PointEntryTable* entryTable(EditSession& edit, std::size_t index) {
 
 quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::VertexMapHandle handle,
                                          std::uint32_t type, const char* name) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outside("selectVertexMap", state), nullptr;
-  host->facts.count(HostOp::kSelectVertexMap);
-  std::size_t call = host->calls.record("selectVertexMap", [&] {
-    return Args{describeMap(handle), describeCode(type), describeString(name)};
-  });
-  EditSession* edit = openSession(host, state, "selectVertexMap");
-  if (edit == nullptr) return nullptr;
-  edit->currentMap.reset();
-  edit->currentValues = nullptr;
-  edit->currentTable = nullptr;
-  std::size_t index = 0;
-  if (handle != nullptr) {
-    if (!Ids::mapIndex(handle, index) || index >= host->object.vertexMaps.size()) {
-      host->fault("selectVertexMap", kMeshEditRecord,
-                  "selectVertexMap given " + describeMap(handle) +
-                      ", which is no vertex-map handle of this host");
-      return nullptr;
-    }
-  } else if (name == nullptr) {
-    host->fault("selectVertexMap", kMeshEditRecord,
-                "selectVertexMap given neither a handle nor a name");
-    return nullptr;
-  } else if (auto found = host->vertexMapIndex.find(host->object, type, name)) {
-    index = *found;
-  } else {
-    host->calls.setResultWith(call, [] { return std::string("null"); });
-    return nullptr;
-  }
-  edit->currentMap = index;
-  edit->currentValues = Object::mapValuesIn(*edit->layer, index);
-  edit->currentDimension = host->object.vertexMaps[index].dimension;
-  if (edit->mapHints.size() < host->object.vertexMaps.size()) {
-    edit->mapHints.resize(host->object.vertexMaps.size(), 0);
-    edit->tableOfMap.resize(host->object.vertexMaps.size(), 0);
-  }
-  edit->mapHint = &edit->mapHints[index];
-  edit->currentTable = entryTable(*edit, index);
-  host->calls.setResultWith(call, [&] { return describeMap(Ids::map(index)); });
-  return Ids::map(index);
+  auto args = [&] { return Args{describeMap(handle), describeCode(type), describeString(name)}; };
+  quorlex::VertexMapHandle none = nullptr;
+  return enterHost(
+      kSelectVertexMapCall, state, none, args, [&](EnteredCall& call) -> quorlex::VertexMapHandle {
+        HostState* host = &call.host;
+        EditSession* edit = openSession(host, state, "selectVertexMap");
+        if (edit == nullptr) return nullptr;
+        edit->currentMap.reset();
+        edit->currentValues = nullptr;
+        edit->currentTable = nullptr;
+        std::size_t index = 0;
+        if (handle != nullptr) {
+          if (!Ids::mapIndex(handle, index) || index >= host->object.vertexMaps.size()) {
+            host->fault("selectVertexMap", kMeshEditRecord,
+                        "selectVertexMap given " + describeMap(handle) +
+                            ", which is no vertex-map handle of this host");
+            return nullptr;
+          }
+        } else if (name == nullptr) {
+          host->fault("selectVertexMap", kMeshEditRecord,
+                      "selectVertexMap given neither a handle nor a name");
+          return nullptr;
+        } else if (auto found = host->vertexMapIndex.find(host->object, type, name)) {
+          index = *found;
+        } else {
+          call.result([] { return std::string("null"); });
+          return nullptr;
+        }
+        edit->currentMap = index;
+        edit->currentValues = Object::mapValuesIn(*edit->layer, index);
+        edit->currentDimension = host->object.vertexMaps[index].dimension;
+        if (edit->mapHints.size() < host->object.vertexMaps.size()) {
+          edit->mapHints.resize(host->object.vertexMaps.size(), 0);
+          edit->tableOfMap.resize(host->object.vertexMaps.size(), 0);
+        }
+        edit->mapHint = &edit->mapHints[index];
+        edit->currentTable = entryTable(*edit, index);
+        call.result([&] { return describeMap(Ids::map(index)); });
+        return Ids::map(index);
+      });
 }
 
 int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* value) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outside("getVertexMapValue", state), 0;
-  host->facts.count(HostOp::kGetVertexMapValue);
-  std::size_t call =
-      host->calls.record("getVertexMapValue", [&] { return Args{describePoint(point)}; });
-  EditSession* edit = openSession(host, state, "getVertexMapValue");
-  if (edit == nullptr) return 0;
-  std::size_t index = 0;
-  if (!Ids::pointIndex(point, index) || index >= edit->layer->pointCount()) {
-    noSuchElement("getVertexMapValue", point, true);
-    return 0;
-  }
-  int has = 0;
-  if (edit->currentValues != nullptr) {
-    std::size_t entry = edit->currentTable != nullptr
-                            ? edit->currentTable->entryOf(std::uint32_t(index))
-                            : edit->currentValues->entryOf(std::uint32_t(index), *edit->mapHint);
-    if (entry != VertexMapValues::kNoEntry) {
-      has = 1;
-      // The caller gives room for one float.
-      if (value != nullptr && edit->currentDimension > 0)
-        *value = *edit->currentValues->valueOf(entry);
+  auto args = [&] { return Args{describePoint(point)}; };
+  return enterHost(kGetVertexMapValueCall, state, 0, args, [&](EnteredCall& call) {
+    HostState* host = &call.host;
+    EditSession* edit = openSession(host, state, "getVertexMapValue");
+    if (edit == nullptr) return 0;
+    std::size_t index = 0;
+    if (!Ids::pointIndex(point, index) || index >= edit->layer->pointCount()) {
+      noSuchElement("getVertexMapValue", point, true);
+      return 0;
     }
-  }
-  host->calls.setResultWith(call, [&] { return num(has); });
-  return has;
+    int has = 0;
+    if (edit->currentValues != nullptr) {
+      std::size_t entry = edit->currentTable != nullptr
+                              ? edit->currentTable->entryOf(std::uint32_t(index))
+                              : edit->currentValues->entryOf(std::uint32_t(index), *edit->mapHint);
+      if (entry != VertexMapValues::kNoEntry) {
+        has = 1;
+        // The caller gives room for one float.
+        if (value != nullptr && edit->currentDimension > 0)
+          *value = *edit->currentValues->valueOf(entry);
+      }
+    }
+    call.result([&] { return num(has); });
+    return has;
+  });
 }
 
 const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
                           std::uint32_t type) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outside("getPolygonTag", state), nullptr;
-  host->facts.count(HostOp::kGetPolygonTag);
-  std::size_t call = host->calls.record("getPolygonTag", [&] {
-    return Args{describePolygon(polygon), describeCode(type)};
+  auto args = [&] { return Args{describePolygon(polygon), describeCode(type)}; };
+  const char* none = nullptr;
+  return enterHost(kGetPolygonTagCall, state, none, args, [&](EnteredCall& call) -> const char* {
+    HostState* host = &call.host;
+    EditSession* edit = openSession(host, state, "getPolygonTag");
+    if (edit == nullptr) return nullptr;
+    std::size_t index = 0;
+    if (!Ids::polygonIndex(polygon, index) || index >= edit->layer->polygonCount()) {
+      noSuchElement("getPolygonTag", polygon, false);
+      return nullptr;
+    }
+    if (!edit->tagCached || edit->tagType != type) {
+      edit->tagColumn = std::as_const(*edit->layer).tagColumn(type);
+      edit->tagType = type;
+      edit->tagCached = true;
+    }
+    const PolygonTagColumn* column = edit->tagColumn;
+    const std::string* tag = column != nullptr ? column->tagOf(index) : nullptr;
+    call.result(
+        [&] { return tag != nullptr ? describeString(tag->c_str()) : std::string("null"); });
+    return tag != nullptr ? tag->c_str() : nullptr;
   });
-  EditSession* edit = openSession(host, state, "getPolygonTag");
-  if (edit == nullptr) return nullptr;
-  std::size_t index = 0;
-  if (!Ids::polygonIndex(polygon, index) || index >= edit->layer->polygonCount()) {
-    noSuchElement("getPolygonTag", polygon, false);
-    return nullptr;
-  }
-  if (!edit->tagCached || edit->tagType != type) {
-    edit->tagColumn = std::as_const(*edit->layer).tagColumn(type);
-    edit->tagType = type;
-    edit->tagCached = true;
-  }
-  const PolygonTagColumn* column = edit->tagColumn;
-  const std::string* tag = column != nullptr ? column->tagOf(index) : nullptr;
-  host->calls.setResultWith(
-      call, [&] { return tag != nullptr ? describeString(tag->c_str()) : std::string("null"); });
-  return tag != nullptr ? tag->c_str() : nullptr;
 }
 
 // Shared by selectPoint and selectPolygon.
 template <bool IsPoint>
 int select(quorlex::EditState state, void* id, int selected) {
-  constexpr const char* op = IsPoint ? "selectPoint" : "selectPolygon";
-  HostState* host = HostState::active;
-  if (host == nullptr) return outside(op, state), kHostError;
-  host->facts.count(IsPoint ? HostOp::kSelectPoint : HostOp::kSelectPolygon);
-  std::size_t call = host->calls.record(op, [&] {
+  constexpr const EntryPoint& point = IsPoint ? kSelectPointCall : kSelectPolygonCall;
+  constexpr const char* op = point.op;
+  auto args = [&] {
     return Args{IsPoint ? describePoint(id) : describePolygon(id), num(selected)};
+  };
+  return enterHost(point, state, kHostError, args, [&](EnteredCall& call) {
+    HostState* host = &call.host;
+    EditSession* edit = openSession(host, state, op);
+    if (edit == nullptr) return kHostError;
+    std::size_t index = 0;
+    std::size_t count = IsPoint ? edit->layer->pointCount() : edit->layer->polygonCount();
+    bool known = IsPoint ? Ids::pointIndex(id, index) : Ids::polygonIndex(id, index);
+    if (!known || index >= count) {
+      noSuchElement(op, id, IsPoint);
+      return kHostError;
+    }
+    const std::uint64_t selectCalls = ++host->facts.selectCalls;
+    const auto& failAt = host->settings.faults.failSelectCall;
+    if (failAt.has_value() && selectCalls == *failAt) {
+      ++host->facts.selectFaultsHit;
+      call.result([&] { return num(host->settings.faults.selectError); });
+      return host->settings.faults.selectError;
+    }
+    std::vector<std::int8_t>& changes = IsPoint ? edit->pointChange : edit->polygonChange;
+    if (changes.size() < count) changes.resize(count, -1);
+    if (changes[index] < 0)
+      (IsPoint ? edit->pointsChanged : edit->polygonsChanged).push_back(std::uint32_t(index));
+    changes[index] = selected != 0 ? 1 : 0;
+    call.result([] { return std::string("0"); });
+    return 0;
   });
-  EditSession* edit = openSession(host, state, op);
-  if (edit == nullptr) return kHostError;
-  std::size_t index = 0;
-  std::size_t count = IsPoint ? edit->layer->pointCount() : edit->layer->polygonCount();
-  bool known = IsPoint ? Ids::pointIndex(id, index) : Ids::polygonIndex(id, index);
-  if (!known || index >= count) {
-    noSuchElement(op, id, IsPoint);
-    return kHostError;
-  }
-  const std::uint64_t selectCalls = ++host->facts.selectCalls;
-  const auto& failAt = host->settings.faults.failSelectCall;
-  if (failAt.has_value() && selectCalls == *failAt) {
-    ++host->facts.selectFaultsHit;
-    host->calls.setResultWith(call, [&] { return num(host->settings.faults.selectError); });
-    return host->settings.faults.selectError;
-  }
-  std::vector<std::int8_t>& changes = IsPoint ? edit->pointChange : edit->polygonChange;
-  if (changes.size() < count) changes.resize(count, -1);
-  if (changes[index] < 0)
-    (IsPoint ? edit->pointsChanged : edit->polygonsChanged).push_back(std::uint32_t(index));
-  changes[index] = selected != 0 ? 1 : 0;
-  host->calls.setResultWith(call, [] { return std::string("0"); });
-  return 0;
 }
 
 }  // namespace
 
 quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
-  HostState* host = HostState::active;
-  if (host == nullptr) return outsideActivation("beginEdit", kEditBeginRecord), nullptr;
-  host->facts.count(HostOp::kBeginEdit);
-  std::size_t call = host->calls.record("beginEdit", [&] {
+  auto args = [&] {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", unsigned(mode));
     return Args{num(arg0), num(arg1), text};
+  };
+  MeshEdit* none = nullptr;
+  return enterHost(kBeginEditCall, nullptr, none, args, [&](EnteredCall& call) -> MeshEdit* {
+    HostState* host = &call.host;
+    if (arg0 != quorlex::kEditBeginArg0 || arg1 != quorlex::kEditBeginArg1 ||
+        mode != quorlex::kEditBeginMode) {
+      host->fault("beginEdit", kEditBeginRecord,
+                  "beginEdit called with " + num(arg0) + ", " + num(arg1) + ", " + num(mode) +
+                      "; expected 0, 0, 0x8002");
+    }
+    if (host->openEdit != nullptr) {
+      host->fault(
+          "beginEdit", kEditBeginRecord,
+          "beginEdit called while edit " + num(long(host->openEdit->number)) + " is still open");
+      ++host->facts.editsRefused;
+      call.result([] { return std::string("null"); });
+      return nullptr;
+    }
+    if (host->settings.faults.noEdit) {
+      ++host->facts.editsRefused;
+      call.result([] { return std::string("null"); });
+      return nullptr;
+    }
+    auto edit = std::make_unique<EditSession>();
+    edit->number = host->edits.size() + 1;
+    edit->token = RecordToken::make(TokenKind::kEdit, host->activation, edit->number);
+    edit->layer = &host->foreground();
+    MeshEdit& record = edit->record;
+    record.state = edit->token;
+    record.done = done;
+    record.countPolygons = countPolygons;
+    record.scanPoints = scanPoints;
+    record.scanPolygons = scanPolygons;
+    record.getPointInfo = getPointInfo;
+    record.selectVertexMap = selectVertexMap;
+    record.getVertexMapValue = getVertexMapValue;
+    record.getPolygonTag = getPolygonTag;
+    record.selectPoint = select<true>;
+    record.selectPolygon = select<false>;
+    installTraps(record);
+    installTraps(edit->pointInfo);
+    installTraps(edit->polygonInfo);
+    host->openEdit = edit.get();
+    host->edits.push_back(std::move(edit));
+    ++host->facts.editsBegun;
+    call.result([&] { return "edit " + num(long(host->openEdit->number)); });
+    return &host->openEdit->record;
   });
-  if (arg0 != quorlex::kEditBeginArg0 || arg1 != quorlex::kEditBeginArg1 ||
-      mode != quorlex::kEditBeginMode) {
-    host->fault("beginEdit", kEditBeginRecord,
-                "beginEdit called with " + num(arg0) + ", " + num(arg1) + ", " + num(mode) +
-                    "; expected 0, 0, 0x8002");
-  }
-  if (host->openEdit != nullptr) {
-    host->fault(
-        "beginEdit", kEditBeginRecord,
-        "beginEdit called while edit " + num(long(host->openEdit->number)) + " is still open");
-    ++host->facts.editsRefused;
-    host->calls.setResultWith(call, [] { return std::string("null"); });
-    return nullptr;
-  }
-  if (host->settings.faults.noEdit) {
-    ++host->facts.editsRefused;
-    host->calls.setResultWith(call, [] { return std::string("null"); });
-    return nullptr;
-  }
-  auto edit = std::make_unique<EditSession>();
-  edit->number = host->edits.size() + 1;
-  edit->token = RecordToken::make(TokenKind::kEdit, host->activation, edit->number);
-  edit->layer = &host->foreground();
-  MeshEdit& record = edit->record;
-  record.state = edit->token;
-  record.done = done;
-  record.countPolygons = countPolygons;
-  record.scanPoints = scanPoints;
-  record.scanPolygons = scanPolygons;
-  record.getPointInfo = getPointInfo;
-  record.selectVertexMap = selectVertexMap;
-  record.getVertexMapValue = getVertexMapValue;
-  record.getPolygonTag = getPolygonTag;
-  record.selectPoint = select<true>;
-  record.selectPolygon = select<false>;
-  installTraps(record);
-  installTraps(edit->pointInfo);
-  installTraps(edit->polygonInfo);
-  host->openEdit = edit.get();
-  host->edits.push_back(std::move(edit));
-  ++host->facts.editsBegun;
-  host->calls.setResultWith(call, [&] { return "edit " + num(long(host->openEdit->number)); });
-  return &host->openEdit->record;
 }
 
 }  // namespace modhost

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "host/host_state.h"
+#include "host/host_entry.h"
 
 namespace modhost {
 
@@ -23,7 +23,7 @@ enum class Record : int {
   kPointInfo
 };
 
-const char* recordName(Record record) {
+constexpr const char* recordName(Record record) {
   switch (record) {
     case Record::kMeshEdit:
       return "MeshEdit";
@@ -45,19 +45,33 @@ const char* recordName(Record record) {
   return "record";
 }
 
+// "word 12", made at compile time: a trap's name is there before any call.
+template <std::size_t Word>
+struct WordName {
+  static_assert(Word < 1000);
+  static constexpr std::array<char, 9> text = [] {
+    std::array<char, 9> name{'w', 'o', 'r', 'd', ' '};
+    std::size_t at = 5;
+    if (Word >= 100) name[at++] = char('0' + Word / 100);
+    if (Word >= 10) name[at++] = char('0' + Word / 10 % 10);
+    name[at] = char('0' + Word % 10);
+    return name;
+  }();
+};
+
+// Counted and made a fault, but not written to the call log.
+template <Record R, std::size_t Word>
+constexpr EntryPoint kTrapCall{WordName<Word>::text.data(), recordName(R), HostOp::kUnprovidedWord,
+                               TokenKind::kEdit, false};
+
 template <Record R, std::size_t Word>
 std::intptr_t trap() {
-  static const std::string word = "word " + std::to_string(Word);
-  HostState* host = HostState::active;
-  if (host == nullptr) {
-    outsideActivation(word.c_str(), recordName(R));
-    return 0;
-  }
-  host->facts.count(HostOp::kUnprovidedWord);
-  host->fault(word.c_str(), recordName(R),
-              std::string("called word ") + std::to_string(Word) + " of " + recordName(R) +
-                  ", which this host does not provide");
-  return 0;
+  auto args = [] { return std::vector<std::string>{}; };
+  return enterHost(kTrapCall<R, Word>, nullptr, std::intptr_t(0), args, [](EnteredCall& call) {
+    call.fault(std::string("called word ") + std::to_string(Word) + " of " + recordName(R) +
+               ", which this host does not provide");
+    return std::intptr_t(0);
+  });
 }
 
 using TrapFunc = std::intptr_t (*)();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 
 namespace quorlex_test {
@@ -45,11 +46,87 @@ std::vector<std::string> AboutRun::lookups() {
   return names;
 }
 
-std::vector<modhost::PanelCall> AboutRun::drawing(int n) {
-  std::vector<modhost::PanelCall> calls;
+namespace {
+
+bool isPanelOperation(const std::string& op) {
+  static const std::set<std::string> kOperations = {
+      "createPanel",  "destroyPanel",      "openPanel",         "handlePanelEvents",
+      "closePanel",   "getPanelAttribute", "setPanelAttribute", "putPixelRGB",
+      "fillRectRGB",  "measureText",       "printText",         "getDisplayInfo",
+      "drawCallback", "keyCallback",       "hostClosesPanel"};
+  return kOperations.count(op) != 0;
+}
+
+// The text of a quoted argument: \", \\ and \xNN undone.
+std::string unquoted(const std::string& arg) {
+  std::string text;
+  for (std::size_t i = 1; i + 1 < arg.size(); ++i) {
+    if (arg[i] != '\\') {
+      text += arg[i];
+    } else if (arg[i + 1] == 'x') {
+      text += static_cast<char>(std::stoi(arg.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      text += arg[++i];
+    }
+  }
+  return text;
+}
+
+bool readNumber(const std::string& text, std::int64_t& value) {
+  if (text.empty()) return false;
+  std::size_t end = 0;
+  try {
+    value = std::stoll(text, &end);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return end == text.size();
+}
+
+}  // namespace
+
+std::vector<PanelCall> panelCalls(const modhost::CallLog& log) {
+  std::vector<PanelCall> calls;
+  for (const modhost::HostCall& logged : log.calls()) {
+    if (!isPanelOperation(logged.op)) continue;
+    PanelCall call;
+    call.operation = logged.op;
+    for (const std::string& arg : logged.args) {
+      std::int64_t value = 0;
+      if (arg.starts_with("panel ")) {
+        call.panel = std::stoi(arg.substr(6));
+      } else if (arg.starts_with('"')) {
+        call.text = unquoted(arg);
+      } else if (readNumber(arg, value)) {
+        call.args.push_back(value);
+      }
+    }
+    readNumber(logged.result, call.result);
+    calls.push_back(std::move(call));
+  }
+  return calls;
+}
+
+const modhost::Activation& AboutRun::runInActivation(
+    std::function<void(quorlex::GlobalLookup)> body) {
+  static std::function<void(quorlex::GlobalLookup)> running;
+  running = std::move(body);
+  modhost::ServerInfo server =
+      commandServer("inActivation", [](int, quorlex::GlobalLookup global, void*, void*) {
+        running(global);
+        return 0;
+      });
+  outcome_ = run_.host().activate(server);
+  running = nullptr;
+  return outcome_;
+}
+
+std::vector<PanelCall> AboutRun::drawing(int n) {
+  std::vector<PanelCall> calls;
   int seen = -1;
   bool inside = false;
-  for (const modhost::PanelCall& call : run_.host().panels().calls()) {
+  for (const PanelCall& call : panelCalls()) {
     if (call.operation == "drawCallback") {
       ++seen;
       inside = seen == n;
@@ -63,14 +140,13 @@ std::vector<modhost::PanelCall> AboutRun::drawing(int n) {
 
 int AboutRun::drawingCount() { return static_cast<int>(callsNamed("drawCallback").size()); }
 
-std::vector<modhost::PanelCall> AboutRun::callsNamed(const std::string& operation) {
-  return named(run_.host().panels().calls(), operation);
+std::vector<PanelCall> AboutRun::callsNamed(const std::string& operation) {
+  return named(panelCalls(), operation);
 }
 
-std::vector<modhost::PanelCall> named(const std::vector<modhost::PanelCall>& calls,
-                                      const std::string& operation) {
-  std::vector<modhost::PanelCall> out;
-  for (const modhost::PanelCall& call : calls) {
+std::vector<PanelCall> named(const std::vector<PanelCall>& calls, const std::string& operation) {
+  std::vector<PanelCall> out;
+  for (const PanelCall& call : calls) {
     if (call.operation == operation) out.push_back(call);
   }
   return out;

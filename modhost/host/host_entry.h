@@ -1,0 +1,103 @@
+// The one way into the host from the module. Every C callback of every
+// record the host hands out (mesh edit, command context, globals, menus,
+// scene objects, panels and their drawing, the traps) enters through
+// enterHost, which
+// - finds the running activation, and reports a call that comes while none
+//   runs (a stray call, or a late one from a record kept past its
+//   activation) as a fault naming the operation;
+// - counts the call and records it, its texts made only when the log is on;
+// - turns any exception of the host (std::bad_alloc while it builds a text
+//   or grows a list, say) into a fault and the call's refusal, so that
+//   nothing unwinds into the module's frames;
+// - puts back the running activation on every way out.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "host/host_state.h"
+#include "records/record_token.h"
+
+namespace modhost {
+
+// A callback as faults and counters name it.
+struct EntryPoint {
+  const char* op;      // "selectPolygon", "createPanel", "word 9"
+  const char* record;  // kMeshEditRecord, kPanelRecord, ...
+  HostOp counter;
+  // The kind of record handle the call is given, if any: a stray call names
+  // the activation that handed it out.
+  TokenKind handleKind = TokenKind::kEdit;
+  bool logged = true;  // false: counted and checked, not written to the call log
+};
+
+// A call inside the running activation, as its body sees it.
+class EnteredCall {
+ public:
+  EnteredCall(HostState& host, const EntryPoint& point, std::size_t logged)
+      : host(host), point_(point), logged_(logged) {}
+
+  HostState& host;
+
+  // Sets the call's result in the log; the text is made only when kept.
+  template <typename MakeResult>
+  void result(MakeResult&& makeResult) {
+    host.calls.setResultWith(logged_, makeResult);
+  }
+  // A protocol fault of the module in this call.
+  void fault(std::string message, std::uint64_t handedOutBy = 0) {
+    host.fault(point_.op, point_.record, std::move(message), handedOutBy);
+  }
+  const EntryPoint& point() const { return point_; }
+
+ private:
+  const EntryPoint& point_;
+  std::size_t logged_;
+};
+
+// The arguments of a call with none.
+inline std::vector<std::string> noArgs() { return {}; }
+
+namespace entry_detail {
+
+// Out of line and cold: neither is on the way of a well-behaved module.
+[[gnu::cold]] void strayCall(const EntryPoint& point, const void* handle) noexcept;
+[[gnu::cold]] void hostFailed(HostState& host, const EntryPoint& point) noexcept;
+
+}  // namespace entry_detail
+
+// Runs `body(EnteredCall&)` as the callback `point`, given the record
+// handle `handle` (null for none). `refusal` is what the module gets when
+// the call cannot be served: no activation runs, or the host failed.
+template <typename Result, typename MakeArgs, typename Body>
+Result enterHost(const EntryPoint& point, const void* handle, Result refusal, MakeArgs&& makeArgs,
+                 Body&& body) noexcept {
+  HostState* host = HostState::active;
+  if (host == nullptr) {
+    entry_detail::strayCall(point, handle);
+    return refusal;
+  }
+  ActiveHost keep(host);
+  try {
+    host->facts.count(point.counter);
+    std::size_t logged =
+        point.logged ? host->calls.record(point.op, makeArgs) : CallLog::kNotRecorded;
+    EnteredCall call(*host, point, logged);
+    return body(call);
+  } catch (...) {
+    entry_detail::hostFailed(*host, point);
+  }
+  return refusal;
+}
+
+// The same for a callback that returns nothing.
+template <typename MakeArgs, typename Body>
+void enterHost(const EntryPoint& point, const void* handle, MakeArgs&& makeArgs,
+               Body&& body) noexcept {
+  enterHost(point, handle, 0, makeArgs, [&body](EnteredCall& call) {
+    body(call);
+    return 0;
+  });
+}
+
+}  // namespace modhost
