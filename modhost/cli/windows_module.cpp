@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "commands/cli_error.h"
 #include "commands/command_line.h"
@@ -159,6 +161,14 @@ int runUnderWine(int bits, const std::string& command, const std::vector<std::st
   io.out.flush();
   io.err.flush();
   process::JobEnd end = process::runJob(request);
+  // Exit code 1 is Wine's own failure to start (modhost.exe's codes come
+  // offset, its crashes as exception codes): under load, a prefix whose
+  // server is just shutting down can refuse a new program once. Tried again
+  // once.
+  if (end.how == process::JobEnd::How::kExited && end.code == 1) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    end = process::runJob(request);
+  }
   if (end.how == process::JobEnd::How::kExited && end.code >= kForwardedExitBase + kExitOk &&
       end.code <= kForwardedExitBase + kExitLoad)
     return end.code - kForwardedExitBase;

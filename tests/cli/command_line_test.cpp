@@ -91,10 +91,15 @@ TEST(CommandLine, EveryCommandTakesOptionsTheSameWays) {
   };
   const std::string module = modulePath();
   const std::string object = examplePath();
+#ifdef __SANITIZE_ADDRESS__
+  const std::string memory = "--memory=0";  // the sanitizer's shadow needs more than any limit
+#else
+  const std::string memory = "--memory=4096";  // past 2^32 bytes, in every word size
+#endif
   const std::vector<Case> cases = {
       {{"validate", module, "--level=1", "--only=edit-protocol", "--jobs=2"}, 0, ""},
       {{"validate", module, "--level", "1", "--only", "edit-protocol", "-j2"}, 0, ""},
-      {{"validate", module, "--only", "edit-protocol", "-j", "1", "--memory=4096"}, 0, ""},
+      {{"validate", module, "--only", "edit-protocol", "-j", "1", memory}, 0, ""},
       {{"run", module, "KZ-R_SelectEveryOtherPoly_Odd", object, "--select-polygons=0"}, 0, ""},
       {{"validate", module, "--level", "9"}, 2, "--level takes a level from 1 to 4, not \"9\""},
       {{"validate", module, "-j0"}, 2, "from 1 to 1024, not \"0\""},

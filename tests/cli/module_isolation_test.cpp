@@ -285,7 +285,10 @@ TEST(ModuleIsolation, LibrariesThatCrashTheSystemLoaderAreReportedAsLoadErrors) 
     EXPECT_EQ(run.signal, 0);
     if (damaged[i].first == kNoteCase && run.exitCode == 0) continue;
     EXPECT_EQ(run.exitCode, 3) << run.err;
+#ifndef __SANITIZE_ADDRESS__
+    // (A sanitizer in the child reports the loader's fault first.)
     EXPECT_EQ(run.err.rfind("modhost: ", 0), 0u) << run.err;
+#endif
     EXPECT_TRUE(run.err.find(path + ": not a loadable module") != std::string::npos ||
                 run.err.find("modhost: crash: the process loading the module " + path) !=
                     std::string::npos ||

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixture_reading.h"
+#include "lwo_bytes.h"
 
 namespace {
 
@@ -34,15 +35,10 @@ std::vector<std::string> typesOf(const Layer& layer) {
   return types;
 }
 
-const std::vector<std::array<float, 3>> kCube = {
-    {-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, -.5f, .5f}, {-.5f, -.5f, .5f},
-    {-.5f, .5f, -.5f},  {.5f, .5f, -.5f},  {.5f, .5f, .5f},  {-.5f, .5f, .5f}};
-const std::vector<std::vector<std::uint32_t>> kCubeFaces = {
-    {0, 1, 2, 3}, {0, 4, 5, 1}, {1, 5, 6, 2}, {3, 2, 6, 7}, {0, 3, 7, 4}, {4, 7, 6, 5}};
-
 void expectCubePoints(const Layer& layer) {
-  ASSERT_EQ(layer.pointCount(), kCube.size());
-  for (std::size_t i = 0; i < kCube.size(); ++i) EXPECT_EQ(layer.position(i), kCube[i]);
+  const std::vector<std::array<float, 3>> cube = lwo_bytes::cubePoints();
+  ASSERT_EQ(layer.pointCount(), cube.size());
+  for (std::size_t i = 0; i < cube.size(); ++i) EXPECT_EQ(layer.position(i), cube[i]);
 }
 
 TEST(SyntheticFixtures, CubeSetsHoldEveryFaceTagAndSet) {
@@ -53,14 +49,16 @@ TEST(SyntheticFixtures, CubeSetsHoldEveryFaceTagAndSet) {
   EXPECT_EQ(layer.number, 0);
   EXPECT_FALSE(layer.parent);
   expectCubePoints(layer);
-  EXPECT_EQ(pointLists(layer), kCubeFaces);
-  EXPECT_EQ(tagsOf(layer, kSurf),
-            (std::vector<std::string>{"Green", "Blue", "Red", "Blue", "Red", "Green"}));
-  EXPECT_EQ(tagsOf(layer, kPart),
-            (std::vector<std::string>{"", "Walls", "Walls", "Walls", "Walls", "Lid"}));
-  EXPECT_EQ(selectionSet(object, layer, "Top"), (Points{4, 5, 6, 7}));
-  EXPECT_EQ(selectionSet(object, layer, "NegZ"), (Points{0, 1, 4, 5}));
-  EXPECT_EQ(selectionSet(object, layer, "Diagonal"), (Points{0, 2, 6}));
+  EXPECT_EQ(pointLists(layer), lwo_bytes::cubeQuads());
+  std::vector<std::string> surfaces, parts;
+  for (const lwo_bytes::CubeFace& face : lwo_bytes::cubeFaces()) {
+    surfaces.push_back(face.surface);
+    parts.push_back(face.part);
+  }
+  EXPECT_EQ(tagsOf(layer, kSurf), surfaces);
+  EXPECT_EQ(tagsOf(layer, kPart), parts);
+  for (const auto& [name, points] : lwo_bytes::cubeSets())
+    EXPECT_EQ(selectionSet(object, layer, name), Points(points.begin(), points.end())) << name;
   for (const modhost::VertexMapDecl& map : object.vertexMaps) {
     EXPECT_EQ(map.type, modhost::kPick);
     EXPECT_EQ(map.dimension, 0);
@@ -107,7 +105,7 @@ TEST(SyntheticFixtures, TwoLayersKeepTheirOwnPolygonsTagsAndSets) {
   EXPECT_EQ(base.name, "Base");
   EXPECT_FALSE(base.parent);
   expectCubePoints(base);
-  EXPECT_EQ(pointLists(base), kCubeFaces);
+  EXPECT_EQ(pointLists(base), lwo_bytes::cubeQuads());
   EXPECT_EQ(tagsOf(base, kSurf), std::vector<std::string>(6, "Stone"));
   EXPECT_EQ(tagsOf(base, kPart), std::vector<std::string>(6, "Plinth"));
   EXPECT_EQ(selectionSet(object, base, "Shared"), (Points{4, 5, 6, 7}));

@@ -45,17 +45,15 @@ Object readOk(const lwo_bytes::Bytes& bytes) {
   return std::move(*result.object);
 }
 
-LwoFile cubeLayer() {
-  LwoFile file;
-  file.chunk("TAGS", tagsBody({"Red", "Walls"}));
-  file.chunk("LAYR", layerBody(0, "Cube"));
-  file.chunk("PNTS", pointsBody(cubePoints()));
+// The cube's layer with its first quad.
+LwoFile cubeWithOneQuad() {
+  LwoFile file = lwo_bytes::cubeLayer();
   file.chunk("POLS", polygonsBody("FACE", {{0, 1, 2, 3}}));
   return file;
 }
 
 TEST(FormLength, PastTheEndIsClippedWithAWarning) {
-  LwoFile file = cubeLayer();
+  LwoFile file = cubeWithOneQuad();
   file.formLength(100000);
   ReadResult result = read(file.bytes());
   ASSERT_TRUE(result.object);
@@ -66,7 +64,7 @@ TEST(FormLength, PastTheEndIsClippedWithAWarning) {
 }
 
 TEST(FormLength, BytesAfterTheFormAreIgnored) {
-  LwoFile file = cubeLayer();
+  LwoFile file = cubeWithOneQuad();
   std::size_t formSize = file.bytes().size();
   file.chunk("POLS", polygonsBody("FACE", {{4, 5, 6, 7}}));
   file.formLength(std::uint32_t(formSize - 8));
@@ -79,14 +77,14 @@ TEST(FormLength, BytesAfterTheFormAreIgnored) {
 }
 
 TEST(Padding, OddChunksAreSkippedWithTheirPadAndAMissingLastPadIsAccepted) {
-  LwoFile file = cubeLayer();
+  LwoFile file = cubeWithOneQuad();
   file.chunk("XTRA", Body().u1(1).u1(2).u1(3));  // odd: a pad byte follows
   file.chunk("POLS", polygonsBody("FACE", {{4, 5, 6, 7}}));
   Object padded = readOk(file.bytes());
   ASSERT_EQ(padded.layers.size(), 1u);
   EXPECT_EQ(padded.layers[0].polygonCount(), 2u);
 
-  LwoFile unpadded = cubeLayer();
+  LwoFile unpadded = cubeWithOneQuad();
   unpadded.chunk("XTRA", Body().u1(1));
   lwo_bytes::Bytes bytes = unpadded.bytes();
   bytes.pop_back();  // the pad byte of the last chunk
@@ -98,7 +96,7 @@ TEST(Padding, OddChunksAreSkippedWithTheirPadAndAMissingLastPadIsAccepted) {
 }
 
 TEST(Padding, FewZeroBytesAfterTheLastChunkAreAccepted) {
-  LwoFile file = cubeLayer();
+  LwoFile file = cubeWithOneQuad();
   file.raw({0, 0, 0, 0});
   ReadResult result = read(file.bytes());
   ASSERT_TRUE(result.object);
@@ -107,7 +105,7 @@ TEST(Padding, FewZeroBytesAfterTheLastChunkAreAccepted) {
 }
 
 TEST(SkippedChunks, UnknownNestedAndParameterChunksAreSkippedByLength) {
-  LwoFile file = cubeLayer();
+  LwoFile file = cubeWithOneQuad();
   file.chunk("VMPA", Body().u4(0).u4(0));
   file.chunk("FORM", Body().id("ILBM").id("BMHD").u4(0));
   file.chunk("BBOX", Body().vec(0, 0, 0).vec(1, 1, 1));

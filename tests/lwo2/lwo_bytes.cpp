@@ -93,6 +93,22 @@ std::vector<std::array<float, 3>> cubePoints() {
           {-.5f, .5f, -.5f},  {.5f, .5f, -.5f},  {.5f, .5f, .5f},  {-.5f, .5f, .5f}};
 }
 
+std::vector<CubeFace> cubeFaces() {
+  return {{{0, 1, 2, 3}, "Green", ""},    {{0, 4, 5, 1}, "Blue", "Walls"},
+          {{1, 5, 6, 2}, "Red", "Walls"}, {{3, 2, 6, 7}, "Blue", "Walls"},
+          {{0, 3, 7, 4}, "Red", "Walls"}, {{4, 7, 6, 5}, "Green", "Lid"}};
+}
+
+std::vector<std::vector<std::uint32_t>> cubeQuads() {
+  std::vector<std::vector<std::uint32_t>> quads;
+  for (const CubeFace& face : cubeFaces()) quads.push_back(face.points);
+  return quads;
+}
+
+std::vector<std::pair<std::string, std::vector<std::uint32_t>>> cubeSets() {
+  return {{"Top", {4, 5, 6, 7}}, {"NegZ", {0, 1, 4, 5}}, {"Diagonal", {0, 2, 6}}};
+}
+
 std::size_t LwoFile::chunk(const std::string& id, const Body& body) {
   std::size_t offset = chunkHeader(id, std::uint32_t(body.bytes().size()));
   raw(body.bytes());
@@ -113,6 +129,20 @@ Bytes LwoFile::bytes() const {
   header.id("FORM").u4(formLength_.value_or(std::uint32_t(chunks_.size() + 4))).id(type_);
   Bytes file = header.bytes();
   file.insert(file.end(), chunks_.begin(), chunks_.end());
+  return file;
+}
+
+LwoFile cubeLayer() {
+  LwoFile file;
+  file.chunk("TAGS", tagsBody({"Red", "Walls"}));
+  file.chunk("LAYR", layerBody(0, "Cube"));
+  file.chunk("PNTS", pointsBody(cubePoints()));
+  return file;
+}
+
+LwoFile cubeWithFaces() {
+  LwoFile file = cubeLayer();
+  file.chunk("POLS", polygonsBody("FACE", cubeQuads()));
   return file;
 }
 

@@ -50,8 +50,21 @@ Body polygonTagsBody(const std::string& type,
 // A map of the given dimension; every entry carries `dimension` values.
 Body vertexMapBody(const std::string& type, std::uint16_t dimension, const std::string& name,
                    const std::vector<std::pair<std::uint32_t, std::vector<float>>>& entries);
-// The eight corners of the unit cube around the origin.
+
+// The test cube: the unit cube around the origin, its six quads tagged with
+// surfaces and parts, and three point selection sets. cubeBuilder
+// (tests/support) builds it in memory, cubeLayer and cubeWithFaces below
+// write it, and synthetic/cube_sets.lwo holds all of it.
+struct CubeFace {
+  std::vector<std::uint32_t> points;
+  std::string surface;
+  std::string part;  // "" for none
+};
 std::vector<std::array<float, 3>> cubePoints();
+std::vector<CubeFace> cubeFaces();
+std::vector<std::vector<std::uint32_t>> cubeQuads();  // the faces' points alone
+// "Top" {4,5,6,7}, "NegZ" {0,1,4,5}, "Diagonal" {0,2,6}.
+std::vector<std::pair<std::string, std::vector<std::uint32_t>>> cubeSets();
 
 // A FORM of chunks; the FORM length is written on bytes() unless set.
 class LwoFile {
@@ -72,5 +85,10 @@ class LwoFile {
   Bytes chunks_;
   std::optional<std::uint32_t> formLength_;
 };
+
+// TAGS {Red, Walls}, then layer 0 "Cube" with the cube's points.
+LwoFile cubeLayer();
+// cubeLayer and the cube's quads, untagged.
+LwoFile cubeWithFaces();
 
 }  // namespace lwo_bytes

@@ -3,26 +3,6 @@
 namespace lwo_bytes {
 namespace {
 
-// TAGS {Red, Walls}, then layer 0 with the cube's eight points.
-LwoFile cubeLayer() {
-  LwoFile file;
-  file.chunk("TAGS", tagsBody({"Red", "Walls"}));
-  file.chunk("LAYR", layerBody(0, "Cube"));
-  file.chunk("PNTS", pointsBody(cubePoints()));
-  return file;
-}
-
-// The cube layer with its six quads.
-LwoFile cubeWithFaces() {
-  LwoFile file = cubeLayer();
-  file.chunk(
-      "POLS",
-      polygonsBody(
-          "FACE",
-          {{0, 1, 2, 3}, {0, 4, 5, 1}, {1, 5, 6, 2}, {3, 2, 6, 7}, {0, 3, 7, 4}, {4, 7, 6, 5}}));
-  return file;
-}
-
 MalformedCase fault(std::string name, LwoFile file, std::string chunk, std::size_t offset,
                     std::string message) {
   return {std::move(name), file.bytes(), std::move(chunk), offset, std::move(message)};

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "lwo2/lwo_bytes.h"
+
 namespace quorlex_test {
 
 const modhost::LoadedModule& moduleUnderTest() {
@@ -84,24 +86,12 @@ modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> select
 modhost::ObjectBuilder cubeBuilder() {
   modhost::ObjectBuilder b;
   b.layer(0, "Cube");
-  const float h = 0.5f;
-  b.point(-h, -h, -h);
-  b.point(h, -h, -h);
-  b.point(h, -h, h);
-  b.point(-h, -h, h);
-  b.point(-h, h, -h);
-  b.point(h, h, -h);
-  b.point(h, h, h);
-  b.point(-h, h, h);
-  b.polygon({0, 1, 2, 3}).surface("Green");
-  b.polygon({0, 4, 5, 1}).surface("Blue").part("Walls");
-  b.polygon({1, 5, 6, 2}).surface("Red").part("Walls");
-  b.polygon({3, 2, 6, 7}).surface("Blue").part("Walls");
-  b.polygon({0, 3, 7, 4}).surface("Red").part("Walls");
-  b.polygon({4, 7, 6, 5}).surface("Green").part("Lid");
-  b.selectionSet("Top", {4, 5, 6, 7});
-  b.selectionSet("NegZ", {0, 1, 4, 5});
-  b.selectionSet("Diagonal", {0, 2, 6});
+  for (auto [x, y, z] : lwo_bytes::cubePoints()) b.point(x, y, z);
+  for (const lwo_bytes::CubeFace& face : lwo_bytes::cubeFaces()) {
+    b.polygon(face.points).surface(face.surface);
+    if (!face.part.empty()) b.part(face.part);
+  }
+  for (const auto& [name, points] : lwo_bytes::cubeSets()) b.selectionSet(name, points);
   return b;
 }
 

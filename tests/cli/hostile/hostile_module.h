@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "quorlex/module_descriptor.h"
-
-#define HOSTILE_EXPORT __attribute__((visibility("default")))
+#include "support/module_export.h"
 
 namespace hostile {
 
@@ -17,13 +16,6 @@ inline constexpr quorlex::ServerTag kNoTags[] = {{nullptr, quorlex::kTagEnd}};
 
 }  // namespace hostile
 
-#define HOSTILE_MODULE(startup, shutdown, servers)                          \
-  extern "C" {                                                              \
-  HOSTILE_EXPORT extern const quorlex::ModDescriptor _mod_descrip;          \
-  const quorlex::ModDescriptor _mod_descrip = {quorlex::kModuleSyncCode,    \
-                                               quorlex::kDescriptorVersion, \
-                                               quorlex::kPlatformCode,      \
-                                               startup,                     \
-                                               shutdown,                    \
-                                               servers};                    \
-  }
+#define HOSTILE_MODULE(startup, shutdown, servers)                                            \
+  TEST_MODULE_DESCRIPTOR(quorlex::ModDescriptor, quorlex::kModuleSyncCode, startup, shutdown, \
+                         servers)
