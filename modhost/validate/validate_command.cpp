@@ -227,6 +227,11 @@ int runValidate(const std::vector<std::string>& args, std::ostream& out, std::os
            "of its own; to run one check, give --only ID (with --in-process for a debugger)\n";
     return kExitUsage;
   }
+  if (options.shareCount > 1 && !options.childCheck && !options.inProcess) {
+    err << "modhost validate: --share I/N runs one share of the sweeps of a check in one "
+           "process; give it with --in-process (and --only ID), or leave the shares to -j\n";
+    return kExitUsage;
+  }
   std::vector<std::string> inputs{options.modulePath};
   if (options.objectPath) inputs.push_back(*options.objectPath);
   if (options.junitPath)

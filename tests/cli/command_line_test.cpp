@@ -108,6 +108,8 @@ TEST(CommandLine, EveryCommandTakesOptionsTheSameWays) {
       {{"validate", module, "--level", "1", "--level", "2"}, 2, "--level is given twice"},
       {{"validate", module, "--child-check", "edit-protocol"}, 2, "give --only ID"},
       {{"run", module, "--child-check", "edit-protocol"}, 2, "unknown option \"--child-check\""},
+      {{"validate", module, "--share", "1/2"}, 2, "give it with --in-process"},
+      {{"validate", module, "--share=0/2", "--only", "scan-fault-sweep", "--in-process"}, 0, ""},
   };
   for (const Case& c : cases) {
     ProcessResult run = runModhost(c.args);
