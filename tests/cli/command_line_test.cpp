@@ -3,6 +3,7 @@
 // for misspellings, and a trace that is plain text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "commands/suggestion.h"
@@ -91,10 +92,12 @@ TEST(CommandLine, EveryCommandTakesOptionsTheSameWays) {
   };
   const std::string module = modulePath();
   const std::string object = examplePath();
-#ifdef __SANITIZE_ADDRESS__
-  const std::string memory = "--memory=0";  // the sanitizer's shadow needs more than any limit
+  // 4096 MB is past 2^32 bytes: in a 32-bit build it must not wrap to a tiny
+  // limit. (A 64-bit sanitizer's shadow needs more than any such limit.)
+#if defined(__SANITIZE_ADDRESS__) && UINTPTR_MAX > 0xFFFFFFFFu
+  const std::string memory = "--memory=0";
 #else
-  const std::string memory = "--memory=4096";  // past 2^32 bytes, in every word size
+  const std::string memory = "--memory=4096";
 #endif
   const std::vector<Case> cases = {
       {{"validate", module, "--level=1", "--only=edit-protocol", "--jobs=2"}, 0, ""},
