@@ -19,6 +19,7 @@
 #include "output/utf8_path.h"
 #include "process/exception_names.h"
 #include "process/job.h"
+#include "process/windows_argument.h"
 
 namespace modhost::process {
 
@@ -28,24 +29,6 @@ constexpr std::size_t kOutputKept = 64 * 1024;
 
 std::string handleText(HANDLE handle) {
   return std::to_string(reinterpret_cast<std::intptr_t>(handle));
-}
-
-// One argument as the C runtime reads it back.
-std::string quoted(const std::string& arg) {
-  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
-  std::string result = "\"";
-  std::size_t backslashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    result.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    backslashes = 0;
-    result += c;
-  }
-  result.append(backslashes * 2, '\\');
-  return result + "\"";
 }
 
 // Reads what is in the pipe now, without waiting, up to `limit` bytes in all
@@ -139,9 +122,8 @@ JobEnd runJob(const JobRequest& request) {
   JobEnd end;
   Handles h;
   const std::string program = request.program.empty() ? thisProgramPath() : request.program;
-  // (quoted) in parentheses: not std::quoted, which <filesystem> brings by ADL.
-  std::string commandLine = (quoted)(program);
-  for (const std::string& arg : request.args) commandLine += " " + (quoted)(arg);
+  std::string commandLine = windowsArgument(program);
+  for (const std::string& arg : request.args) commandLine += " " + windowsArgument(arg);
 
   h.job = CreateJobObjectA(nullptr, nullptr);
   if (h.job == nullptr) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "process/windows_argument.h"
+
 namespace modhost::validate {
 
 namespace {
@@ -24,22 +26,7 @@ std::string posixShellWord(const std::string& word) {
   return quoted + "'";
 }
 
-std::string cmdWord(const std::string& word) {
-  if (plain(word, "_-./:\\+@")) return word;
-  std::string quoted = "\"";
-  std::size_t backslashes = 0;
-  for (char c : word) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, '\\');
-  return quoted + "\"";
-}
+std::string cmdWord(const std::string& word) { return process::windowsArgument(word, true); }
 
 std::string commandWord(const std::string& word) {
 #ifdef _WIN32
