@@ -35,7 +35,8 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)
 
 # modhost's own package beside it, modhost-<version>-win<bits>.zip:
-# modhost.exe, its notes and the licence of the font built into it. Made by
+# modhost.exe, its notes, the project's licence and the licence of the font
+# built into it. Made by
 # the "modhost_package" target of a build with QUORLEX_WIN32_HOST.
 if(TARGET modhost)
   set(modhost_package modhost-${PROJECT_VERSION}-win${QUORLEX_WINDOWS_BITS})
@@ -51,7 +52,8 @@ if(TARGET modhost)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${modhost_stage}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:modhost> ${modhost_stage}/modhost.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/modhost-package/README.txt
-            ${PROJECT_BINARY_DIR}/modhost-package/FONT-LICENSE.txt ${modhost_stage}
+            ${PROJECT_BINARY_DIR}/modhost-package/FONT-LICENSE.txt
+            ${PROJECT_BINARY_DIR}/LICENSE.txt ${modhost_stage}
     COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/modhost-package
             ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/${modhost_package}.zip --format=zip
             ${modhost_package}

@@ -1,7 +1,7 @@
 # cmake -DBUILD_DIR=... -DVERSION=... -DBITS=32|64 -DWORK_DIR=... -P check_modhost_package.cmake
 # Makes modhost's Windows package in BUILD_DIR and checks that it holds
-# exactly the built modhost.exe, its notes for that width and the licence of
-# the font built into it.
+# exactly the built modhost.exe, its notes for that width, the project's
+# licence and the licence of the font built into it.
 foreach(variable BUILD_DIR VERSION BITS WORK_DIR)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "check_modhost_package.cmake needs -D${variable}=...")
@@ -26,7 +26,7 @@ if(NOT unpacked EQUAL 0)
 endif()
 file(GLOB_RECURSE entries RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
 list(SORT entries)
-set(expected ${name}/FONT-LICENSE.txt ${name}/README.txt ${name}/modhost.exe)
+set(expected ${name}/FONT-LICENSE.txt ${name}/LICENSE.txt ${name}/README.txt ${name}/modhost.exe)
 if(NOT entries STREQUAL expected)
   message(FATAL_ERROR "${name}.zip holds [${entries}], not [${expected}]")
 endif()
@@ -34,6 +34,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${BUILD_DIR}/modhost.
                         "${WORK_DIR}/${name}/modhost.exe" RESULT_VARIABLE differs)
 if(NOT differs EQUAL 0)
   message(FATAL_ERROR "the packaged modhost.exe is not the built one")
+endif()
+
+file(READ "${WORK_DIR}/${name}/LICENSE.txt" licence)
+string(FIND "${licence}" "MIT License" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "LICENSE.txt of ${name}.zip is not the project's MIT licence")
 endif()
 
 file(READ "${WORK_DIR}/${name}/README.txt" text)
