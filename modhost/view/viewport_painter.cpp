@@ -12,9 +12,15 @@ namespace modhost::view {
 
 namespace {
 
-// Strokes and fills go to cairo in batches: one huge path costs more than
-// several of moderate size.
-constexpr std::size_t kPathBatch = 4096;
+// Strokes and fills go to cairo in batches of at most kBatchPolygons
+// polygons and kBatchEdges edges (a polygon of more edges goes alone):
+// cairo's cost and memory for a path grow faster than its edges, so that 300
+// polygons of 1023 points in one path cost several times what they cost in
+// small batches, and 4096 of them gigabytes. Overlapping polygons of one
+// batch fill and stroke as their union; the batches of an object of
+// triangles and quads are the kBatchPolygons they always were.
+constexpr std::size_t kBatchPolygons = 4096;
+constexpr std::size_t kBatchEdges = 4 * kBatchPolygons;
 
 void setColour(cairo_t* cr, Rgb colour, double alpha = 1) {
   cairo_set_source_rgba(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, alpha);
@@ -189,11 +195,17 @@ class ViewportJob {
 
   template <typename Finish>
   void inBatches(const std::vector<std::size_t>& polygons, Finish finish) {
-    for (std::size_t start = 0; start < polygons.size(); start += kPathBatch) {
-      std::size_t end = std::min(polygons.size(), start + kPathBatch);
-      for (std::size_t i = start; i < end; ++i) addPath(polygons[i]);
-      finish();
+    std::size_t inBatch = 0, edges = 0;
+    for (std::size_t polygon : polygons) {
+      std::size_t own = layer_.polygonPoints(polygon).size();
+      if (inBatch > 0 && (inBatch == kBatchPolygons || edges + own > kBatchEdges)) {
+        finish();
+        inBatch = 0, edges = 0;
+      }
+      addPath(polygon);
+      ++inBatch, edges += own;
     }
+    if (inBatch > 0) finish();
   }
 
   // One fill per surface, in a grey of its own, under the wireframe.
