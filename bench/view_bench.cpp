@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return true;
   };
-  std::printf("grid: quads; bands: polygons of %zu points\n", quorlex_bench::kLargePolygonPoints);
+  std::printf("grid: quads; rings: polygons of %zu points\n", quorlex_bench::kLargePolygonPoints);
   std::printf("%-6s %-10s %-9s %12s %12s  %s\n", "shape", "polygons", "selected", "draw ms",
               "png ms", "target");
   for (std::size_t polygons : {std::size_t(10000), std::size_t(100000), std::size_t(1000000)})
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
        {std::size_t(300), std::size_t(1000), std::size_t(3000), std::size_t(10000)})
     for (int percent : {0, 50}) {
       modhost::Object object = quorlex_bench::makeLargePolygons(polygons);
-      if (!row("bands", polygons, object, percent, polygons == 10000 ? kLargeTargetMs : -1))
+      if (!row("rings", polygons, object, percent, polygons == 10000 ? kLargeTargetMs : -1))
         return 1;
     }
   return missed ? 2 : 0;
