@@ -64,12 +64,11 @@ void inParallel(std::size_t count, std::size_t threads, const Job& job) {
   if (failure) std::rethrow_exception(failure);
 }
 
-// The four views are prepared at once, then painted at once. A view of
-// more path edges than kBandedFrom is painted in kBands bands of rows, all
-// bands shared among the threads: its picture differs from that in one band
-// by a level at a few pixels, and it is the same on every machine.
-constexpr std::size_t kBandedFrom = std::size_t(1) << 20;
-constexpr std::size_t kBands = 8;
+// The four views are prepared at once, then painted at once. A large view
+// is painted in kBands bands of rows, all bands shared among the threads:
+// its picture differs from that in one band by a level at a few pixels, and
+// it is the same on every machine.
+constexpr std::size_t kBands = 16;
 
 void paintViews(cairo_surface_t* surface, const LayerSource& layer,
                 const std::array<ViewportPlace, 4>& places, const ViewStyle& style) {
@@ -82,7 +81,7 @@ void paintViews(cairo_surface_t* surface, const LayerSource& layer,
   std::vector<std::pair<std::size_t, std::size_t>> jobs;  // (view, band)
   std::array<std::size_t, 4> bands{};
   for (std::size_t v = 0; v < views.size(); ++v) {
-    bands[v] = views[v]->pathEdges() >= kBandedFrom ? kBands : 1;
+    bands[v] = views[v]->large() ? kBands : 1;
     for (std::size_t band = 0; band < bands[v]; ++band) jobs.emplace_back(v, band);
   }
   inParallel(jobs.size(), cores, [&](std::size_t job) {

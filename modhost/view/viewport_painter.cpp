@@ -220,6 +220,7 @@ class BandPainter {
     cairo_rectangle(cr_, viewport.x, viewport.y, viewport.width, viewport.height);
     cairo_clip(cr_);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    if (view.pathEdges >= kLargeViewEdges) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_FAST);
   }
   ~BandPainter() {
     cairo_destroy(cr_);
@@ -452,7 +453,7 @@ ViewportPainting::~ViewportPainting() = default;
 
 Rect ViewportPainting::viewport() const { return prepared_->viewport; }
 
-std::size_t ViewportPainting::pathEdges() const { return prepared_->pathEdges; }
+bool ViewportPainting::large() const { return prepared_->pathEdges >= kLargeViewEdges; }
 
 void ViewportPainting::paintRows(cairo_surface_t* surface, int top, int bottom) const {
   PixelRows image = pixelsOf(surface);

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "view/layer_source.h"
@@ -40,6 +41,8 @@ inline constexpr int kMarkHalfSide = 2;
 inline constexpr std::size_t kMostPlainPoints = 20000;
 // Selected points are dots up to this many, and small crosses beyond it.
 inline constexpr std::size_t kMostDots = 20000;
+// A view of more edges drawn as paths is large (ViewportPainting::large).
+inline constexpr std::size_t kLargeViewEdges = std::size_t(1) << 20;
 
 // One view of a layer: the points projected and the polygons sorted once,
 // then painted in bands of rows. `viewport` is the whole view; the layer is
@@ -53,8 +56,11 @@ class ViewportPainting {
   ViewportPainting& operator=(const ViewportPainting&) = delete;
 
   Rect viewport() const;
-  // The edges of the polygons drawn as paths, whose cost rules a large view.
-  std::size_t pathEdges() const;
+  // Whether the view draws more than kLargeViewEdges edges as paths: then
+  // with cairo's fast anti-aliasing (a 4 x 4 grid of samples a pixel, not
+  // 256 x 15), about twice as fast where so many edges cross the pixels
+  // that the finer grid shows no better.
+  bool large() const;
   // Paints the viewport's part of the image rows from `top` up to `bottom`
   // into `surface`, whose pixels it writes directly: flush the surface before
   // and mark it dirty after (cairo_surface_flush, cairo_surface_mark_dirty).
