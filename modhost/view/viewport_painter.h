@@ -42,7 +42,7 @@ inline constexpr std::size_t kMostPlainPoints = 20000;
 // Selected points are dots up to this many, and small crosses beyond it.
 inline constexpr std::size_t kMostDots = 20000;
 // A view of more edges drawn as paths is large (ViewportPainting::large).
-inline constexpr std::size_t kLargeViewEdges = std::size_t(1) << 20;
+inline constexpr std::size_t kLargeViewEdges = std::size_t(1) << 19;
 
 // One view of a layer: the points projected and the polygons sorted once,
 // then painted in bands of rows. `viewport` is the whole view; the layer is
