@@ -47,7 +47,7 @@ for i in "${!objects[@]}"; do
     "$out/modhost" validate "$out/pluginServer.so" "$object" --level 4 "$@" | tail -1) || true
   read -r wall user system <"$times"
   cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
-  spread=$(awk -v w="$wall" -v c="$cpu" -v n="$cores" 'BEGIN { printf "%.2f", c > 0 ? w / (c / n) : 0 }')
+  spread=$(awk -v w="$wall" -v c="$cpu" -v n="$cores" 'BEGIN { printf "%.2f", (c > 0 ? w / (c / n) : 0) }')
   target=${targets[i]} shown=""
   if [[ $target != - ]]; then
     shown="<= $target s"
