@@ -1,6 +1,8 @@
 // Writes the objects the command-line benchmark reads:
 //
 //   make_bench_object grid POLYGONS FILE      the grid of grid_object.h
+//   make_bench_object rings POLYGONS FILE     the large polygons of
+//                                             large_polygon_object.h
 //   make_bench_object SHAPE BYTES FILE        a shape that once cost time
 //                                             growing with the square of a count
 //
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "grid_object.h"
+#include "large_polygon_object.h"
 #include "lwo2_writer/lwo2_writer.h"
 #include "object/object.h"
 
@@ -90,7 +93,7 @@ Object emptyPolygons(std::size_t bytes) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::cerr << "usage: make_bench_object grid|chunk-types|surfaces|map-types|set-names|"
+    std::cerr << "usage: make_bench_object grid|rings|chunk-types|surfaces|map-types|set-names|"
                  "empty-polygons COUNT FILE\n";
     return 2;
   }
@@ -99,6 +102,8 @@ int main(int argc, char** argv) {
   Object object;
   if (shape == "grid")
     object = quorlex_bench::makeGrid(count);
+  else if (shape == "rings")
+    object = quorlex_bench::makeLargePolygons(count);
   else if (shape == "chunk-types")
     object = chunkTypes(count);
   else if (shape == "surfaces")

@@ -33,13 +33,15 @@ args=(--out="$out")
 # The command line side by side: modhost against assimp, runs against info.
 bash scripts/bench-host.sh "$out"
 
-# The four views of 10^4 to 10^6 polygons at 1600x1200 (target: 10^6 in 2 s).
+# The four views at 1600x1200, drawn in process (targets: 10^6 quads in 2 s,
+# 10^4 polygons of 1023 points in 2 s).
 echo
-echo "bench: four views at 1600x1200, median of 5 (pictures in $out/bench-view-*.png)"
+echo "bench: four views at 1600x1200, drawing alone, median of 5 (pictures in $out/bench-view-*.png)"
 "$out/bench/quorlex_view_bench" "$out" | tee "$out/bench-views.txt" || true
 
 # modhost validate --level 4 on objects of 14 to 10^5 polygons (targets: the
-# tower 2 s, the 3,492-polygon fixture 10 s, 10^5 polygons 60 s).
+# tower 2 s, the 3,492-polygon fixture 10 s, 10^5 polygons 15 s and wall
+# within 1.5 x CPU time / cores).
 echo
 QUORLEX_BENCH_BUILT=1 bash scripts/bench-validate.sh | tee "$out/bench-validate.txt" || true
 

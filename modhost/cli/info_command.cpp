@@ -88,7 +88,8 @@ void printPlain(std::ostream& out, const std::string& path, const std::string& f
 // Two byte strings can show as one name (Latin-1 and UTF-8 of the same
 // letters); their counts are summed so that no key repeats.
 // Hashed: an object may hold hundreds of thousands of sets.
-void writeCounts(JsonWriter& json, const std::vector<NamedCount>& counts) {
+template <typename Name>
+void writeCounts(JsonWriter& json, const std::vector<std::pair<Name, std::size_t>>& counts) {
   std::vector<NamedCount> shown;
   shown.reserve(counts.size());
   std::unordered_map<std::string, std::size_t> shownAt;

@@ -108,7 +108,7 @@ std::vector<LayerSummary> summarize(const Object& object) {
       const VertexMapValues& values = layer.maps[m];
       if (values.empty()) continue;
       summary.vertexMaps.push_back(
-          {typeText(decl.type), decl.name, decl.dimension, values.entries()});
+          {typeText(decl.type), decl.dimension, decl.name, values.entries()});
       if (decl.type == kPick) summary.selectionSets.emplace_back(decl.name, values.entries());
     }
     layers.push_back(std::move(summary));

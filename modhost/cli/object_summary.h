@@ -17,6 +17,9 @@ namespace modhost::cli {
 
 // A name with a count, in order of first appearance.
 using NamedCount = std::pair<std::string, std::size_t>;
+// The same with the object's own name, which outlives the summary: there
+// may be one for each of hundreds of thousands of maps.
+using NamedCountView = std::pair<std::string_view, std::size_t>;
 
 // A map type's four characters, e.g. "TXUV", held in place: an object may
 // hold hundreds of thousands of maps.
@@ -30,8 +33,8 @@ struct TypeText {
 
 struct VertexMapSummary {
   TypeText type;
-  std::string_view name;  // the object's, which outlives the summary
   int dimension = 0;
+  std::string_view name;  // the object's, which outlives the summary
   std::size_t entries = 0;
 };
 
@@ -47,8 +50,8 @@ struct LayerSummary {
   std::size_t withoutSurface = 0;
   std::vector<NamedCount> parts;  // polygons per PART tag
   std::size_t withoutPart = 0;
-  std::vector<VertexMapSummary> vertexMaps;  // the maps with entries in this layer
-  std::vector<NamedCount> selectionSets;     // PICK maps: points per set
+  std::vector<VertexMapSummary> vertexMaps;   // the maps with entries in this layer
+  std::vector<NamedCountView> selectionSets;  // PICK maps: points per set
 };
 
 std::vector<LayerSummary> summarize(const Object& object);

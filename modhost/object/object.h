@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "object/array_allocator.h"
@@ -57,9 +58,13 @@ struct PolygonTagColumn {
 // per layer. A map of dimension 0 (a PICK selection set) holds membership
 // only.
 struct VertexMapDecl {
+  VertexMapDecl() = default;
+  VertexMapDecl(FourCC type, std::string name, int dimension)
+      : type(type), dimension(dimension), name(std::move(name)) {}
+
   FourCC type = 0;
+  int dimension = 0;  // beside the type: 40 bytes a map, not 48
   std::string name;
-  int dimension = 0;
 };
 
 // LAYR flags: bit 0 marks a hidden layer.

@@ -1,92 +1,171 @@
 #include "object/vertex_map_values.h"
 
 #include <algorithm>
+#include <new>
 #include <numeric>
+#include <utility>
 
 namespace modhost {
 
-void VertexMapValues::reserve(std::size_t entries, int dimension) {
-  const std::size_t dims = std::size_t(dimension > 0 ? dimension : 0);
-  std::size_t wanted = points_.size() + entries;
-  if (wanted <= points_.capacity()) return;
-  wanted = std::max(wanted, points_.capacity() + points_.capacity() / 2);
-  points_.reserve(wanted);
-  values_.reserve(wanted * dims);
+namespace {
+
+std::size_t dimensionsOf(int dimension) { return std::size_t(dimension > 0 ? dimension : 0); }
+
+}  // namespace
+
+std::size_t VertexMapValues::blockBytes(std::size_t capacity, int dimensions) {
+  const std::size_t perEntry = sizeof(std::uint32_t) + dimensionsOf(dimensions) * sizeof(float);
+  if (capacity > (std::size_t(-1) - sizeof(Block)) / perEntry) throw std::bad_array_new_length();
+  return sizeof(Block) + capacity * perEntry;
+}
+
+void VertexMapValues::release(Block* block, int dimensions) noexcept {
+  if (block != nullptr) array_memory::deallocate(block, blockBytes(block->capacity, dimensions));
+}
+
+VertexMapValues::VertexMapValues(const VertexMapValues& other)
+    : dimension_(other.dimension_), unsorted_(other.unsorted_) {
+  if (other.empty()) return;
+  const std::size_t bytes = blockBytes(other.size(), dimension_);
+  block_ = static_cast<Block*>(array_memory::allocate(bytes));
+  block_->size = block_->capacity = other.size();
+  std::copy_n(other.pointData(), other.size(), pointData());
+  std::copy_n(other.valueData(), other.size() * dimensionsOf(dimension_), valueData());
+}
+
+VertexMapValues::VertexMapValues(VertexMapValues&& other) noexcept
+    : block_(std::exchange(other.block_, nullptr)),
+      dimension_(other.dimension_),
+      unsorted_(std::exchange(other.unsorted_, false)) {}
+
+VertexMapValues& VertexMapValues::operator=(const VertexMapValues& other) {
+  if (this != &other) *this = VertexMapValues(other);
+  return *this;
+}
+
+VertexMapValues& VertexMapValues::operator=(VertexMapValues&& other) noexcept {
+  if (this != &other) {
+    release(block_, dimension_);
+    block_ = std::exchange(other.block_, nullptr);
+    dimension_ = other.dimension_;
+    unsorted_ = std::exchange(other.unsorted_, false);
+  }
+  return *this;
+}
+
+VertexMapValues::~VertexMapValues() { release(block_, dimension_); }
+
+void VertexMapValues::relayout(std::size_t capacity, int dimensions) {
+  const std::size_t count = std::min(size(), capacity);
+  const std::size_t from = dimensionsOf(dimension_), to = dimensionsOf(dimensions);
+  auto* block = static_cast<Block*>(array_memory::allocate(blockBytes(capacity, dimensions)));
+  block->size = count;
+  block->capacity = capacity;
+  auto* points = reinterpret_cast<std::uint32_t*>(block + 1);
+  auto* values = reinterpret_cast<float*>(points + capacity);
+  if (count > 0) {
+    std::copy_n(pointData(), count, points);
+    const float* old = valueData();
+    if (from == to) {
+      std::copy_n(old, count * to, values);
+    } else {
+      for (std::size_t entry = 0; entry < count; ++entry)
+        for (std::size_t k = 0; k < to; ++k)
+          values[entry * to + k] = k < from ? old[entry * from + k] : 0.0f;
+    }
+  }
+  release(block_, dimension_);
+  block_ = block;
+  dimension_ = dimensions > 0 ? dimensions : 0;
+}
+
+void VertexMapValues::makeRoom(std::size_t more, int dimensions) {
+  dimensions = dimensions > 0 ? dimensions : 0;
+  const std::size_t wanted = size() + more;
+  if (wanted <= capacity() && dimensions == dimension_) return;
+  std::size_t room = std::max(wanted, capacity());
+  if (wanted > capacity() && capacity() > 0) room = std::max(wanted, capacity() + capacity() / 2);
+  relayout(room, dimensions);
 }
 
 void VertexMapValues::set(std::uint32_t point, const float* value, int dimension) {
-  dimension_ = dimension > 0 ? dimension : 0;
-  const std::size_t dims = std::size_t(dimension_);
+  const std::size_t dims = dimensionsOf(dimension);
   std::size_t entry = kNoEntry;
-  if (!unsorted_ && !points_.empty() && point <= points_.back()) {
-    auto found = std::lower_bound(points_.begin(), points_.end(), point);
+  if (!unsorted_ && !empty() && point <= pointData()[size() - 1]) {
+    const std::uint32_t* points = pointData();
+    const std::uint32_t* found = std::lower_bound(points, points + size(), point);
     if (*found == point)
-      entry = std::size_t(found - points_.begin());
+      entry = std::size_t(found - points);
     else
       unsorted_ = true;  // appended below, sorted in on the next read
   }
   if (entry == kNoEntry) {
-    points_.push_back(point);
-    if (dims == 0) return;
-    if (value != nullptr)
-      values_.insert(values_.end(), value, value + dims);
-    else
-      values_.insert(values_.end(), dims, 0.0f);
-    return;
+    // One at a time from small: room for a few more, as a small block costs no less.
+    makeRoom(empty() ? 4 : 1, dimension);
+    entry = block_->size++;
+    pointData()[entry] = point;
+  } else if (dimensionsOf(dimension_) != dims) {
+    makeRoom(0, dimension);
   }
-  float* target = values_.data() + entry * dims;
+  float* target = valueData() + entry * dims;
   for (std::size_t i = 0; i < dims; ++i) target[i] = value != nullptr ? value[i] : 0.0f;
 }
 
 VertexMapValues::EntryRoom VertexMapValues::entryRoom(std::size_t count, int dimension) {
+  const std::size_t first = size();
+  if (count > 0 || dimensionsOf(dimension) != dimensionsOf(dimension_)) makeRoom(count, dimension);
   dimension_ = dimension > 0 ? dimension : 0;
-  const std::size_t first = points_.size(), dims = std::size_t(dimension_);
-  points_.resize(first + count);
-  values_.resize((first + count) * dims);
-  return {points_.data() + first, values_.data() + first * dims, first};
+  return {pointData() + first, valueData() + first * dimensionsOf(dimension_), first};
 }
 
 void VertexMapValues::keepEntries(const EntryRoom& room, std::size_t kept) {
   const std::size_t end = room.first + kept;
-  points_.resize(end);
-  values_.resize(end * std::size_t(dimension_));
+  if (block_ == nullptr) return;
+  block_->size = end;
   // Ascending from the entry before the room, or sorted in on the next read.
+  const std::uint32_t* points = pointData();
   for (std::size_t i = room.first == 0 ? 1 : room.first; i < end && !unsorted_; ++i)
-    if (points_[i] <= points_[i - 1]) unsorted_ = true;
+    if (points[i] <= points[i - 1]) unsorted_ = true;
 }
 
 void VertexMapValues::sortEntries() const {
-  const std::size_t dims = std::size_t(dimension_);
-  std::vector<std::uint32_t> order(points_.size());
+  const std::size_t dims = dimensionsOf(dimension_), count = size();
+  const std::uint32_t* points = pointData();
+  const float* values = valueData();
+  std::vector<std::uint32_t> order(count);
   std::iota(order.begin(), order.end(), 0u);
   // Stable: of a point set twice, the later entry comes last and is kept.
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return points_[a] < points_[b]; });
-  FlatArray<std::uint32_t> points;
-  FlatArray<float> values;
-  points.reserve(order.size());
-  values.reserve(order.size() * dims);
-  for (std::size_t i = 0; i < order.size(); ++i) {
+                   [&](std::uint32_t a, std::uint32_t b) { return points[a] < points[b]; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    kept += i + 1 == count || points[order[i + 1]] != points[order[i]];
+  auto* block = static_cast<Block*>(array_memory::allocate(blockBytes(kept, dimension_)));
+  block->size = block->capacity = kept;
+  auto* sortedPoints = reinterpret_cast<std::uint32_t*>(block + 1);
+  auto* sortedValues = reinterpret_cast<float*>(sortedPoints + kept);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t from = order[i];
-    if (i + 1 < order.size() && points_[order[i + 1]] == points_[from]) continue;
-    points.push_back(points_[from]);
-    values.insert(values.end(), values_.begin() + std::ptrdiff_t(from * dims),
-                  values_.begin() + std::ptrdiff_t((from + 1) * dims));
+    if (i + 1 < count && points[order[i + 1]] == points[from]) continue;
+    sortedPoints[at] = points[from];
+    std::copy_n(values + std::size_t(from) * dims, dims, sortedValues + at * dims);
+    ++at;
   }
-  points_ = std::move(points);
-  values_ = std::move(values);
+  release(block_, dimension_);
+  block_ = block;
   unsorted_ = false;
 }
 
 std::size_t VertexMapValues::entryOf(std::uint32_t point) const {
-  const FlatArray<std::uint32_t>& points = settled().points_;
+  std::span<const std::uint32_t> points = this->points();
   auto found = std::lower_bound(points.begin(), points.end(), point);
   if (found == points.end() || *found != point) return kNoEntry;
   return std::size_t(found - points.begin());
 }
 
 std::size_t VertexMapValues::entryOf(std::uint32_t point, std::size_t& hint) const {
-  const FlatArray<std::uint32_t>& points = settled().points_;
+  std::span<const std::uint32_t> points = this->points();
   const std::size_t size = points.size();
   std::size_t at = hint <= size ? hint : size;
   // Step forward over at most two entries, else search.

@@ -1,7 +1,9 @@
 // One layer's values of one vertex map: the points it holds, ascending, and
 // `dimension` floats for each. Memory follows the entries, not the layer's
-// point count, and a look-up is a binary search (or a step from the last
-// one, for callers that walk the points in order).
+// point count: one block holds them all (none for an empty map), so that a
+// map of one entry costs a pointer and a small block, as an object of
+// hundreds of thousands of maps needs. A look-up is a binary search (or a
+// step from the last one, for callers that walk the points in order).
 #pragma once
 
 #include <bit>
@@ -18,11 +20,17 @@ class VertexMapValues {
  public:
   static constexpr std::size_t kNoEntry = SIZE_MAX;
 
+  VertexMapValues() = default;
+  VertexMapValues(const VertexMapValues& other);
+  VertexMapValues(VertexMapValues&& other) noexcept;
+  VertexMapValues& operator=(const VertexMapValues& other);
+  VertexMapValues& operator=(VertexMapValues&& other) noexcept;
+  ~VertexMapValues();
+
   // Sets the value of `point` (`dimension` floats from `value`, zeros when
   // null); a point set again keeps the later value. Points given in
   // ascending order are appended; others are sorted in on the next read.
   void set(std::uint32_t point, const float* value, int dimension);
-  void reserve(std::size_t entries, int dimension);
   // For readers: room for `count` more entries after the current ones, to
   // be written in place (a point, and `dimension` floats each), then kept
   // by keepEntries, the first `kept` of them; points out of order or
@@ -35,8 +43,8 @@ class VertexMapValues {
   EntryRoom entryRoom(std::size_t count, int dimension);
   void keepEntries(const EntryRoom& room, std::size_t kept);
 
-  std::size_t entries() const { return settled().points_.size(); }
-  bool empty() const { return points_.empty(); }
+  std::size_t entries() const { return settled().size(); }
+  bool empty() const { return size() == 0; }
   // The entry of `point`, or kNoEntry.
   std::size_t entryOf(std::uint32_t point) const;
   // As entryOf, at once when `point` is at or just past where the look-up
@@ -44,27 +52,52 @@ class VertexMapValues {
   std::size_t entryOf(std::uint32_t point, std::size_t& hint) const;
   bool has(std::uint32_t point) const { return entryOf(point) != kNoEntry; }
   // The points with entries, ascending, and their values, entry by entry.
-  std::span<const std::uint32_t> points() const { return settled().points_; }
-  std::span<const float> values() const { return settled().values_; }
+  std::span<const std::uint32_t> points() const { return {settled().pointData(), size()}; }
+  std::span<const float> values() const {
+    return {settled().valueData(), size() * std::size_t(dimension_)};
+  }
   int dimension() const { return dimension_; }
   // The first float of `entry`'s value.
   const float* valueOf(std::size_t entry) const {
-    return settled().values_.data() + entry * std::size_t(dimension_);
+    return settled().valueData() + entry * std::size_t(dimension_);
   }
 
   bool operator==(const VertexMapValues& other) const;
 
  private:
+  // The block: this header, then `capacity` points, then `capacity` values
+  // of `dimension_` floats. Made by array_memory, so that a large one is
+  // mapped on its own and pages never written are never given.
+  struct Block {
+    std::size_t size;
+    std::size_t capacity;
+  };
+
+  std::size_t size() const { return block_ != nullptr ? block_->size : 0; }
+  std::size_t capacity() const { return block_ != nullptr ? block_->capacity : 0; }
+  std::uint32_t* pointData() const {
+    return block_ != nullptr ? reinterpret_cast<std::uint32_t*>(block_ + 1) : nullptr;
+  }
+  float* valueData() const {
+    return block_ != nullptr ? reinterpret_cast<float*>(pointData() + block_->capacity) : nullptr;
+  }
+  // Room for `capacity` entries of `dimensions` floats, the entries kept
+  // (their values cut or padded with zeros when the dimension changes).
+  void relayout(std::size_t capacity, int dimensions);
+  // Room for `more` entries past the current ones, growing geometrically.
+  void makeRoom(std::size_t more, int dimensions);
+  static std::size_t blockBytes(std::size_t capacity, int dimensions);
+  static void release(Block* block, int dimensions) noexcept;
+
   const VertexMapValues& settled() const {
     if (unsorted_) sortEntries();
     return *this;
   }
   void sortEntries() const;
 
-  mutable FlatArray<std::uint32_t> points_;
-  mutable FlatArray<float> values_;
-  mutable bool unsorted_ = false;
+  mutable Block* block_ = nullptr;
   int dimension_ = 0;
+  mutable bool unsorted_ = false;
 };
 
 // The entry of any point of one map's values in constant time: a bit per

@@ -34,17 +34,17 @@ void CoverageLayer::splat(float x, float y, float amount) {
   empty_ = false;
 }
 
-void CoverageLayer::blendInto(const PixelRows& image, Rgb colour,
-                              double (*opacity)(float amount)) const {
+void CoverageLayer::blendInto(const PixelRows& image, Rgb colour, double (*opacity)(float amount),
+                              int top, int bottom) const {
   if (empty_) return;
-  for (int y = 0; y < area_.height; ++y) {
+  for (int y = std::max(0, top - area_.y); y < std::min(area_.height, bottom - area_.y); ++y) {
     int iy = area_.y + y;
-    if (iy < 0 || iy >= image.height) continue;
+    if (iy < image.top || iy >= image.top + image.height) continue;
     const float* row = &amount_[std::size_t(y) * area_.width];
     for (int x = 0; x < area_.width; ++x) {
       if (row[x] <= 0) continue;
       int ix = area_.x + x;
-      if (ix < 0 || ix >= image.width) continue;
+      if (ix < image.left || ix >= image.left + image.width) continue;
       blendPixel(image.at(ix, iy), colour, opacity(row[x]));
     }
   }

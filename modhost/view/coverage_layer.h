@@ -12,13 +12,18 @@
 
 namespace modhost::view {
 
-// A cairo RGB24 image's pixels (0x00RRGGBB words), for direct writes.
+// A cairo RGB24 image's pixels (0x00RRGGBB words), for direct writes: the
+// rectangle of a larger image at (left, top), addressed in its coordinates.
 struct PixelRows {
   std::uint32_t* data = nullptr;
   int stride = 0;  // in words
   int width = 0;
   int height = 0;
-  std::uint32_t& at(int x, int y) const { return data[std::size_t(y) * stride + x]; }
+  int left = 0;
+  int top = 0;
+  std::uint32_t& at(int x, int y) const {
+    return data[std::size_t(y - top) * stride + std::size_t(x - left)];
+  }
 };
 
 // Mixes `colour` into the pixel by `alpha` (0 to 1).
@@ -33,8 +38,10 @@ class CoverageLayer {
   // (x, y) gets all of it.
   void splat(float x, float y, float amount);
   // Mixes `colour` into `image` where anything was splatted, at the opacity
-  // (0 to 1) that `opacity` gives for the amount there.
-  void blendInto(const PixelRows& image, Rgb colour, double (*opacity)(float amount)) const;
+  // (0 to 1) that `opacity` gives for the amount there, in the image's rows
+  // from `top` up to `bottom` only.
+  void blendInto(const PixelRows& image, Rgb colour, double (*opacity)(float amount), int top,
+                 int bottom) const;
 
  private:
   Rect area_;

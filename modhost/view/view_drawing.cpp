@@ -3,6 +3,12 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "view/view_layout.h"
 #include "view/view_palette.h"
@@ -29,6 +35,62 @@ Framebuffer framebufferOf(cairo_surface_t* surface) {
                      {std::uint8_t(pixel >> 16), std::uint8_t(pixel >> 8), std::uint8_t(pixel)});
     }
   return image;
+}
+
+// Runs job(0) to job(count - 1) on up to `threads` threads; the first
+// exception a job throws is thrown here once all have ended.
+template <typename Job>
+void inParallel(std::size_t count, std::size_t threads, const Job& job) {
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) {
+      try {
+        job(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(failureLock);
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    threads = std::min(threads, count);
+    workers.reserve(threads > 0 ? threads - 1 : 0);
+    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+// The four views are prepared at once, then painted at once. A large view
+// is painted in kBands bands of rows, all bands shared among the threads:
+// its picture differs from that in one band by a level at a few pixels, and
+// it is the same on every machine.
+constexpr std::size_t kBands = 16;
+
+void paintViews(cairo_surface_t* surface, const LayerSource& layer,
+                const std::array<ViewportPlace, 4>& places, const ViewStyle& style) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::array<std::unique_ptr<ViewportPainting>, 4> views;
+  inParallel(views.size(), cores, [&](std::size_t i) {
+    views[i] = std::make_unique<ViewportPainting>(places[i].kind, layer, places[i].body,
+                                                  places[i].framed, style);
+  });
+  std::vector<std::pair<std::size_t, std::size_t>> jobs;  // (view, band)
+  std::array<std::size_t, 4> bands{};
+  for (std::size_t v = 0; v < views.size(); ++v) {
+    bands[v] = views[v]->large() ? kBands : 1;
+    for (std::size_t band = 0; band < bands[v]; ++band) jobs.emplace_back(v, band);
+  }
+  inParallel(jobs.size(), cores, [&](std::size_t job) {
+    const auto [v, band] = jobs[job];
+    const Rect body = views[v]->viewport();
+    int top = body.y + int(std::size_t(body.height) * band / bands[v]);
+    int bottom = body.y + int(std::size_t(body.height) * (band + 1) / bands[v]);
+    views[v]->paintRows(surface, top, bottom);
+  });
 }
 
 void copyInto(Framebuffer& target, const Framebuffer& source, int left, int top) {
@@ -71,8 +133,14 @@ Framebuffer ViewDrawing::drawViews(const LayerSource& layer, int width, int heig
     cairo_destroy(cr);
   }
   std::array<ViewportPlace, 4> places = fourViewLayout(width, height);
-  for (const ViewportPlace& place : places)
-    paintViewport(surface, place.kind, layer, place.body, place.framed, style);
+  cairo_surface_flush(surface);
+  try {
+    paintViews(surface, layer, places, style);
+  } catch (...) {
+    cairo_surface_destroy(surface);
+    throw;
+  }
+  cairo_surface_mark_dirty(surface);
   Framebuffer image = framebufferOf(surface);
   cairo_surface_destroy(surface);
 

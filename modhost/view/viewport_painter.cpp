@@ -12,16 +12,21 @@ namespace modhost::view {
 
 namespace {
 
-// Strokes and fills go to cairo in batches: one huge path costs more than
-// several of moderate size.
-constexpr std::size_t kPathBatch = 4096;
+// Strokes and fills go to cairo in batches of at most kBatchPolygons
+// polygons and kBatchEdges edges (a polygon of more edges goes alone):
+// cairo's cost and memory for a path grow faster than its edges, so that 300
+// polygons of 1023 points in one path cost several times what they cost in
+// small batches, and 4096 of them gigabytes. Overlapping polygons of one
+// batch fill and stroke as their union; the batches of an object of
+// triangles and quads are the kBatchPolygons they always were.
+constexpr std::size_t kBatchPolygons = 4096;
+constexpr std::size_t kBatchEdges = 4 * kBatchPolygons;
 
 void setColour(cairo_t* cr, Rgb colour, double alpha = 1) {
   cairo_set_source_rgba(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, alpha);
 }
 
 PixelRows pixelsOf(cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
   return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
           cairo_image_surface_get_stride(surface) / 4, cairo_image_surface_get_width(surface),
           cairo_image_surface_get_height(surface)};
@@ -83,48 +88,48 @@ struct Extent {
   float size() const { return std::max(maxX - minX, maxY - minY); }
 };
 
-class ViewportJob {
- public:
-  ViewportJob(cairo_surface_t* surface, ViewKind kind, const LayerSource& layer, Rect viewport,
-              Rect drawingArea, const ViewStyle& style)
-      : style_(style),
-        surface_(surface),
-        layer_(layer),
-        viewport_(viewport),
-        projection_(kind, layer, drawingArea),
-        cr_(cairo_create(surface)),
-        wires_(viewport),
-        selectedSpecks_(viewport) {
-    cairo_rectangle(cr_, viewport.x, viewport.y, viewport.width, viewport.height);
-    cairo_clip(cr_);
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    screen_.resize(layer.pointCount());
+// A polygon drawn as a path, and the rows its outline spans.
+struct PathPolygon {
+  std::size_t polygon;
+  float top, bottom;
+};
+
+// How far past its outline a path's pixels reach: half the widest line and
+// the anti-aliased edge.
+constexpr float kPathReach = 2;
+
+}  // namespace
+
+// What every band of the view draws from: the points projected, the
+// polygons sorted into those drawn as paths and those splatted as density,
+// the marks of small selected polygons.
+struct ViewportPainting::Prepared {
+  Prepared(ViewKind kind, const LayerSource& layer, Rect viewport, Rect drawingArea,
+           const ViewStyle& style)
+      : style(style),
+        layer(layer),
+        viewport(viewport),
+        projection(kind, layer, drawingArea),
+        wires(viewport),
+        selectedSpecks(viewport),
+        pointCrosses(viewport) {
+    screen.resize(layer.pointCount());
     for (std::size_t i = 0; i < layer.pointCount(); ++i)
-      screen_[i] = projection_.project(layer.position(i));
-  }
-  ~ViewportJob() { cairo_destroy(cr_); }
-  ViewportJob(const ViewportJob&) = delete;
-  ViewportJob& operator=(const ViewportJob&) = delete;
-
-  void run() {
-    setColour(cr_, kViewportBackground);
-    cairo_paint(cr_);
+      screen[i] = projection.project(layer.position(i));
     sortPolygons();
-    if (style_.shadeSurfaces) shadeSurfaces();
-    strokeWires();
-    wires_.blendInto(pixelsOf(surface_), kWire, densityOpacity);
-    cairo_surface_mark_dirty(surface_);
-    fillSelected();
-    drawPoints();
-    markSmallSelected();
+    if (style.shadeSurfaces) sortBySurface();
+    for (std::size_t i = 0; i < layer.pointCount(); ++i) selectedPoints += layer.pointSelected(i);
+    // So many that dots would merge: each a small cross, at full strength.
+    if (selectedPoints > kMostDots)
+      for (std::size_t i = 0; i < layer.pointCount(); ++i)
+        if (layer.pointSelected(i)) splatCross(pointCrosses, screen[i]);
   }
 
- private:
   bool extentOf(std::size_t polygon, Extent* extent) const {
     bool any = false;
-    for (std::uint32_t point : layer_.polygonPoints(polygon)) {
-      if (point >= screen_.size()) continue;
-      ScreenPoint p = screen_[point];
+    for (std::uint32_t point : layer.polygonPoints(polygon)) {
+      if (point >= screen.size()) continue;
+      ScreenPoint p = screen[point];
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
       if (!any) {
         *extent = {p.x, p.y, p.x, p.y}, any = true;
@@ -137,43 +142,208 @@ class ViewportJob {
   }
 
   // Sub-pixel polygons go to the coverage layers at once; the others are
-  // kept to be drawn as paths.
+  // kept to be drawn as paths. A selected polygon of a few pixels would hide
+  // under its own points' dots: each gets a solid yellow square over
+  // everything, so that it shows at any size.
   void sortPolygons() {
-    for (std::size_t i = 0; i < layer_.polygonCount(); ++i) {
-      Extent extent;
+    for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
+      Extent extent{};
       if (!extentOf(i, &extent)) continue;
-      bool selected = layer_.polygonSelected(i);
+      bool isSelected = layer.polygonSelected(i);
+      float cx = (extent.minX + extent.maxX) / 2, cy = (extent.minY + extent.maxY) / 2;
+      if (isSelected && extent.size() < kMarkExtent) marks.push_back({cx, cy});
       if (extent.size() >= kDensityExtent) {
-        if (selected)
-          selected_.push_back(i);
+        PathPolygon path{i, extent.minY, extent.maxY};
+        pathEdges += layer.polygonPoints(i).size();
+        if (isSelected)
+          selected.push_back(path);
         else
-          plain_[extent.size() < kFaintExtent  ? 0
-                 : extent.size() < kFullExtent ? 1
-                                               : 2]
-              .push_back(i);
+          plain[extent.size() < kFaintExtent  ? 0
+                : extent.size() < kFullExtent ? 1
+                                              : 2]
+              .push_back(path);
         continue;
       }
-      float cx = (extent.minX + extent.maxX) / 2, cy = (extent.minY + extent.maxY) / 2;
-      if (selected) {
-        splatCross(selectedSpecks_, {cx, cy});
+      if (isSelected) {
+        splatCross(selectedSpecks, {cx, cy});
       } else {
         // The ink of its edges: about twice the span of its outline.
-        wires_.splat(cx, cy,
-                     std::max(0.25f, 2 * (extent.maxX - extent.minX + extent.maxY - extent.minY)));
+        wires.splat(cx, cy,
+                    std::max(0.25f, 2 * (extent.maxX - extent.minX + extent.maxY - extent.minY)));
       }
     }
+  }
+
+  void sortBySurface() {
+    for (const std::vector<PathPolygon>& each : plain)
+      for (const PathPolygon& path : each) {
+        std::size_t slot = std::size_t(layer.surfaceOf(path.polygon) + 1);  // 0: no surface
+        if (slot >= bySurface.size()) bySurface.resize(slot + 1);
+        bySurface[slot].push_back(path);
+      }
+  }
+
+  ViewStyle style;
+  const LayerSource& layer;
+  Rect viewport;
+  ViewProjection projection;
+  std::vector<ScreenPoint> screen;
+  std::vector<PathPolygon> plain[3];  // by fade: faint, half, solid
+  std::vector<PathPolygon> selected;
+  std::vector<std::vector<PathPolygon>> bySurface;  // the plain ones, when shaded
+  std::size_t pathEdges = 0;                        // of the polygons drawn as paths
+  CoverageLayer wires, selectedSpecks, pointCrosses;
+  std::size_t selectedPoints = 0;
+  std::vector<ScreenPoint> marks;  // centres of the small selected polygons
+};
+
+namespace {
+
+// One band of rows of a view, drawn on a cairo surface of its own over the
+// band's pixels `image` (cairo keeps state per surface, so that bands drawn
+// at once each need their own), in the coordinates of the whole picture.
+class BandPainter {
+ public:
+  BandPainter(const ViewportPainting::Prepared& view, const PixelRows& image)
+      : view_(view),
+        layer_(view.layer),
+        band_{image.left, image.top, image.width, image.height},
+        image_(image),
+        surface_(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.data),
+                                                     CAIRO_FORMAT_RGB24, image.width, image.height,
+                                                     image.stride * 4)),
+        cr_(cairo_create(surface_)),
+        banded_(image.top > view.viewport.y ||
+                image.top + image.height < view.viewport.y + view.viewport.height) {
+    cairo_translate(cr_, -image.left, -image.top);
+    const Rect& viewport = view.viewport;
+    cairo_rectangle(cr_, viewport.x, viewport.y, viewport.width, viewport.height);
+    cairo_clip(cr_);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    if (view.pathEdges >= kLargeViewEdges) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_FAST);
+  }
+  ~BandPainter() {
+    cairo_destroy(cr_);
+    cairo_surface_finish(surface_);  // its pixels written through
+    cairo_surface_destroy(surface_);
+  }
+  BandPainter(const BandPainter&) = delete;
+  BandPainter& operator=(const BandPainter&) = delete;
+
+  void run() {
+    setColour(cr_, kViewportBackground);
+    cairo_paint(cr_);
+    if (view_.style.shadeSurfaces) shadeSurfaces();
+    strokeWires();
+    view_.wires.blendInto(pixels(), kWire, densityOpacity, band_.y, bandBottom());
+    cairo_surface_mark_dirty(surface_);
+    fillSelected();
+    drawPoints();
+    markSmallSelected();
+  }
+
+ private:
+  int bandBottom() const { return band_.y + band_.height; }
+
+  // The image's pixels, cairo's drawing on the band's surface settled.
+  const PixelRows& pixels() {
+    cairo_surface_flush(surface_);
+    return image_;
   }
 
   // Each outline goes in anticlockwise on screen, so that overlapping
   // polygons fill as their union whichever way they face.
   void addPath(std::size_t polygon) {
+    if (!outlineOf(polygon)) return;
+    cairo_move_to(cr_, outline_[0].x, outline_[0].y);
+    for (std::size_t i = 1; i < outline_.size(); ++i)
+      cairo_line_to(cr_, outline_[i].x, outline_[i].y);
+    if (outline_.size() > 2) cairo_close_path(cr_);
+  }
+
+  // For a fill in a band of a larger view: the outline cut to the rows
+  // within reach of the band, the same area there at the cost of the edges
+  // near the band.
+  void addFillInBand(std::size_t polygon) {
+    if (!banded_) return addPath(polygon);
+    if (!outlineOf(polygon)) return;
+    const float top = float(band_.y) - kPathReach, bottom = float(bandBottom()) + kPathReach;
+    cutOutline([top](float y) { return y >= top; }, top);
+    cutOutline([bottom](float y) { return y <= bottom; }, bottom);
+    if (outline_.empty()) return;
+    cairo_move_to(cr_, outline_[0].x, outline_[0].y);
+    for (std::size_t i = 1; i < outline_.size(); ++i)
+      cairo_line_to(cr_, outline_[i].x, outline_[i].y);
+    if (outline_.size() > 2) cairo_close_path(cr_);
+  }
+
+  // Keeps the part of outline_ on the side of the row `y` where `inside`
+  // holds (a polygon cut by a line).
+  template <typename Inside>
+  void cutOutline(Inside inside, float y) {
+    cut_.clear();
+    const std::size_t n = outline_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const ScreenPoint& a = outline_[i];
+      const ScreenPoint& b = outline_[(i + 1) % n];
+      if (inside(a.y)) cut_.push_back(a);
+      if (inside(a.y) != inside(b.y)) {
+        float t = (y - a.y) / (b.y - a.y);
+        cut_.push_back({a.x + (b.x - a.x) * t, y});
+      }
+    }
+    outline_.swap(cut_);
+  }
+
+  // For a stroke in a band of a larger view: only the runs of edges that
+  // reach the band, each with the edge before and after it, so that every
+  // join in reach is drawn and every open end lies out of reach. Stroking
+  // costs the polygon's edges near the band, not all of them.
+  void addStrokeInBand(std::size_t polygon) {
+    if (!banded_) return addPath(polygon);
+    if (!outlineOf(polygon)) return;
+    const std::size_t n = outline_.size();
+    if (n <= 2) return addPath(polygon);
+    const float top = float(band_.y) - kPathReach, bottom = float(bandBottom()) + kPathReach;
+    auto reaches = [&](std::size_t edge) {
+      const ScreenPoint& a = outline_[edge];
+      const ScreenPoint& b = outline_[(edge + 1) % n];
+      return std::max(a.y, b.y) >= top && std::min(a.y, b.y) <= bottom;
+    };
+    drawn_.assign(n, 0);
+    bool all = true;
+    for (std::size_t edge = 0; edge < n; ++edge)
+      if (reaches(edge)) {
+        drawn_[(edge + n - 1) % n] = drawn_[edge] = drawn_[(edge + 1) % n] = 1;
+      }
+    for (std::uint8_t each : drawn_) all = all && each;
+    if (all) return addPath(polygon);
+    // From the start of a run: an edge drawn after one not drawn.
+    std::size_t start = 0;
+    while (start < n && !(drawn_[start] && !drawn_[(start + n - 1) % n])) ++start;
+    bool inRun = false;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t edge = (start + k) % n;
+      if (!drawn_[edge]) {
+        inRun = false;
+        continue;
+      }
+      if (!inRun) cairo_move_to(cr_, outline_[edge].x, outline_[edge].y), inRun = true;
+      const ScreenPoint& end = outline_[(edge + 1) % n];
+      cairo_line_to(cr_, end.x, end.y);
+    }
+  }
+
+  // The polygon's points on screen, anticlockwise, in outline_; false when
+  // none is.
+  bool outlineOf(std::size_t polygon) {
     outline_.clear();
     for (std::uint32_t point : layer_.polygonPoints(polygon)) {
-      if (point >= screen_.size()) continue;
-      ScreenPoint p = screen_[point];
+      if (point >= view_.screen.size()) continue;
+      ScreenPoint p = view_.screen[point];
       if (std::isfinite(p.x) && std::isfinite(p.y)) outline_.push_back(p);
     }
-    if (outline_.empty()) return;
+    if (outline_.empty()) return false;
     double twiceArea = 0;
     for (std::size_t i = 0; i < outline_.size(); ++i) {
       const ScreenPoint& a = outline_[i];
@@ -181,33 +351,35 @@ class ViewportJob {
       twiceArea += double(a.x) * b.y - double(b.x) * a.y;
     }
     if (twiceArea < 0) std::reverse(outline_.begin(), outline_.end());
-    cairo_move_to(cr_, outline_[0].x, outline_[0].y);
-    for (std::size_t i = 1; i < outline_.size(); ++i)
-      cairo_line_to(cr_, outline_[i].x, outline_[i].y);
-    if (outline_.size() > 2) cairo_close_path(cr_);
+    return true;
   }
 
+  // The batches are those of the whole view, whichever band is drawn; of
+  // each, only the polygons that reach the band are given to cairo.
   template <typename Finish>
-  void inBatches(const std::vector<std::size_t>& polygons, Finish finish) {
-    for (std::size_t start = 0; start < polygons.size(); start += kPathBatch) {
-      std::size_t end = std::min(polygons.size(), start + kPathBatch);
-      for (std::size_t i = start; i < end; ++i) addPath(polygons[i]);
-      finish();
+  void inBatches(const std::vector<PathPolygon>& polygons, Finish finish, bool stroke = false) {
+    std::size_t inBatch = 0, edges = 0, added = 0;
+    const float top = float(band_.y) - kPathReach, bottom = float(bandBottom()) + kPathReach;
+    for (const PathPolygon& path : polygons) {
+      std::size_t own = layer_.polygonPoints(path.polygon).size();
+      if (inBatch > 0 && (inBatch == kBatchPolygons || edges + own > kBatchEdges)) {
+        if (added > 0) finish();
+        inBatch = 0, edges = 0, added = 0;
+      }
+      if (path.bottom >= top && path.top <= bottom) {
+        stroke ? addStrokeInBand(path.polygon) : addFillInBand(path.polygon);
+        ++added;
+      }
+      ++inBatch, edges += own;
     }
+    if (added > 0) finish();
   }
 
   // One fill per surface, in a grey of its own, under the wireframe.
   void shadeSurfaces() {
-    std::vector<std::vector<std::size_t>> bySurface;
-    for (const std::vector<std::size_t>& plain : plain_)
-      for (std::size_t polygon : plain) {
-        std::size_t slot = std::size_t(layer_.surfaceOf(polygon) + 1);  // 0: no surface
-        if (slot >= bySurface.size()) bySurface.resize(slot + 1);
-        bySurface[slot].push_back(polygon);
-      }
-    for (std::size_t slot = 0; slot < bySurface.size(); ++slot) {
+    for (std::size_t slot = 0; slot < view_.bySurface.size(); ++slot) {
       setColour(cr_, surfaceGrey(slot));
-      inBatches(bySurface[slot], [this] { cairo_fill(cr_); });
+      inBatches(view_.bySurface[slot], [this] { cairo_fill(cr_); });
     }
   }
 
@@ -216,78 +388,85 @@ class ViewportJob {
     constexpr double kAlpha[3] = {kFaintAlpha, kHalfAlpha, 1};
     for (int fade = 0; fade < 3; ++fade) {
       setColour(cr_, kWire, kAlpha[fade]);
-      inBatches(plain_[fade], [this] { cairo_stroke(cr_); });
+      inBatches(
+          view_.plain[fade], [this] { cairo_stroke(cr_); }, true);
     }
   }
 
   void fillSelected() {
     setColour(cr_, kSelection, kSelectionFillAlpha);
-    inBatches(selected_, [this] { cairo_fill(cr_); });
-    selectedSpecks_.blendInto(pixelsOf(surface_), kSelection,
-                              [](float) { return kSelectionFillAlpha; });
+    inBatches(view_.selected, [this] { cairo_fill(cr_); });
+    view_.selectedSpecks.blendInto(
+        pixels(), kSelection, [](float) { return kSelectionFillAlpha; }, band_.y, bandBottom());
     cairo_surface_mark_dirty(surface_);
     setColour(cr_, kSelection);
     cairo_set_line_width(cr_, 1.5);
-    inBatches(selected_, [this] { cairo_stroke(cr_); });
+    inBatches(
+        view_.selected, [this] { cairo_stroke(cr_); }, true);
   }
 
   void drawPoints() {
-    PixelRows image = pixelsOf(surface_);
+    PixelRows image = pixels();
+    const std::vector<ScreenPoint>& screen = view_.screen;
     if (layer_.pointCount() <= kMostPlainPoints)
       for (std::size_t i = 0; i < layer_.pointCount(); ++i)
-        if (!layer_.pointSelected(i)) drawDot(image, viewport_, screen_[i], 1.2, kPoint);
-    std::size_t selected = 0;
-    for (std::size_t i = 0; i < layer_.pointCount(); ++i) selected += layer_.pointSelected(i);
-    if (selected <= kMostDots) {
+        if (!layer_.pointSelected(i)) drawDot(image, band_, screen[i], 1.2, kPoint);
+    if (view_.selectedPoints <= kMostDots) {
       for (std::size_t i = 0; i < layer_.pointCount(); ++i)
         if (layer_.pointSelected(i)) {
-          drawDot(image, viewport_, screen_[i], 3.6, kPointOutline);
-          drawDot(image, viewport_, screen_[i], 2.6, kSelection);
+          drawDot(image, band_, screen[i], 3.6, kPointOutline);
+          drawDot(image, band_, screen[i], 2.6, kSelection);
         }
     } else {
-      // So many that dots would merge: each a small cross, at full strength.
-      CoverageLayer crosses(viewport_);
-      for (std::size_t i = 0; i < layer_.pointCount(); ++i)
-        if (layer_.pointSelected(i)) splatCross(crosses, screen_[i]);
-      crosses.blendInto(image, kSelection, [](float) { return 1.0; });
+      view_.pointCrosses.blendInto(
+          image, kSelection, [](float) { return 1.0; }, band_.y, bandBottom());
     }
     cairo_surface_mark_dirty(surface_);
   }
 
-  // A selected polygon of a few pixels would hide under its own points'
-  // dots: each gets a solid yellow square over everything, so that it shows
-  // at any size.
   void markSmallSelected() {
-    PixelRows image = pixelsOf(surface_);
-    for (std::size_t i = 0; i < layer_.polygonCount(); ++i) {
-      Extent extent;
-      if (!layer_.polygonSelected(i) || !extentOf(i, &extent) || extent.size() >= kMarkExtent)
-        continue;
-      fillSquare(image, viewport_,
-                 {(extent.minX + extent.maxX) / 2, (extent.minY + extent.maxY) / 2}, kMarkHalfSide,
-                 kSelection);
-    }
+    PixelRows image = pixels();
+    for (const ScreenPoint& centre : view_.marks)
+      fillSquare(image, band_, centre, kMarkHalfSide, kSelection);
     cairo_surface_mark_dirty(surface_);
   }
 
-  ViewStyle style_;
-  cairo_surface_t* surface_;
+  const ViewportPainting::Prepared& view_;
   const LayerSource& layer_;
-  Rect viewport_;
-  ViewProjection projection_;
+  Rect band_;
+  PixelRows image_;
+  cairo_surface_t* surface_;
   cairo_t* cr_;
-  std::vector<ScreenPoint> screen_;
-  std::vector<ScreenPoint> outline_;   // the polygon being added
-  std::vector<std::size_t> plain_[3];  // by fade: faint, half, solid
-  std::vector<std::size_t> selected_;
-  CoverageLayer wires_, selectedSpecks_;
+  bool banded_;
+  std::vector<ScreenPoint> outline_;  // the polygon being added
+  std::vector<ScreenPoint> cut_;      // the outline being cut to the band
+  std::vector<std::uint8_t> drawn_;   // of its edges, those stroked in the band
 };
 
 }  // namespace
 
-void paintViewport(cairo_surface_t* surface, ViewKind kind, const LayerSource& layer, Rect viewport,
-                   Rect drawingArea, const ViewStyle& style) {
-  ViewportJob(surface, kind, layer, viewport, drawingArea, style).run();
+ViewportPainting::ViewportPainting(ViewKind kind, const LayerSource& layer, Rect viewport,
+                                   Rect drawingArea, const ViewStyle& style)
+    : prepared_(std::make_unique<Prepared>(kind, layer, viewport, drawingArea, style)) {}
+
+ViewportPainting::~ViewportPainting() = default;
+
+Rect ViewportPainting::viewport() const { return prepared_->viewport; }
+
+bool ViewportPainting::large() const { return prepared_->pathEdges >= kLargeViewEdges; }
+
+void ViewportPainting::paintRows(cairo_surface_t* surface, int top, int bottom) const {
+  PixelRows image = pixelsOf(surface);
+  const Rect& viewport = prepared_->viewport;
+  const int left = std::max(viewport.x, 0);
+  const int right = std::min(viewport.x + viewport.width, image.width);
+  const int viewTop = std::max(viewport.y, 0);
+  const int viewBottom = std::min(viewport.y + viewport.height, image.height);
+  top = std::max(top, viewTop);
+  bottom = std::min(bottom, viewBottom);
+  if (left >= right || top >= bottom) return;
+  PixelRows band{&image.at(left, top), image.stride, right - left, bottom - top, left, top};
+  BandPainter(*prepared_, band).run();
 }
 
 }  // namespace modhost::view

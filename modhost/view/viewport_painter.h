@@ -7,6 +7,9 @@
 
 #include <cairo.h>
 
+#include <cstddef>
+#include <memory>
+
 #include "view/layer_source.h"
 #include "view/view_projection.h"
 #include "view/view_style.h"
@@ -38,9 +41,39 @@ inline constexpr int kMarkHalfSide = 2;
 inline constexpr std::size_t kMostPlainPoints = 20000;
 // Selected points are dots up to this many, and small crosses beyond it.
 inline constexpr std::size_t kMostDots = 20000;
+// A view of more edges drawn as paths is large (ViewportPainting::large).
+inline constexpr std::size_t kLargeViewEdges = std::size_t(1) << 19;
 
-// `viewport` is the whole view; the layer is framed inside `drawingArea`.
-void paintViewport(cairo_surface_t* surface, ViewKind kind, const LayerSource& layer, Rect viewport,
-                   Rect drawingArea, const ViewStyle& style = {});
+// One view of a layer: the points projected and the polygons sorted once,
+// then painted in bands of rows. `viewport` is the whole view; the layer is
+// framed inside `drawingArea`.
+class ViewportPainting {
+ public:
+  ViewportPainting(ViewKind kind, const LayerSource& layer, Rect viewport, Rect drawingArea,
+                   const ViewStyle& style = {});
+  ~ViewportPainting();
+  ViewportPainting(const ViewportPainting&) = delete;
+  ViewportPainting& operator=(const ViewportPainting&) = delete;
+
+  Rect viewport() const;
+  // Whether the view draws more than kLargeViewEdges edges as paths: then
+  // with cairo's fast anti-aliasing (a 4 x 4 grid of samples a pixel, not
+  // 256 x 15), about twice as fast where so many edges cross the pixels
+  // that the finer grid shows no better.
+  bool large() const;
+  // Paints the viewport's part of the image rows from `top` up to `bottom`
+  // into `surface`, whose pixels it writes directly: flush the surface before
+  // and mark it dirty after (cairo_surface_flush, cairo_surface_mark_dirty).
+  // Bands that do not overlap may be painted at once, from several threads.
+  // Cairo's anti-aliasing of an edge cut at a band's side differs from that
+  // of the whole edge by a level or so: the picture is that of the whole
+  // view only when painted as one band.
+  void paintRows(cairo_surface_t* surface, int top, int bottom) const;
+
+  struct Prepared;
+
+ private:
+  std::unique_ptr<Prepared> prepared_;
+};
 
 }  // namespace modhost::view

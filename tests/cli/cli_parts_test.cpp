@@ -232,14 +232,14 @@ TEST(ObjectSummary, CountsPerLayerByStringWithUntaggedPolygonsApart) {
   EXPECT_EQ(first.withoutSurface, 1u);
   EXPECT_EQ(first.parts, (std::vector<NamedCount>{{"A", 2}}));
   EXPECT_EQ(first.withoutPart, 2u);
-  EXPECT_EQ(first.selectionSets, (std::vector<NamedCount>{{"S", 2}}));
+  EXPECT_EQ(first.selectionSets, (std::vector<NamedCountView>{{"S", 2}}));
   ASSERT_EQ(first.vertexMaps.size(), 2u) << "T has no entry in this layer";
   EXPECT_EQ(first.vertexMaps[1].type, "RGB ");
   EXPECT_EQ(first.vertexMaps[1].dimension, 3);
   EXPECT_EQ(first.vertexMaps[1].entries, 1u);
   const LayerSummary& second = layers[1];
   EXPECT_EQ(second.parent, 3);
-  EXPECT_EQ(second.selectionSets, (std::vector<NamedCount>{{"T", 1}}));
+  EXPECT_EQ(second.selectionSets, (std::vector<NamedCountView>{{"T", 1}}));
   EXPECT_TRUE(second.surfaces.empty());
   EXPECT_TRUE(second.polygonTypes.empty());
 }

@@ -67,6 +67,44 @@ TEST(VertexMapValues, HintedLookUpsAgreeWithPlainOnesInAnyWalk) {
   }
 }
 
+// The reader's way: room for the most a chunk can hold, filled in place and
+// kept in part, then a second chunk and single settings on top; copies are
+// whole and independent, a moved-from map is empty.
+TEST(VertexMapValues, RoomFilledInPlaceKeepsWhatWasWrittenAndCopiesStandAlone) {
+  VertexMapValues values;
+  VertexMapValues::EntryRoom room = values.entryRoom(8, 3);
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    room.points[i] = 10 * (i + 1);
+    for (int k = 0; k < 3; ++k) room.values[3 * i + k] = float(100 * i + k);
+  }
+  values.keepEntries(room, 4);  // 10, 20, 30, 40; the fifth was cut short
+  room = values.entryRoom(2, 3);
+  room.points[0] = 5, room.points[1] = 20;  // before the others, and a repeat
+  for (int k = 0; k < 6; ++k) room.values[k] = float(-1 - k);
+  values.keepEntries(room, 2);
+  float value[3] = {7, 8, 9};
+  values.set(45, value, 3);
+  ASSERT_EQ(std::vector<std::uint32_t>(values.points().begin(), values.points().end()),
+            (std::vector<std::uint32_t>{5, 10, 20, 30, 40, 45}));
+  EXPECT_EQ(values.valueOf(values.entryOf(20))[2], -6.0f);  // the later setting
+  EXPECT_EQ(values.valueOf(values.entryOf(40))[1], 301.0f);
+  EXPECT_EQ(values.valueOf(values.entryOf(45))[0], 7.0f);
+
+  VertexMapValues copy = values;
+  EXPECT_EQ(copy, values);
+  float zero[3] = {0, 0, 0};
+  copy.set(10, zero, 3);
+  copy.set(1, zero, 3);
+  EXPECT_EQ(values.entries(), 6u);
+  EXPECT_EQ(values.valueOf(values.entryOf(10))[1], 1.0f);  // the copy set it to 0
+  EXPECT_EQ(copy.entries(), 7u);
+  VertexMapValues moved = std::move(copy);
+  EXPECT_EQ(moved.entries(), 7u);
+  EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): left empty
+  copy = values;
+  EXPECT_EQ(copy, values);
+}
+
 // Block edges (points 63, 64, 127, 128), the first and the last point, a
 // point past the layer's count (a table never reads beyond its bits), maps
 // set out of order and with repeats.
