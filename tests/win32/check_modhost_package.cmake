@@ -2,30 +2,10 @@
 # Makes modhost's Windows package in BUILD_DIR and checks that it holds
 # exactly the built modhost.exe, its notes for that width, the project's
 # licence and the licence of the font built into it.
-foreach(variable BUILD_DIR VERSION BITS WORK_DIR)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "check_modhost_package.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/unpacked_package.cmake)
 
 set(name modhost-${VERSION}-win${BITS})
-set(zip ${BUILD_DIR}/${name}.zip)
-file(REMOVE "${zip}")
-execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" --target modhost_package
-                OUTPUT_QUIET RESULT_VARIABLE packaged)
-if(NOT packaged EQUAL 0 OR NOT EXISTS "${zip}")
-  message(FATAL_ERROR "the modhost_package target made no ${name}.zip")
-endif()
-
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${zip}" WORKING_DIRECTORY "${WORK_DIR}"
-                RESULT_VARIABLE unpacked)
-if(NOT unpacked EQUAL 0)
-  message(FATAL_ERROR "cannot unpack ${zip}")
-endif()
-file(GLOB_RECURSE entries RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
-list(SORT entries)
+unpacked_package(modhost_package ${name})
 set(expected ${name}/FONT-LICENSE.txt ${name}/LICENSE.txt ${name}/README.txt ${name}/modhost.exe)
 if(NOT entries STREQUAL expected)
   message(FATAL_ERROR "${name}.zip holds [${entries}], not [${expected}]")
@@ -67,4 +47,4 @@ if(at EQUAL -1)
   message(FATAL_ERROR "FONT-LICENSE.txt is not the licence of DejaVu Sans")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
-message(STATUS "${name}.zip holds modhost.exe, its notes and the font's licence")
+message(STATUS "${name}.zip holds modhost.exe, its notes, its licence and the font's")

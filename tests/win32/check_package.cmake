@@ -3,30 +3,10 @@
 # and checks that it holds exactly the built module, under a name of its
 # own, the install text and the licence, and that the text is the one for
 # that Modeler.
-foreach(variable BUILD_DIR VERSION BITS WORK_DIR)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "check_package.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/unpacked_package.cmake)
 
 set(name Quorlex-${VERSION}-win${BITS})
-set(zip ${BUILD_DIR}/${name}.zip)
-file(REMOVE "${zip}")
-execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" --target package
-                OUTPUT_QUIET RESULT_VARIABLE packaged)
-if(NOT packaged EQUAL 0 OR NOT EXISTS "${zip}")
-  message(FATAL_ERROR "the package target made no ${name}.zip")
-endif()
-
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${zip}" WORKING_DIRECTORY "${WORK_DIR}"
-                RESULT_VARIABLE unpacked)
-if(NOT unpacked EQUAL 0)
-  message(FATAL_ERROR "cannot unpack ${zip}")
-endif()
-file(GLOB_RECURSE entries RELATIVE "${WORK_DIR}" "${WORK_DIR}/*")
-list(SORT entries)
+unpacked_package(package ${name})
 if(BITS EQUAL 64)
   set(module_file Quorlex-SelectionTools-x64.p)
   set(other_module_file Quorlex-SelectionTools-x86.p)
