@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -96,20 +97,66 @@ fs::path findWindowsHost(int bits) {
                   "Looked for:" + looked);
 }
 
-fs::path findWine(int bits) {
+// The word size of an ELF program, 32 or 64; nothing for any other file.
+std::optional<int> elfBits(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char ident[5];
+  if (!file.read(reinterpret_cast<char*>(ident), sizeof ident) || ident[0] != 0x7f ||
+      ident[1] != 'E' || ident[2] != 'L' || ident[3] != 'F')
+    return std::nullopt;
+  if (ident[4] == 1) return 32;
+  if (ident[4] == 2) return 64;
+  return std::nullopt;
+}
+
+std::string winePackages(int bits) {
+  return bits == 64 ? "wine and wine64" : "wine and wine32:i386";
+}
+
+// Wine's loader for programs of `bits`: $WINELOADER where set; else found
+// from the `wine` on PATH, as Wine installs its loaders: beside it (wine and
+// wine64 in one bin/ folder) or, where `wine` is a script that picks one (as
+// Debian's is), in ../lib/wine. The loader of the module's own width is run
+// directly, never through such a script: a kernel that cannot run 32-bit
+// programs still runs the 64-bit loader.
+fs::path findWineLoader(int bits) {
+  if (const char* given = std::getenv("WINELOADER"); given != nullptr && *given != 0) {
+    if (access(given, X_OK) != 0)
+      throw loadError(std::string("WINELOADER is ") + given +
+                      ", which is no program this user may run; unset it or name Wine's " +
+                      widthName(bits) + " loader");
+    return given;
+  }
   std::optional<fs::path> wine = findOnPath("wine");
-  const std::string packages = bits == 64 ? "wine and wine64" : "wine and wine32:i386";
+  if (!wine) wine = findOnPath(bits == 64 ? "wine64" : "wine");
   if (!wine)
-    throw loadError(
-        "running a Windows module needs Wine, which is not installed; "
-        "install " +
-        packages + " (scripts/install-deps.sh, as root)");
-  // Debian's wine runs 64-bit programs through the wine64 loader.
-  if (bits == 64 && !findOnPath("wine64") && access("/usr/lib/wine/wine64", X_OK) != 0)
-    throw loadError(
-        "running a 64-bit Windows module needs 64-bit Wine, which is not installed; "
-        "install wine64 (scripts/install-deps.sh, as root)");
-  return *wine;
+    throw loadError("running a Windows module needs Wine, which is not installed; install " +
+                    winePackages(bits) + " (scripts/install-deps.sh, as root)");
+  std::error_code error;
+  const fs::path real = fs::canonical(*wine, error);
+  const fs::path bin = (error ? *wine : real).parent_path();
+  const std::string name = bits == 64 ? "wine64" : "wine";
+  std::vector<fs::path> candidates{bin / name, bin.parent_path() / "lib" / "wine" / name};
+  if (std::optional<fs::path> onPath = findOnPath(name)) candidates.push_back(*onPath);
+  for (const fs::path& candidate : candidates)
+    if (elfBits(candidate) == bits && access(candidate.c_str(), X_OK) == 0) return candidate;
+  // A Wine of one 64-bit loader for both widths.
+  if (bits == 32 && elfBits(error ? *wine : real) == 64) return error ? *wine : real;
+  throw loadError("running a " + widthName(bits) + " Windows module needs Wine's " +
+                  widthName(bits) + " loader, which is not installed (looked beside " +
+                  wine->string() + " and in " + (bin.parent_path() / "lib" / "wine").string() +
+                  "); install " + (bits == 64 ? "wine64" : "wine32:i386") +
+                  " (scripts/install-deps.sh, as root)");
+}
+
+// Why Wine's loader did not start, in words that name the cause.
+std::string loaderStartFailure(int bits, const fs::path& loader, const process::JobEnd& end) {
+  if (end.startError == ENOEXEC && bits == 32 && elfBits(loader) == 32)
+    return "this machine cannot run 32-bit programs: its kernel refuses Wine's 32-bit loader " +
+           loader.string() +
+           " (Exec format error; a kernel without IA-32 emulation), so no 32-bit Windows module "
+           "runs here; the 64-bit build of the module runs under 64-bit Wine";
+  return "Wine's " + widthName(bits) + " loader could not be started: " + end.error;
 }
 
 }  // namespace
@@ -137,7 +184,7 @@ std::optional<int> windowsImageBits(const std::string& path) {
 int runUnderWine(int bits, const std::string& command, const std::vector<std::string>& args,
                  Streams& io) {
   const fs::path host = findWindowsHost(bits);
-  const fs::path wine = findWine(bits);
+  const fs::path wine = findWineLoader(bits);
   process::JobRequest request;
   request.program = wine.string();
   request.args = {host.string(), command};
@@ -156,11 +203,15 @@ int runUnderWine(int bits, const std::string& command, const std::vector<std::st
       std::string("WINEDLLOVERRIDES=") +
       (overrides != nullptr && *overrides != 0 ? std::string(overrides) + ";" : std::string()) +
       "winedbg.exe=d");
+  // Wine starts the programs of a prefix with the loader it was started by.
+  request.environment.push_back("WINELOADER=" + wine.string());
   request.environment.push_back("MODHOST_PROGRAM=" + thisProgram().string());
   request.environment.push_back("MODHOST_EXIT_BASE=" + std::to_string(kForwardedExitBase));
   io.out.flush();
   io.err.flush();
   process::JobEnd end = process::runJob(request);
+  if (end.how == process::JobEnd::How::kNotStarted)
+    throw loadError("cannot run " + host.string() + ": " + loaderStartFailure(bits, wine, end));
   // Exit code 1 is Wine's own failure to start (modhost.exe's codes come
   // offset, its crashes as exception codes): under load, a prefix whose
   // server is just shutting down can refuse a new program once. Tried again

@@ -53,6 +53,7 @@ struct JobEnd {
   std::string output;   // captured output, the last 64 KiB
   std::string note;     // the note page as the child left it
   std::string error;    // kNotStarted: why
+  int startError = 0;   // kNotStarted by a failed exec: its errno (ENOEXEC, ENOENT, ...)
   double seconds = 0;   // from start to end
 };
 

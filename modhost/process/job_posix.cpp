@@ -310,8 +310,12 @@ JobEnd runJob(const JobRequest& request) {
   // group, or its prompts would stop it (SIGTTIN).
   const bool ownGroup = request.endDescendants && !(request.inheritInput && isatty(STDIN_FILENO));
 
-  int report[2] = {-1, -1}, token[2] = {-1, -1}, output[2] = {-1, -1};
-  if ((request.channel && (!makePipe(fds, report) || !makePipe(fds, token))) ||
+  // The child writes the errno of a failed exec to `startError`, which the
+  // exec closes when it succeeds: "Exec format error" is then told apart
+  // from a program that ran and exited 127.
+  int report[2] = {-1, -1}, token[2] = {-1, -1}, output[2] = {-1, -1}, startError[2] = {-1, -1};
+  if (!makePipe(fds, startError) ||
+      (request.channel && (!makePipe(fds, report) || !makePipe(fds, token))) ||
       (request.captureOutput && !makePipe(fds, output))) {
     end.error = std::string("cannot make a pipe: ") + std::strerror(errno);
     return end;
@@ -335,7 +339,8 @@ JobEnd runJob(const JobRequest& request) {
     // to take, then put in place; all others are closed.
     auto high = [](int fd) { return fd < 0 ? -1 : fcntl(fd, F_DUPFD, 16); };
     int reportEnd = high(report[1]), tokenEnd = high(token[0]), noteEnd = high(noteFd),
-        outputEnd = high(output[1]), inputEnd = high(devNull), preloadEnd = high(preloadFd);
+        outputEnd = high(output[1]), inputEnd = high(devNull), preloadEnd = high(preloadFd),
+        errorEnd = high(startError[1]);
     if ((inputEnd >= 0 && dup2(inputEnd, STDIN_FILENO) < 0) ||
         (outputEnd >= 0 &&
          (dup2(outputEnd, STDOUT_FILENO) < 0 || dup2(outputEnd, STDERR_FILENO) < 0)) ||
@@ -344,16 +349,20 @@ JobEnd runJob(const JobRequest& request) {
         (noteEnd >= 0 && dup2(noteEnd, kNoteFd) < 0) ||
         (preloadEnd >= 0 && dup2(preloadEnd, kPreloadFd) < 0))
       _exit(126);
-    closeFrom(preloadEnd >= 0   ? kPreloadFd + 1
-              : noteEnd >= 0    ? kNoteFd + 1
-              : request.channel ? kTokenFd + 1
-                                : 3);
+    const int errorFd = preloadEnd >= 0   ? kPreloadFd + 1
+                        : noteEnd >= 0    ? kNoteFd + 1
+                        : request.channel ? kTokenFd + 1
+                                          : 3;
+    if (dup3(errorEnd, errorFd, O_CLOEXEC) < 0) _exit(126);
+    closeFrom(unsigned(errorFd) + 1);
     if (request.memoryMb != 0) {
       // Root could raise its own limit again: not without this capability.
       if (root) prctl(PR_CAPBSET_DROP, CAP_SYS_RESOURCE, 0, 0, 0);
       setrlimit64(RLIMIT_AS, &memory);
     }
     execve(path.c_str(), argv.data(), envp.data());
+    const int failure = errno;
+    if (write(errorFd, &failure, sizeof failure) < 0) _exit(127);
     _exit(127);
   }
   if (pid < 0) {
@@ -363,6 +372,7 @@ JobEnd runJob(const JobRequest& request) {
   }
   runningJobs().insert(pid);
   noteSlot(ownGroup ? -pid : pid, 0);
+  fds.close(startError[1]);
   fds.close(report[1]);
   fds.close(token[0]);
   fds.close(output[1]);
@@ -441,6 +451,14 @@ JobEnd runJob(const JobRequest& request) {
   if (request.endDescendants) endLeftovers();
   lock.unlock();
   end.seconds = now() - end.seconds;
+  int failure = 0;
+  if (end.how == JobEnd::How::kExited && WIFEXITED(status) && WEXITSTATUS(status) == 127 &&
+      read(startError[0], &failure, sizeof failure) == ssize_t(sizeof failure)) {
+    end.how = JobEnd::How::kNotStarted;
+    end.startError = failure;
+    end.error = "cannot run " + path + ": " + std::strerror(failure);
+    return end;
+  }
   if (end.how != JobEnd::How::kExited) return end;
   if (WIFSIGNALED(status)) {
     end.how = JobEnd::How::kSignalled;

@@ -39,14 +39,33 @@ WinePrefix::WinePrefix(std::string wine, int bits) : wine_(std::move(wine)), bit
   const std::string server = wineserver();
   if (std::filesystem::exists(server))
     std::system((environment() + " " + quoted(server) + " -p60 2>/dev/null").c_str());
-  initialise();
+  try {
+    initialise();
+  } catch (...) {
+    remove();
+    throw;
+  }
 }
 
 // Made before the first program runs. Wine would make the prefix on that
 // run, but it waits only so long for it: on a busy machine the program
-// then starts in a prefix without its drives and cannot be found.
+// then starts in a prefix without its drives and cannot be found. A
+// wineboot that fails is reported at once with Wine's own words, rather
+// than leaving every test to wait out its time limit.
 void WinePrefix::initialise() const {
-  std::system((environment() + " " + quoted(wine_) + " wineboot.exe -i >/dev/null 2>&1").c_str());
+  const std::string log = path_ + "/wineboot.log";
+  const int status = std::system(
+      (environment() + " " + quoted(wine_) + " wineboot.exe -i >" + quoted(log) + " 2>&1").c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::ifstream file(log, std::ios::binary);
+    std::ostringstream words;
+    words << file.rdbuf();
+    throw std::runtime_error(
+        "Wine cannot make a prefix in " + path_ + ": " + wine_ + " wineboot.exe -i " +
+        (WIFEXITED(status) ? "exited with code " + std::to_string(WEXITSTATUS(status))
+                           : std::string("was killed")) +
+        ": " + words.str().substr(0, 2000));
+  }
   namespace fs = std::filesystem;
   const fs::path root(path_);
   for (int tenths = 0; tenths < 1200; ++tenths) {
@@ -57,9 +76,13 @@ void WinePrefix::initialise() const {
       return;
     std::system("sleep 0.1");
   }
+  throw std::runtime_error("Wine's wineboot ended, but the prefix " + path_ +
+                           " has no drives or registry after 120 s");
 }
 
-WinePrefix::~WinePrefix() {
+WinePrefix::~WinePrefix() { remove(); }
+
+void WinePrefix::remove() const {
   const std::string server = wineserver();
   if (std::filesystem::exists(server))
     std::system((environment() + " " + quoted(server) + " -k 2>/dev/null").c_str());

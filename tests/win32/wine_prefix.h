@@ -44,6 +44,7 @@ class WinePrefix {
 
  private:
   void initialise() const;
+  void remove() const;  // stops its wineserver, removes its folder
   std::string environment() const;
   std::string wineserver() const;
 
