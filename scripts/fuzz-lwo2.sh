@@ -14,7 +14,7 @@ shift || true
 
 (
   cd "$root"
-  cmake --preset fuzz >/dev/null
+  cmake --preset fuzz -DQUORLEX_WERROR=ON >/dev/null
   cmake --build --preset fuzz -j"$(nproc)"
 )
 

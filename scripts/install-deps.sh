@@ -31,6 +31,7 @@ packages=(
   # the other native builds and checks
   clang clang-format libclang-rt-14-dev libbenchmark-dev libassimp-dev
   gnuplot-nox file binutils
+  strace   # scripts/test.sh: the i386 build runs no 32-bit program
   # the Debian package and its check (scripts/package-deb.sh)
   dpkg-dev lintian
   # 32-bit Windows module and its checks under Wine

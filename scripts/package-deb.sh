@@ -5,9 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-echo "package-deb: building the default preset"
+# Only what the package holds: not the Windows trees of the tests.
+echo "package-deb: building the default preset's modhost, module, shim and manual"
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" >/dev/null
+cmake --build --preset default -j "$(nproc)" \
+  --target modhost pluginServer modhost_failmalloc modhost_manual >/dev/null
 rm -f build/quorlex_*.deb
 (cd build && cpack -G DEB)
 deb=$(ls build/quorlex_*.deb)
