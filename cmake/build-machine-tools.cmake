@@ -35,8 +35,8 @@ function(quorlex_build_machine_program variable target)
       # Its own build knows when its sources changed.
       BUILD_ALWAYS ON
       INSTALL_COMMAND ""
-      BUILD_BYPRODUCTS ${dir}/commands/${target})
+      BUILD_BYPRODUCTS ${dir}/command_line/${target})
   endif()
-  set(${variable} ${dir}/commands/${target} PARENT_SCOPE)
+  set(${variable} ${dir}/command_line/${target} PARENT_SCOPE)
   set(${variable}_DEPENDS quorlex_build_machine_tools PARENT_SCOPE)
 endfunction()

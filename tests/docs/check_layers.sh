@@ -2,7 +2,8 @@
 # Holds docs/architecture.md to the code: the page's table of which folder
 # uses which must be exactly the #include lines' (every arrow the code has and
 # none it lacks), and the uses must have no cycle, so that every folder sits
-# below those that use it.
+# below those that use it. A folder inside another is a folder of its own:
+# the one around it may use it, but no folder's code uses a folder above it.
 #
 #   check_layers.sh SOURCE_DIR
 set -euo pipefail
@@ -13,25 +14,37 @@ fail() {
   exit 1
 }
 
-# "FOLDER -> USED..." for each folder of plugin/ and modhost/, from its sources.
+# The folder an include names, as the table writes it: modhost's folders by
+# their path below modhost/ ("commands/validate/kit"), the module's and the
+# tools' with plugin/ and tools/ before it, the shared records as interface.
+# Nothing for an include of no folder of the tree.
+folder_of() { # SOURCE_FOLDER INCLUDED_PATH
+  local dir=${2%/*}
+  if [[ $dir == quorlex ]]; then
+    echo interface
+  elif [[ $1 == plugin/* ]]; then
+    [[ -d plugin/$dir ]] && echo "plugin/$dir"
+  elif [[ -d modhost/$dir ]]; then
+    echo "$dir"
+  elif [[ -d tools/$dir ]]; then
+    echo "tools/$dir"
+  fi
+  return 0
+}
+
+# "FOLDER -> USED..." for each folder of plugin/, modhost/ and tools/ that
+# holds sources (folders nest: each counts its own files only).
 from_code() {
   local dir name used
-  for dir in plugin/*/ modhost/*/; do
-    dir=${dir%/}
+  while read -r dir; do
     name=${dir#modhost/}
-    used=$({ grep -rhoE '^#include "[a-z_0-9]+/' "$dir" --include='*.cpp' --include='*.h' || true; } |
-      sed -E 's/^#include "//; s#/$##' | sort -u |
-      while read -r folder; do
-        if [[ $folder == quorlex ]]; then
-          echo interface
-        elif [[ $dir == plugin/* ]]; then
-          echo "plugin/$folder"
-        else
-          echo "$folder"
-        fi
-      done | { grep -vx "$name" || true; } | sort | tr '\n' ' ')
+    used=$({ grep -hoE '^#include "[^"]+/[^"/]+"' "$dir"/*.cpp "$dir"/*.h 2>/dev/null || true; } |
+      sed -E 's/^#include "//; s/"$//' | sort -u |
+      while read -r path; do folder_of "$dir" "$path"; done |
+      { grep -vx "$name" || true; } | sort -u | tr '\n' ' ')
     echo "$name -> ${used% }"
-  done | sed 's/ -> $/ ->/' | sort
+  done < <(find plugin modhost tools -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%h\n' | sort -u) |
+    sed 's/ -> $/ ->/' | sort
 }
 
 # The same lines from the page: the code block after the line "uses (...)".

@@ -1,0 +1,37 @@
+// `list` and `run` touch the module only in a child process: this program
+// again, with the same command line, as a job (process/job.h). The child
+// prints its report itself, tells the parent on the job's channel each stage
+// it enters (module_stage.h) and, last, its exit code, and notes every host
+// call in the job's note page; the parent relays the exit code, or reports
+// how the child ended and in which stage.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/streams.h"
+#include "host/call_log.h"
+
+namespace modhost::cli {
+
+struct CommandJob {
+  double timeoutSeconds = 0;  // 0: none
+  bool interactive = false;   // the child may prompt on standard input
+  bool json = false;          // a crash is also reported as a JSON object on standard output
+};
+
+// The parent's side: runs `command` with `args` in a child and gives its exit
+// code (0 to 3 only).
+int runCommandInJob(const std::string& command, const std::vector<std::string>& args, Streams& io,
+                    const CommandJob& job);
+
+// The child's side, in a job's child only (else nothing happens): start
+// before the command runs, end with its exit code once its output is flushed.
+void startJobChild();
+void endJobChild(int code);
+// Notes the calls of `log` in the job's note page, from now on.
+void noteCallsForParent(CallLog& log);
+// Tells the parent that `server`'s activation, described as `what`, begins.
+void enterActivation(const std::string& what);
+
+}  // namespace modhost::cli

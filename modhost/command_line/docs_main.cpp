@@ -1,0 +1,24 @@
+// modhost-docs: writes the manual page or the bash completion of modhost,
+// from the command table, to a file. Run by the build, not installed.
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "command_line/bash_completion.h"
+#include "command_line/man_page.h"
+
+int main(int argc, char** argv) {
+  std::string what = argc == 3 ? argv[1] : "";
+  if (what != "man" && what != "bash-completion") {
+    std::cerr << "usage: modhost-docs man|bash-completion FILE\n";
+    return 2;
+  }
+  std::ofstream out(argv[2], std::ios::binary);
+  out << (what == "man" ? modhost::cli::manPage() : modhost::cli::bashCompletion());
+  out.close();
+  if (!out) {
+    std::cerr << "modhost-docs: cannot write " << argv[2] << '\n';
+    return 1;
+  }
+  return 0;
+}

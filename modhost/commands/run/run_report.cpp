@@ -1,0 +1,163 @@
+#include <algorithm>
+
+#include "commands/run/menu_answers.h"
+#include "commands/run/run_outcome.h"
+#include "console/display_text.h"
+#include "console/json_writer.h"
+
+namespace modhost::cli {
+
+namespace {
+
+// How many of `from` are not in `in`; both ascending, so one walk of each.
+std::size_t countMissing(const std::vector<std::size_t>& from, const std::vector<std::size_t>& in) {
+  std::size_t missing = 0;
+  std::size_t j = 0;
+  for (std::size_t index : from) {
+    while (j < in.size() && in[j] < index) ++j;
+    missing += j < in.size() && in[j] == index ? 0 : 1;
+  }
+  return missing;
+}
+
+// "0-4,6,7,9": ascending indices as ranges, the first kMaxRanges of them.
+std::string compactRanges(const std::vector<std::size_t>& indices) {
+  constexpr std::size_t kMaxRanges = 12;
+  std::string text;
+  std::size_t ranges = 0;
+  for (std::size_t i = 0; i < indices.size();) {
+    std::size_t j = i;
+    while (j + 1 < indices.size() && indices[j + 1] == indices[j] + 1) ++j;
+    if (ranges++ == kMaxRanges) return text + ",...";
+    if (!text.empty()) text += ',';
+    text += std::to_string(indices[i]);
+    if (j == i + 1) text += "," + std::to_string(indices[j]);
+    if (j > i + 1) text += "-" + std::to_string(indices[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+void printChange(std::ostream& out, const char* label, const std::vector<std::size_t>& before,
+                 const std::vector<std::size_t>& after) {
+  out << label << before.size() << " selected -> " << after.size() << " (+"
+      << countMissing(after, before) << " -" << countMissing(before, after) << ")";
+  if (!after.empty()) out << ", now " << compactRanges(after);
+  out << '\n';
+}
+
+void writeIndices(JsonWriter& json, const std::vector<std::size_t>& indices) {
+  json.beginArray();
+  for (std::size_t index : indices) json.value(index);
+  json.endArray();
+}
+
+void writeSelection(JsonWriter& json, const SelectionIndices& selection) {
+  json.beginObject();
+  json.key("points");
+  writeIndices(json, selection.points);
+  json.key("polygons");
+  writeIndices(json, selection.polygons);
+  json.endObject();
+}
+
+}  // namespace
+
+SelectionIndices selectionOf(const Layer& layer) {
+  SelectionIndices selection;
+  for (std::size_t i = 0; i < layer.pointCount(); ++i)
+    if (layer.pointSelected(i)) selection.points.push_back(i);
+  for (std::size_t i = 0; i < layer.polygonCount(); ++i)
+    if (layer.polygonSelected(i)) selection.polygons.push_back(i);
+  return selection;
+}
+
+void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
+  const Activation& activation = outcome.activation;
+  out << "Server:   " << displayUtf8(outcome.server) << " (" << displayUtf8(outcome.serverClass)
+      << ", version " << outcome.version << (outcome.local ? "" : ", no local record") << ")\n";
+  out << "Object:   "
+      << (outcome.objectPath ? *outcome.objectPath : "an empty object (no OBJECT given)")
+      << ", layer " << outcome.layerNumber;
+  if (!outcome.layerName.empty()) out << ' ' << quotedForDisplay(outcome.layerName);
+  out << '\n';
+  out << "Result:   " << activation.result << '\n';
+  printChange(out, "Points:   ", outcome.before.points, outcome.after.points);
+  printChange(out, "Polygons: ", outcome.before.polygons, outcome.after.polygons);
+  for (const MenuShown& menu : activation.menus) {
+    out << "Menu:     " << (menu.title.empty() ? "(no title)" : quotedForDisplay(menu.title))
+        << ": " << describeMenuItems(menu.items) << " -> ";
+    if (menu.choice >= 0 && std::size_t(menu.choice) < menu.items.size())
+      out << menu.choice << ' ' << quotedForDisplay(menu.items[std::size_t(menu.choice)]) << '\n';
+    else
+      out << (menu.choice == -1 ? "none" : std::to_string(menu.choice)) << '\n';
+  }
+  for (const PanelShown& panel : activation.panels)
+    out << "Panel:    " << quotedForDisplay(panel.title) << " at " << panel.x << ',' << panel.y
+        << ", " << panel.width << 'x' << panel.height << '\n';
+  if (outcome.png) out << "Image:    " << *outcome.png << '\n';
+  if (outcome.view) out << "View:     " << *outcome.view << '\n';
+  out << "Edits:    ";
+  if (activation.editErrors.empty()) {
+    out << "none\n";
+  } else {
+    out << activation.editErrors.size() << ", ended with ";
+    for (std::size_t i = 0; i < activation.editErrors.size(); ++i)
+      out << (i > 0 ? ", " : "") << activation.editErrors[i];
+    out << '\n';
+  }
+  if (activation.faults.empty()) out << "Faults:   none\n";
+  for (const std::string& fault : activation.faults) out << "Fault:    " << fault << '\n';
+}
+
+void printRunJson(std::ostream& out, const RunOutcome& outcome) {
+  const Activation& activation = outcome.activation;
+  JsonWriter json(out);
+  json.beginObject();
+  json.member("server", displayUtf8(outcome.server));
+  json.member("class", displayUtf8(outcome.serverClass));
+  json.member("version", outcome.version);
+  json.member("local", outcome.local);
+  json.key("object");
+  if (outcome.objectPath)
+    json.value(*outcome.objectPath);
+  else
+    json.null();
+  json.member("layer", outcome.layerNumber);
+  json.member("result", activation.result);
+  json.key("before");
+  writeSelection(json, outcome.before);
+  json.key("after");
+  writeSelection(json, outcome.after);
+  json.key("menus").beginArray();
+  for (const MenuShown& menu : activation.menus) {
+    json.beginObject();
+    json.member("title", displayUtf8(menu.title));
+    json.key("items").beginArray();
+    for (const std::string& item : menu.items) json.value(displayUtf8(item));
+    json.endArray();
+    json.member("choice", menu.choice);
+    json.endObject();
+  }
+  json.endArray();
+  json.key("panels").beginArray();
+  for (const PanelShown& panel : activation.panels) {
+    json.beginObject();
+    json.member("title", displayUtf8(panel.title));
+    json.member("x", panel.x).member("y", panel.y);
+    json.member("width", panel.width).member("height", panel.height);
+    json.endObject();
+  }
+  json.endArray();
+  if (outcome.png) json.member("png", displayUtf8(*outcome.png));
+  if (outcome.view) json.member("view", displayUtf8(*outcome.view));
+  json.key("edits").beginArray();
+  for (int error : activation.editErrors) json.beginObject().member("error", error).endObject();
+  json.endArray();
+  json.key("faults").beginArray();
+  for (const std::string& fault : activation.faults) json.value(displayUtf8(fault));
+  json.endArray();
+  json.endObject();
+}
+
+}  // namespace modhost::cli

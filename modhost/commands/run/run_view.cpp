@@ -1,0 +1,51 @@
+#include "commands/run/run_view.h"
+
+#include <filesystem>
+
+#include "console/display_text.h"
+#include "view/view_layout.h"
+#include "view_output/view_output.h"
+
+namespace modhost::cli {
+
+namespace {
+
+std::string counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string selectionText(const char* when, const SelectionIndices& selection) {
+  return std::string(when) + ": " + counted(selection.points.size(), "point", "points") + ", " +
+         counted(selection.polygons.size(), "polygon", "polygons") + " selected";
+}
+
+}  // namespace
+
+RunView::RunView(const Layer& layer, std::string path, std::vector<std::string> inputs)
+    : drawing_(openViewDrawing("--view")), path_(std::move(path)), inputs_(std::move(inputs)) {
+  before_ =
+      drawing_->fourViews(view::LayerSource(layer), view::kPairSideWidth, view::kPairSideHeight);
+}
+
+void RunView::finish(const Layer& layer, const RunOutcome& outcome) const {
+  Framebuffer after =
+      drawing_->fourViews(view::LayerSource(layer), view::kPairSideWidth, view::kPairSideHeight);
+  view::BeforeAfterCaption caption;
+  caption.title = outcome.server;
+  // The file's name only, so that the picture is the same wherever it runs.
+  if (outcome.objectPath)
+    caption.title += " on " + std::filesystem::path(*outcome.objectPath).filename().string();
+  caption.title += ", layer " + std::to_string(outcome.layerNumber);
+  if (!outcome.layerName.empty()) caption.title += " \"" + displayUtf8(outcome.layerName) + "\"";
+  // Runs of one server that differ only in the menu's answer look alike.
+  for (const MenuShown& menu : outcome.activation.menus)
+    caption.title +=
+        ", menu: " + (menu.choice >= 0 && std::size_t(menu.choice) < menu.items.size()
+                          ? "\"" + displayUtf8(menu.items[std::size_t(menu.choice)]) + "\""
+                          : std::string("no choice"));
+  caption.before = selectionText("Before", outcome.before);
+  caption.after = selectionText("After", outcome.after);
+  writeViewPng(drawing_->beforeAfter(before_, after, caption), path_, "--view", inputs_);
+}
+
+}  // namespace modhost::cli

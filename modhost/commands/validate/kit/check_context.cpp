@@ -1,0 +1,149 @@
+#include "commands/validate/kit/check_context.h"
+
+#include <random>
+
+#include "commands/validate/kit/descriptor_layout.h"
+
+namespace modhost::validate {
+
+namespace {
+
+std::vector<Scenario> makeScenarios(const Object& object, std::uint32_t seed) {
+  std::vector<Scenario> scenarios;
+  scenarios.push_back({"the object as given", object});
+  std::mt19937 random(seed);
+  for (int variant = 1; variant <= 2; ++variant) {
+    Scenario scenario{
+        "random selection " + std::to_string(variant) + " (seed " + std::to_string(seed) + ")",
+        object};
+    for (Layer& layer : scenario.object.layers) {
+      for (std::size_t i = 0; i < layer.pointCount(); ++i)
+        layer.setPointSelected(i, random() % 2 == 0);
+      for (std::size_t i = 0; i < layer.polygonCount(); ++i)
+        layer.setPolygonSelected(i, random() % 2 == 0);
+    }
+    scenarios.push_back(std::move(scenario));
+  }
+  Scenario none{"nothing selected", object};
+  for (Layer& layer : none.object.layers) {
+    layer.selectAllPoints(false);
+    layer.selectAllPolygons(false);
+  }
+  scenarios.push_back(std::move(none));
+  return scenarios;
+}
+
+}  // namespace
+
+std::string ServerRun::faultSummary() const {
+  if (activation.faults.empty()) return "none";
+  std::string text;
+  for (const std::string& fault : activation.faults) text += (text.empty() ? "" : "; ") + fault;
+  return text;
+}
+
+CheckContext::CheckContext(std::string modulePath, Object object, std::uint32_t seed)
+    : modulePath_(std::move(modulePath)),
+      object_(std::move(object)),
+      seed_(seed),
+      scenarios_(makeScenarios(object_, seed)) {}
+
+CheckContext::~CheckContext() = default;
+
+const LoadedModule* CheckContext::module(std::string& error) {
+  if (!module_ && !loadTried_) {
+    loadTried_ = true;
+    // A descriptor of another layout would be read past its end.
+    ModuleLibrary library;
+    const void* descriptor =
+        library.open(modulePath_) ? library.symbol(quorlex::kDescriptorSymbol) : nullptr;
+    if (descriptor != nullptr && !descriptorLayoutProblem(library, descriptor).empty())
+      loadError_ = "the descriptor's layout is not this host's (see descriptor-layout)";
+    else
+      module_ = LoadedModule::load(modulePath_, loadError_);
+  }
+  error = loadError_;
+  return module_.get();
+}
+
+const LoadedModule* CheckContext::moduleWithImage(std::string& why) {
+  std::string error;
+  const LoadedModule* loaded = module(error);
+  if (loaded == nullptr) {
+    why = "the module does not load: " + error;
+    return nullptr;
+  }
+  if (loaded->library().imageStart() == loaded->library().imageEnd()) {
+    why = "the module's image cannot be located";
+    return nullptr;
+  }
+  return loaded;
+}
+
+void CheckContext::unloadModule() {
+  working_.clear();
+  module_.reset();
+  loadTried_ = false;
+  loadError_.clear();
+}
+
+ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
+                            const Configure& configure, const ActivationRequest& request) {
+  ++runs_;
+  if (listener_) {
+    std::string activity = where(server, scenario);
+    if (request.version) activity += ", version " + std::to_string(*request.version);
+    if (request.local == LocalRecord::kNull) activity += ", null local record";
+    if (!fault_.empty()) activity += ", with " + fault_;
+    if (activity != lastActivity_) listener_(activity);
+    lastActivity_ = std::move(activity);
+  }
+  ServerRun outcome;
+  outcome.scenario = &scenario;
+  // The scenario's working copy, with the scenario's selection put back,
+  // unless a run still holds it: a fresh copy of a large object costs more
+  // than the run itself (its pages are new each time).
+  std::shared_ptr<Object>& working = working_[&scenario];
+  if (!working || working.use_count() > 1) {
+    working = std::make_shared<Object>(scenario.object);
+  } else {
+    for (std::size_t l = 0; l < scenario.object.layers.size(); ++l) {
+      const Layer& from = scenario.object.layers[l];
+      Layer& to = working->layers[l];
+      for (std::size_t i = 0; i < from.pointCount(); ++i)
+        to.setPointSelected(i, from.pointSelected(i));
+      for (std::size_t i = 0; i < from.polygonCount(); ++i)
+        to.setPolygonSelected(i, from.polygonSelected(i));
+    }
+  }
+  Object& object = *working;
+  Host host(object);
+  host.calls().setEnabled(false);
+  host.settings().menuPrompt = [](const MenuShown& menu) { return int(menu.items.size()) - 1; };
+  if (configure) configure(host.settings());
+  outcome.foregroundLayer = host.settings().foregroundLayer;
+  outcome.activation = host.activate(server, request);
+  outcome.afterObject = working;
+  return outcome;
+}
+
+std::string CheckContext::sweepSummary() const {
+  return sweepSummaryOf({runs_, sweeps_, sweepsTried_, sweepsTotal_}, sweepPlan_);
+}
+
+std::string sweepSummaryOf(const CheckOutcome::Tally& tally, const SweepPlan& plan) {
+  if (tally.sweeps == 0) return "";
+  std::string text = std::to_string(tally.sweeps) +
+                     (tally.sweeps == 1 ? " fault sweep" : " fault sweeps") + " tried " +
+                     std::to_string(tally.tried) + " of " + std::to_string(tally.positions) +
+                     " positions";
+  if (plan.exhaustive()) return text + " (exhaustive)";
+  return text + " (at most " + std::to_string(*plan.points) + " each, seed " +
+         std::to_string(plan.seed) + ")";
+}
+
+std::string where(const ServerInfo& server, const Scenario& scenario) {
+  return server.name + " on " + scenario.name;
+}
+
+}  // namespace modhost::validate

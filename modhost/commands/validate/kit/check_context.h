@@ -1,0 +1,136 @@
+// What every check works with: the module (loaded on first use), the object
+// and the selection scenarios made from it, and one way to run a server.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/validate/kit/check.h"
+#include "commands/validate/kit/sweep_points.h"
+#include "host/host.h"
+#include "loader/loaded_module.h"
+#include "object/object.h"
+
+namespace modhost::validate {
+
+// The object with one choice of selection.
+struct Scenario {
+  std::string name;  // "as given", "random 1", ...
+  Object object;
+};
+
+// One activation and what surrounded it.
+// One activation and what surrounded it. Everything about the module's
+// calls comes from the host's facts; the call log stays off.
+struct ServerRun {
+  Activation activation;
+  const Scenario* scenario = nullptr;  // the object as it was before, kept by the context
+  // The object as the run left it; the context reuses it for the scenario's
+  // next run once no ServerRun holds it.
+  std::shared_ptr<const Object> afterObject;
+  const Object& after() const { return *afterObject; }
+  std::size_t foregroundLayer = 0;
+
+  const Object& before() const { return scenario->object; }
+  const HostFacts& facts() const { return activation.facts; }
+  std::uint64_t count(HostOp op) const { return facts().callsOf(op); }
+  // True when a scan returned nonzero: the command failed.
+  bool scanFailed() const { return facts().scanFailed(); }
+  bool beganEdit() const { return count(HostOp::kBeginEdit) > 0; }
+  std::uint64_t hostCalls() const { return facts().hostCalls(); }
+  // "3 host calls: globalLookup 1, beginEdit 1, ..." for messages.
+  std::string callSummary() const { return facts().callSummary(); }
+  std::string faultSummary() const;  // the faults joined by "; ", or "none"
+};
+
+using Configure = std::function<void(HostSettings&)>;
+
+class CheckContext {
+ public:
+  CheckContext(std::string modulePath, Object object, std::uint32_t seed);
+  ~CheckContext();
+
+  const std::string& modulePath() const { return modulePath_; }
+  std::uint32_t seed() const { return seed_; }
+  const Object& object() const { return object_; }
+  // The object as given, then variants with selections drawn from the seed
+  // and one with nothing selected.
+  const std::vector<Scenario>& scenarios() const { return scenarios_; }
+
+  // The module, loaded on first use; null with `error` set when it does
+  // not load.
+  const LoadedModule* module(std::string& error);
+  // The module when it loads and its image in memory can be located (what
+  // the allocator shim needs to count its allocations); otherwise null with
+  // `why` saying which of the two failed.
+  const LoadedModule* moduleWithImage(std::string& why);
+  // Shuts the module down and unloads it; module() loads it again.
+  void unloadModule();
+
+  // Runs `server` once on a copy of `scenario`'s object. Menus get the last
+  // item unless `configure` says otherwise.
+  ServerRun run(const ServerInfo& server, const Scenario& scenario, const Configure& configure = {},
+                const ActivationRequest& request = {});
+  // Activations run so far.
+  std::size_t runs() const { return runs_; }
+  // Told what each activation is about to run, when it differs from the
+  // one before: a check's process passes it on, so that a crash names it.
+  void onActivation(std::function<void(const std::string&)> listener) {
+    listener_ = std::move(listener);
+  }
+  // The fault the next activations run with, for that report ("" for none).
+  void setFault(std::string fault) { fault_ = std::move(fault); }
+
+  // How many positions each fault sweep tries, and what the sweeps of this
+  // check have tried of how many there were.
+  const SweepPlan& sweepPlan() const { return sweepPlan_; }
+  void setSweepPlan(const SweepPlan& plan) { sweepPlan_ = plan; }
+  void noteSweep(std::uint64_t tried, std::uint64_t total) {
+    sweepsTried_ += tried;
+    sweepsTotal_ += total;
+    ++sweeps_;
+  }
+  // "fault sweeps tried 256 of 3492 positions", or "" when none ran.
+  std::string sweepSummary() const;
+  // The sweeps' positions and the activations, as numbers.
+  CheckOutcome::Tally tally() const { return {runs_, sweeps_, sweepsTried_, sweepsTotal_}; }
+
+  // This process's share of a check's sweep positions: the i-th of every
+  // `count` (0 of 1: all of them).
+  struct Share {
+    std::uint64_t index = 0, count = 1;
+  };
+  void setShare(Share share) { share_ = share; }
+  const Share& share() const { return share_; }
+
+ private:
+  std::size_t runs_ = 0;
+  SweepPlan sweepPlan_;
+  std::uint64_t sweepsTried_ = 0, sweepsTotal_ = 0, sweeps_ = 0;
+  Share share_;
+  std::function<void(const std::string&)> listener_;
+  std::string lastActivity_;
+  std::string fault_;
+  std::string modulePath_;
+  Object object_;
+  std::uint32_t seed_;
+  std::vector<Scenario> scenarios_;
+  std::map<const Scenario*, std::shared_ptr<Object>> working_;
+  std::unique_ptr<LoadedModule> module_;
+  std::string loadError_;
+  bool loadTried_ = false;
+};
+
+// "8 fault sweeps tried 44 of 44 positions (at most 256 each, seed 1)", or
+// "" when none ran.
+std::string sweepSummaryOf(const CheckOutcome::Tally& tally, const SweepPlan& plan);
+
+// "server NAME on OBJECT-SCENARIO" for messages.
+std::string where(const ServerInfo& server, const Scenario& scenario);
+
+}  // namespace modhost::validate

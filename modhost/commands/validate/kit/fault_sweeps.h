@@ -1,0 +1,45 @@
+// Fault sweeps: one run per position of the injected fault (the k-th scan
+// element, the n-th select call, the n-th allocation). By default a bounded
+// set of positions, chosen by the context's sweep plan; exhaustive, every
+// position until a run no longer reaches it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "commands/validate/kit/check.h"
+#include "commands/validate/kit/check_context.h"
+
+namespace modhost::validate {
+
+// Gets each run that met the fault and a description of the fault; returns
+// a failure to stop the sweep.
+using SweepStep = std::function<std::optional<CheckOutcome>(const ServerRun&, const std::string&)>;
+
+// Runs one position of a sweep; sets `reached` when the run met the fault.
+using SweepRun = std::function<std::optional<CheckOutcome>(std::uint64_t position, bool& reached)>;
+
+// Tries the positions of [first, first + total) that the plan picks (or,
+// exhaustive, every one from `first` until one is not reached) and notes in
+// the context how many it tried. Stops at the first failure.
+std::optional<CheckOutcome> sweepPositions(CheckContext& context, std::uint64_t first,
+                                           std::uint64_t total, std::uint64_t salt,
+                                           const SweepRun& runAt);
+// A salt that tells the sweeps of servers, scenarios and kinds apart.
+std::uint64_t saltOf(const ServerInfo& server, const Scenario& scenario, std::uint64_t kind);
+
+// The host faults a sweep injects at each position in turn.
+enum class HostFault {
+  kScanElement,  // the scan that would deliver element k (k = 0, 1, ...) returns an error
+  kSelectCall,   // the n-th select call (n = 1, 2, ...) returns an error
+};
+inline constexpr HostFault kHostFaults[] = {HostFault::kScanElement, HostFault::kSelectCall};
+
+// Sweeps `fault` over the positions a run of `server` on `scenario` reaches.
+std::optional<CheckOutcome> sweepHostFault(CheckContext& context, HostFault fault,
+                                           const ServerInfo& server, const Scenario& scenario,
+                                           const SweepStep& step);
+
+}  // namespace modhost::validate

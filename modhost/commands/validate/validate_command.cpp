@@ -1,0 +1,299 @@
+#include "commands/validate/validate_command.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "command_line/exit_codes.h"
+#include "command_line/help_text.h"
+#include "commands/validate/checks/checks.h"
+#include "commands/validate/kit/allocator_shim.h"
+#include "commands/validate/kit/builtin_object.h"
+#include "commands/validate/kit/check_context.h"
+#include "commands/validate/report/validate_report.h"
+#include "commands/validate/runner/check_runner.h"
+#include "commands/validate/runner/check_shares.h"
+#include "commands/validate/runner/child_process.h"
+#include "commands/validate/runner/command_words.h"
+#include "commands/validate/validate_options.h"
+#include "loader/library_file_check.h"
+#include "lwo2/lwo2_reader.h"
+#include "output/output_file.h"
+#include "process/channel.h"
+#include "process/job.h"
+
+namespace modhost::validate {
+
+namespace {
+
+// The arguments that name what is validated, for the child and for the
+// reproducing command.
+std::vector<std::string> subjectArgs(const ValidateOptions& options) {
+  std::vector<std::string> args{options.modulePath};
+  if (options.objectPath) args.push_back(*options.objectPath);
+  args.push_back("--seed");
+  args.push_back(std::to_string(options.seed));
+  if (!options.sweepPoints) {
+    args.push_back("--exhaustive");
+  } else if (*options.sweepPoints != SweepPlan::kDefaultPoints) {
+    args.push_back("--sweep");
+    args.push_back(std::to_string(*options.sweepPoints));
+  }
+  return args;
+}
+
+// This program, as the reproducing command names it: $MODHOST_PROGRAM when
+// another program runs this one for its user (the native modhost running
+// modhost.exe under Wine), else this program's file.
+std::string programPath() {
+  if (const char* name = std::getenv("MODHOST_PROGRAM"); name != nullptr && *name != 0) return name;
+  return process::thisProgramPath();
+}
+
+// With --in-process modhost preloads the allocator shim itself
+// (restartWithAllocatorShim), so the command names it only when the user
+// did, in MODHOST_FAILMALLOC.
+std::string reproduceCommand(const ValidateOptions& options, const Check& check) {
+  std::string command;
+  const char* shim = std::getenv("MODHOST_FAILMALLOC");
+  if (check.needsAllocatorShim && shim != nullptr && *shim != 0 && !allocatorShimPath().empty())
+    command = "MODHOST_FAILMALLOC=" + commandWord(shim) + " ";
+  command += commandWord(programPath()) + " validate";
+  for (const std::string& arg : subjectArgs(options)) command += " " + commandWord(arg);
+  return command + " --only " + check.id + " --in-process";
+}
+
+// A module file that cannot be opened is a mistyped path, not a module to
+// check: one line, as list and run say it.
+bool moduleFileOpens(const std::string& path, std::ostream& err) {
+  std::optional<std::string> missing = missingModuleFile(path);
+  if (missing) err << "modhost: " << *missing << '\n';
+  return !missing;
+}
+
+bool loadObject(const ValidateOptions& options, Object& object, std::ostream& err) {
+  if (!options.objectPath) {
+    object = builtinObject();
+    return true;
+  }
+  lwo2::ReadResult read = lwo2::readObjectFile(*options.objectPath);
+  if (!read.object) {
+    err << "modhost validate: "
+        << (read.error ? lwo2::describeError(*options.objectPath, *read.error)
+                       : *options.objectPath + ": the object could not be read")
+        << '\n';
+    return false;
+  }
+  object = std::move(*read.object);
+  if (object.layers.empty()) object.layers.emplace_back();
+  return true;
+}
+
+CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object,
+                     ParentChannel* channel, CheckContext::Share share = {}) {
+  try {
+    CheckContext context(options.modulePath, object, options.seed);
+    context.setSweepPlan({options.sweepPoints, options.seed});
+    if (channel != nullptr)
+      context.onActivation([channel](const std::string& activity) { channel->activity(activity); });
+    context.setShare(share);
+    CheckOutcome outcome = check.run(context);
+    if (outcome.ok() && outcome.message.empty() && context.runs() > 0)
+      outcome.message = std::to_string(context.runs()) + " activations";
+    outcome.sweeps = context.sweepSummary();
+    outcome.tally = context.tally();
+    return outcome;
+  } catch (const std::exception& error) {
+    return {CheckStatus::kCrashed,
+            std::string("the check stopped on an exception: ") + error.what()};
+  }
+}
+
+// The child's whole work: one check, reported on the job's channel.
+[[noreturn]] void runChild(const Check& check, const ValidateOptions& options, const Object& object,
+                           process::JobChild& job) {
+  ParentChannel channel(job);
+  CheckOutcome outcome =
+      runHere(check, options, object, &channel, {options.shareIndex, options.shareCount});
+  channel.outcome(outcome);
+  std::cout.flush();
+  std::cerr.flush();
+  std::_Exit(0);
+}
+
+std::vector<const Check*> selectChecks(const ValidateOptions& options) {
+  std::vector<const Check*> selected;
+  for (const Check& check : allChecks()) {
+    bool wanted = options.only.empty() ? check.level <= options.level : false;
+    for (const std::string& id : options.only) wanted = wanted || id == check.id;
+    for (const std::string& id : options.skip) wanted = wanted && id != check.id;
+    if (wanted) selected.push_back(&check);
+  }
+  return selected;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One process of a check: the whole check, or one of `count` shares of it.
+ChildResult runInChild(const Check& check, const ValidateOptions& options, const std::string& token,
+                       double seconds, std::uint64_t share, std::uint64_t count,
+                       ProcessSlots& slots) {
+  ChildRequest request;
+  request.args = {"validate"};
+  for (const std::string& arg : subjectArgs(options)) request.args.push_back(arg);
+  request.args.insert(request.args.end(), {"--child-check", check.id});
+  if (count > 1)
+    request.args.insert(request.args.end(),
+                        {"--share", std::to_string(share) + "/" + std::to_string(count)});
+  if (std::error_code error;
+      check.needsAllocatorShim && std::filesystem::exists(allocatorShimPath(), error))
+    request.preload = allocatorShimPath();
+  request.timeoutSeconds = seconds;
+  request.memoryMb = options.memoryMb;
+  ProcessSlots::Held slot(slots);
+  return runCheckInChild(request, token);
+}
+
+CheckResult runOne(const Check& check, const ValidateOptions& options, const Object& object,
+                   const std::string& token, std::chrono::steady_clock::time_point deadline,
+                   int jobs, ProcessSlots& slots) {
+  CheckResult result{&check, {}, reproduceCommand(options, check), 0};
+  const double left =
+      std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+  const std::string runLimit = "the validation's time limit (--run-timeout " +
+                               std::to_string(options.runTimeoutSeconds) + " s) ran out";
+  if (left <= 0) {
+    result.outcome = {CheckStatus::kTimedOut, "not run: " + runLimit};
+    return result;
+  }
+  if (options.inProcess) {
+    auto start = std::chrono::steady_clock::now();
+    result.outcome =
+        runHere(check, options, object, nullptr, {options.shareIndex, options.shareCount});
+    result.seconds = secondsSince(start);
+    return result;
+  }
+  const bool cutShort = left < options.timeoutSeconds;
+  const double seconds = cutShort ? left : options.timeoutSeconds;
+  const int shares = check.shareable ? std::min(jobs, kMaxShares) : 1;
+  auto start = std::chrono::steady_clock::now();
+  if (shares <= 1) {
+    result.outcome = runInChild(check, options, token, seconds, 0, 1, slots).outcome;
+  } else {
+    std::vector<CheckOutcome> outcomes(static_cast<std::size_t>(shares));
+    std::vector<std::thread> threads;
+    for (int share = 0; share < shares; ++share)
+      threads.emplace_back([&, share] {
+        outcomes[std::size_t(share)] =
+            runInChild(check, options, token, seconds, std::uint64_t(share), std::uint64_t(shares),
+                       slots)
+                .outcome;
+      });
+    for (std::thread& thread : threads) thread.join();
+    result.outcome = mergeShares(outcomes, {options.sweepPoints, options.seed});
+  }
+  if (cutShort && result.outcome.status == CheckStatus::kTimedOut)
+    result.outcome.message = "stopped: " + runLimit;
+  result.seconds = secondsSince(start);
+  return result;
+}
+
+}  // namespace
+
+int runValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ValidateOptions options;
+  if (std::string error = parseValidateOptions(args, options); !error.empty()) {
+    err << "modhost validate: " << error << '\n';
+    return kExitUsage;
+  }
+  if (options.help) {
+    out << cli::commandHelp(cli::commandDoc("validate"));
+    return kExitOk;
+  }
+  if (options.listChecks) {
+    printCheckList(out, options.level, options.json);
+    return kExitOk;
+  }
+  process::JobChild* job = process::JobChild::current();
+  if (options.childCheck && job == nullptr) {
+    err << "modhost validate: --child-check is how the validator runs one check in a process "
+           "of its own; to run one check, give --only ID (with --in-process for a debugger)\n";
+    return kExitUsage;
+  }
+  if (options.shareCount > 1 && !options.childCheck && !options.inProcess) {
+    err << "modhost validate: --share I/N runs one share of the sweeps of a check in one "
+           "process; give it with --in-process (and --only ID), or leave the shares to -j\n";
+    return kExitUsage;
+  }
+  std::vector<std::string> inputs{options.modulePath};
+  if (options.objectPath) inputs.push_back(*options.objectPath);
+  if (options.junitPath)
+    if (auto problem = checkOutputs({{"--junit", *options.junitPath}}, inputs)) {
+      err << "modhost validate: " << *problem << '\n';
+      return kExitUsage;
+    }
+  if (options.inProcess && !options.childCheck) restartWithAllocatorShim();
+  if (!moduleFileOpens(options.modulePath, err)) return kExitLoad;
+  Object object;
+  if (!loadObject(options, object, err)) return kExitLoad;
+  if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object, *job);
+
+  ValidationReport report;
+  report.module = options.modulePath;
+  report.object = options.objectPath ? *options.objectPath : "the built-in cube";
+  report.level = options.level;
+  report.seed = options.seed;
+  if (!options.json) printHeader(out, report);
+  const std::string token = process::makeToken();
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(options.runTimeoutSeconds);
+  int jobs = options.inProcess ? 1 : options.jobs;
+  if (jobs == 0) jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  ProcessSlots slots(jobs);
+  // Progress goes to a terminal only, on one line that each result replaces.
+  const bool progress = !options.json && &out == &std::cout && process::outputIsTerminal();
+  auto clearProgress = [&] {
+    if (progress) out << "\r\033[K";
+  };
+  report.results = runChecks(
+      selectChecks(options), jobs,
+      [&](const Check& check) {
+        return runOne(check, options, object, token, deadline, jobs, slots);
+      },
+      [&](const CheckResult& result) {
+        if (options.json) return;
+        clearProgress();
+        printCheckResult(out, result);
+        out.flush();
+      },
+      [&](std::size_t done, std::size_t total) {
+        if (!progress || done == total) return;
+        out << "\r  [" << done << " of " << total << " checks done]" << std::flush;
+      });
+  clearProgress();
+  std::string junitError;
+  bool junitWritten =
+      !options.junitPath || writeJunit(*options.junitPath, report, inputs, junitError);
+  if (options.json) {
+    printJson(out, report);
+    err << (report.success() ? "SUCCESS" : "FAILURE") << '\n';
+  } else {
+    printSummary(out, report);
+  }
+  if (!junitWritten && !report.success()) err << "modhost validate: " << junitError << '\n';
+  if (!report.success()) return kExitModuleFault;  // the verdict first, then any output error
+  if (!junitWritten) {
+    err << "modhost validate: " << junitError << '\n';
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+}  // namespace modhost::validate

@@ -1,7 +1,0 @@
-#include "commands/version.h"
-
-namespace modhost::cli {
-
-const char* const kProgramVersion = MODHOST_VERSION;
-
-}  // namespace modhost::cli

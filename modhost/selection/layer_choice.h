@@ -1,0 +1,30 @@
+// The layer a command works on and the starting selection given for it by
+// --layer, --select-points and --select-polygons.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "command_line/command_line.h"
+#include "object/object.h"
+
+namespace modhost::cli {
+
+// The value of --layer, when given; a usage error when it is no whole number.
+std::optional<int> layerOption(const CommandLine& line);
+
+// The index of the layer numbered `layerNumber`, or of the first layer;
+// throws a usage error naming the object's layers when none has that number.
+std::size_t chooseLayer(const Object& object, const std::optional<std::string>& objectPath,
+                        const std::optional<int>& layerNumber);
+
+// Replaces the selection of points and of polygons of `layer`, one of
+// `object`'s, by the lists given, each only when given; a list may name
+// surfaces, parts and selection sets (selection/selection_names.h). Throws a usage
+// error for a malformed list or a name the layer does not hold.
+void applySelection(const Object& object, Layer& layer,
+                    const std::optional<std::string>& selectPoints,
+                    const std::optional<std::string>& selectPolygons);
+
+}  // namespace modhost::cli

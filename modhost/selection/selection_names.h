@@ -1,0 +1,16 @@
+// The named items of --select-points and --select-polygons, resolved on the
+// layer chosen: polygons by surface:NAME and part:NAME, points by set:NAME
+// (a selection set, a PICK map), surface:NAME and part:NAME (the points of
+// those polygons). A name no element of the layer carries is an error that
+// offers the layer's nearest name.
+#pragma once
+
+#include "object/object.h"
+#include "selection/index_list.h"
+
+namespace modhost::cli {
+
+NamedItemResolver polygonNames(const Object& object, const Layer& layer);
+NamedItemResolver pointNames(const Object& object, const Layer& layer);
+
+}  // namespace modhost::cli

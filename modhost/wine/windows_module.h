@@ -1,0 +1,26 @@
+// Windows modules given to the native modhost: `list`, `run` and `validate`
+// on a PE file run modhost.exe for the module's width under Wine, with the
+// same arguments, and pass its exit code back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/streams.h"
+
+namespace modhost::cli {
+
+// 32 or 64 when `path` is a PE image for i386 or x86-64; nothing when it is
+// not a PE image (or cannot be read). Other machines give 0.
+std::optional<int> windowsImageBits(const std::string& path);
+
+// Runs `command` with `args` through modhost.exe under Wine (as a job,
+// process/job.h) for a module of
+// `bits`; throws CliError (exit code 3) naming what to install when Wine or
+// modhost.exe is missing. The program is found as $MODHOST_EXE or next to
+// this program (also in its win32/ or win64/ folder), nowhere else.
+int runUnderWine(int bits, const std::string& command, const std::vector<std::string>& args,
+                 Streams& io);
+
+}  // namespace modhost::cli
