@@ -144,7 +144,7 @@ ChunkFault readPolygons(ReaderState& state, ChunkBody body) {
   // most the chunk can hold costs only the pages written, where a 64-bit
   // address space has room to spare; a 32-bit one counts them first.
   std::size_t most = list.size() / 2, mostVertices = list.size() / 2;
-  if constexpr (sizeof(void*) < 8) {
+  if (sizeof(void*) < 8) {  // not constexpr: the count is compiled (and checked) everywhere
     most = mostVertices = 0;
     countPolygons(type, list, most, mostVertices);
   }
