@@ -118,7 +118,7 @@ summary() {
   failed=$(grep -cvxE 'Passed|Skipped' <<<"$outcomes")
   [[ -n $outcomes ]] || failed=0
   if ((skipped)); then
-    echo "  skipped tests, which need what this machine cannot run:"
+    echo "  skipped tests, with their reasons:"
     sed -n 's/^skipped-test: /    /p' "$logs"/*.log 2>/dev/null | sort -u
   fi
   rm -rf "$logs"
@@ -167,9 +167,12 @@ tests() { # PRESET
   local status=0 dir=build
   [[ $1 == default ]] || dir=build-$1
   ctest --preset "$1" -j "$jobs" || status=$?
-  awk -v preset="$1" '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
-       /^quorlex-skipped: / {
-         sub(/^quorlex-skipped: /, ""); print "skipped-test: " preset " " name ": " $0 }' \
+  # A capability's skip says "quorlex-skipped: REASON"; GoogleTest's own
+  # (GTEST_SKIP) puts its reason on the line after "FILE:LINE: Skipped".
+  awk -v preset="$1" '/^[0-9]+\/[0-9]+ Test: / { name = $3; reason = 0; next }
+       reason { print "skipped-test: " preset " " name ": " $0; reason = 0 }
+       /^quorlex-skipped: / { sub(/^quorlex-skipped: /, ""); print "skipped-test: " preset " " name ": " $0 }
+       /: Skipped$/ { reason = 1 }' \
     "$dir/Testing/Temporary/LastTest.log" 2>/dev/null || true
   return $status
 }
