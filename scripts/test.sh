@@ -224,7 +224,7 @@ stage "debian package" --needs "default build" bash scripts/package-deb.sh
 # machine (it runs none of its own programs); run where the kernel can.
 stage "linux32 build" build_foreign linux32
 stage "linux32 module face" --needs "default build" --needs "linux32 build" \
-  build/tests/loader/foreign_module_check build-linux32/pluginServer.so
+  build/tests/loader/foreign_module_check i386 build-linux32/pluginServer.so
 stage "linux32 tests" --needs "linux32 build" --can i386 tests linux32
 stage "validator linux32" --needs "linux32 build" --can i386 validate_linux32
 # A bounded fuzzing run of the LWO2 reader on top of the corpus replay that

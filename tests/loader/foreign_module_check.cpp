@@ -1,9 +1,11 @@
-// What can be checked of the i386 module on a machine that cannot run it:
+// What can be checked of a module for another machine without running it:
 // modhost's own checks of the file (format, class, machine, every header and
-// segment inside the file), as an i386 modhost makes them before loading it,
-// and its dynamic symbols: one defined, the data object _mod_descrip.
+// segment inside the file), as the modhost of that machine makes them
+// before loading it; for the i386 module also its dynamic symbols: one
+// defined, the data object _mod_descrip (the Windows DLLs' exports are read
+// by tests/win32's PE tables).
 //
-//   foreign_module_check FILE
+//   foreign_module_check i386|win32|win64 FILE
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,28 +33,32 @@ std::optional<std::string> definedSymbols(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::string(argv[1]).find('\'') != std::string::npos) {
-    std::fprintf(stderr, "usage: foreign_module_check FILE (a path without ')\n");
+  const std::string kind = argc == 3 ? argv[1] : "";
+  if ((kind != "i386" && kind != "win32" && kind != "win64") ||
+      std::string(argv[2]).find('\'') != std::string::npos) {
+    std::fprintf(stderr, "usage: foreign_module_check i386|win32|win64 FILE (a path without ')\n");
     return 2;
   }
-  const std::string path = argv[1];
-  modhost::LibraryKind i386;
-  i386.pe = false;
-  i386.is64 = false;
-  i386.machine = 3;  // EM_386
-  if (std::optional<std::string> wrong = modhost::checkLibraryFile(path, i386)) {
+  const std::string path = argv[2];
+  modhost::LibraryKind expected;
+  expected.pe = kind != "i386";
+  expected.is64 = kind == "win64";
+  expected.machine = kind == "i386" ? 3 : kind == "win32" ? 0x14C : 0x8664;
+  if (std::optional<std::string> wrong = modhost::checkLibraryFile(path, expected)) {
     std::fprintf(stderr, "foreign_module_check: %s\n", wrong->c_str());
     return 1;
   }
-  std::optional<std::string> symbols = definedSymbols(path);
-  if (!symbols || *symbols != "OBJECT GLOBAL _mod_descrip\n") {
-    std::fprintf(stderr,
-                 "foreign_module_check: %s must define one dynamic symbol, the data object "
-                 "_mod_descrip; it defines:\n%s",
-                 path.c_str(), symbols ? symbols->c_str() : "(readelf failed)\n");
-    return 1;
+  if (kind == "i386") {
+    std::optional<std::string> symbols = definedSymbols(path);
+    if (!symbols || *symbols != "OBJECT GLOBAL _mod_descrip\n") {
+      std::fprintf(stderr,
+                   "foreign_module_check: %s must define one dynamic symbol, the data object "
+                   "_mod_descrip; it defines:\n%s",
+                   path.c_str(), symbols ? symbols->c_str() : "(readelf failed)\n");
+      return 1;
+    }
   }
-  std::printf("%s: an i386 module modhost's checks accept, exporting _mod_descrip only\n",
-              path.c_str());
+  std::printf("%s: modhost's checks accept it as a %s module%s\n", path.c_str(), kind.c_str(),
+              kind == "i386" ? ", and it exports _mod_descrip only" : "");
   return 0;
 }
