@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("%s: modhost's checks accept it as a %s module%s\n", path.c_str(), kind.c_str(),
+  std::printf("%s: modhost's checks accept it as a module for %s%s\n", path.c_str(), kind.c_str(),
               kind == "i386" ? ", and it exports _mod_descrip only" : "");
   return 0;
 }
