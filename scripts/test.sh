@@ -208,8 +208,9 @@ validate_windows() { # BITS
 
 stage "install deps" bash scripts/install-deps.sh
 stop_unless_passed "install deps"
+# A missing package fails this stage, and the stages that need it then run
+# and fail with their own messages.
 stage "machine probe" probe
-stop_unless_passed "machine probe"
 stage "formatting" bash scripts/check-format.sh
 stage "default build" build default
 stage "default tests" --needs "default build" tests default
