@@ -1,24 +1,10 @@
 #include "selection/layer_choice.h"
 
-#include <charconv>
-
 #include "command_line/cli_error.h"
 #include "selection/index_list.h"
 #include "selection/selection_names.h"
 
 namespace modhost::cli {
-
-std::optional<int> layerOption(const CommandLine& line) {
-  std::optional<std::string> text = line.value("layer");
-  if (!text) return std::nullopt;
-  int value = 0;
-  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (text->empty() || error != std::errc() || end != text->data() + text->size())
-    throw usageError(
-        "--layer \"" + *text +
-        "\" is not a whole number; give the layer's number as `modhost info` shows it");
-  return value;
-}
 
 std::size_t chooseLayer(const Object& object, const std::optional<std::string>& objectPath,
                         const std::optional<int>& layerNumber) {

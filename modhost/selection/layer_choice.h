@@ -6,13 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "command_line/command_line.h"
 #include "object/object.h"
 
 namespace modhost::cli {
-
-// The value of --layer, when given; a usage error when it is no whole number.
-std::optional<int> layerOption(const CommandLine& line);
 
 // The index of the layer numbered `layerNumber`, or of the first layer;
 // throws a usage error naming the object's layers when none has that number.
