@@ -53,6 +53,11 @@ std::vector<int> CommandLine::keys(const std::string& name) const {
   return has(name) ? converted(name).keys : std::vector<int>{};
 }
 
+std::optional<IndexList> CommandLine::indexList(const std::string& name) const {
+  if (!has(name)) return std::nullopt;
+  return converted(name).indices;
+}
+
 namespace {
 
 // The whole text as a number within [least, most].
@@ -111,6 +116,12 @@ OptionValue convert(const OptionDoc& option, const std::string& text) {
       KeyListResult keys = parseKeyList(text);
       if (keys.error) throw usageError("--" + option.name + ": " + *keys.error);
       value.keys = std::move(keys.keys);
+      break;
+    }
+    case ValueKind::kIndices: {
+      IndexListSyntax list = readIndexList(text, range.meaning, true);
+      if (list.error) throw usageError("--" + option.name + ": " + *list.error);
+      value.indices = std::move(list.list);
       break;
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_line/command_table.h"
+#include "command_line/index_list.h"
 
 namespace modhost::cli {
 
@@ -21,6 +22,7 @@ struct OptionValue {
   long long first = 0, second = 0;  // kSize: width and height; kShare: I and N
   std::vector<std::string> items;   // kList
   std::vector<int> keys;            // kKeys
+  IndexList indices;                // kIndices
 };
 
 struct CommandLine {
@@ -47,6 +49,8 @@ struct CommandLine {
   std::vector<std::string> list(const std::string& name) const;
   // The key codes of a key list, when given.
   std::vector<int> keys(const std::string& name) const;
+  // The items of an index list, when given.
+  std::optional<IndexList> indexList(const std::string& name) const;
 
  private:
   const OptionValue& converted(const std::string& name) const;

@@ -133,6 +133,13 @@ OptionDoc keyList(const std::string& name, const std::string& help) {
   return option;
 }
 
+OptionDoc indexList(const std::string& name, const std::string& elements, const std::string& help) {
+  OptionDoc option = valued(name, "LIST", help);
+  option.kind = ValueKind::kIndices;
+  option.range.meaning = elements;
+  return option;
+}
+
 std::string OptionDoc::refusal(const std::string& given) const {
   std::string what;
   switch (kind) {

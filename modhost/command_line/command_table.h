@@ -35,6 +35,7 @@ enum class ValueKind {
   kShare,    // I/N: share I (from 0) of N, N within the range
   kList,     // comma-separated words, such as check ids
   kKeys,     // comma-separated keys (key_list.h), as key codes
+  kIndices,  // an index list (index_list.h) of the elements the range's meaning names
 };
 
 struct Streams;
@@ -91,6 +92,8 @@ OptionDoc shareOption(const std::string& name, const std::string& help, long lon
                       const std::string& meaning);
 OptionDoc wordList(const std::string& name, const std::string& value, const std::string& help);
 OptionDoc keyList(const std::string& name, const std::string& help);
+// An index list of `elements` ("point"), names such as surface:NAME too.
+OptionDoc indexList(const std::string& name, const std::string& elements, const std::string& help);
 
 struct ArgumentDoc {
   std::string name;  // "MODULE"

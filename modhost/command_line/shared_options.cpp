@@ -31,11 +31,11 @@ OptionDoc layerOption(const std::string& help) {
 }
 
 OptionDoc selectPointsOption(const std::string& help) {
-  return valued("select-points", "LIST", help);
+  return indexList("select-points", "point", help);
 }
 
 OptionDoc selectPolygonsOption(const std::string& help, const std::string& rest) {
-  return valued("select-polygons", "LIST", help + "\n\n" + kListText + rest);
+  return indexList("select-polygons", "polygon", help + "\n\n" + kListText + rest);
 }
 
 }  // namespace modhost::cli

@@ -1,7 +1,7 @@
 #include "selection/layer_choice.h"
 
 #include "command_line/cli_error.h"
-#include "selection/index_list.h"
+#include "command_line/index_list.h"
 #include "selection/selection_names.h"
 
 namespace modhost::cli {
@@ -23,18 +23,18 @@ std::size_t chooseLayer(const Object& object, const std::optional<std::string>& 
 }
 
 void applySelection(const Object& object, Layer& layer,
-                    const std::optional<std::string>& selectPoints,
-                    const std::optional<std::string>& selectPolygons) {
+                    const std::optional<IndexList>& selectPoints,
+                    const std::optional<IndexList>& selectPolygons) {
   if (selectPoints) {
     IndexListResult list =
-        parseIndexList(*selectPoints, layer.pointCount(), "point", pointNames(object, layer));
+        resolveIndexList(*selectPoints, layer.pointCount(), "point", pointNames(object, layer));
     if (list.error) throw usageError("--select-points: " + *list.error);
     layer.selectAllPoints(false);
     for (std::size_t index : list.indices) layer.setPointSelected(index, true);
   }
   if (selectPolygons) {
-    IndexListResult list = parseIndexList(*selectPolygons, layer.polygonCount(), "polygon",
-                                          polygonNames(object, layer));
+    IndexListResult list = resolveIndexList(*selectPolygons, layer.polygonCount(), "polygon",
+                                            polygonNames(object, layer));
     if (list.error) throw usageError("--select-polygons: " + *list.error);
     layer.selectAllPolygons(false);
     for (std::size_t index : list.indices) layer.setPolygonSelected(index, true);

@@ -206,7 +206,8 @@ int runInfo(const CommandLine& line, Streams& io) {
   std::optional<std::string> objectPath = path;
   if (layerNumber || line.has("select-points") || line.has("select-polygons")) {
     Layer& chosen = object.layers[chooseLayer(object, objectPath, layerNumber)];
-    applySelection(object, chosen, line.value("select-points"), line.value("select-polygons"));
+    applySelection(object, chosen, line.indexList("select-points"),
+                   line.indexList("select-polygons"));
   }
   std::vector<const Layer*> shown;
   for (const Layer& layer : object.layers)

@@ -11,8 +11,8 @@ RunOptions readRunOptions(const CommandLine& line) {
   if (line.positionals.size() > 2) options.objectPath = line.positionals[2];
   if (std::optional<long long> layer = line.numberIfGiven("layer"))
     options.layerNumber = int(*layer);
-  options.selectPoints = line.value("select-points");
-  options.selectPolygons = line.value("select-polygons");
+  options.selectPoints = line.indexList("select-points");
+  options.selectPolygons = line.indexList("select-polygons");
   options.menuChoices = line.values("menu-choice");
   if (std::optional<long long> version = line.numberIfGiven("server-version"))
     options.version = int(*version);

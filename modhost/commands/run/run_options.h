@@ -14,8 +14,8 @@ struct RunOptions {
   std::string serverName;
   std::optional<std::string> objectPath;  // none: an empty object
   std::optional<int> layerNumber;         // none: the first layer
-  std::optional<std::string> selectPoints;
-  std::optional<std::string> selectPolygons;
+  std::optional<IndexList> selectPoints;
+  std::optional<IndexList> selectPolygons;
   std::vector<std::string> menuChoices;  // in the order the menus come
   std::optional<int> version;            // none: the server class's version
   bool noLocal = false;

@@ -24,7 +24,7 @@ int runView(const CommandLine& line, Streams& io) {
 
   Object object = loadObjectFile(*objectPath, io.err);
   Layer& layer = object.layers[chooseLayer(object, objectPath, layerNumber)];
-  applySelection(object, layer, line.value("select-points"), line.value("select-polygons"));
+  applySelection(object, layer, line.indexList("select-points"), line.indexList("select-polygons"));
   view::ViewStyle style;
   style.shadeSurfaces = line.has("shade");
   view::ViewCaption caption;
