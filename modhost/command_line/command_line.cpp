@@ -129,12 +129,6 @@ OptionValue convert(const OptionDoc& option, const std::string& text) {
   return value;
 }
 
-const OptionDoc* optionNamed(const CommandDoc& command, const std::string& name) {
-  for (const OptionDoc& candidate : command.options)
-    if (candidate.name == name) return &candidate;
-  return nullptr;
-}
-
 std::string seeHelp(const CommandDoc& command) {
   return "; see `modhost " + command.name + " --help`";
 }
@@ -201,7 +195,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Command
         name.resize(equals);
       }
     }
-    const OptionDoc* option = optionNamed(command, name);
+    const OptionDoc* option = command.option(name);
     if (option == nullptr)
       throw usageError("unknown option \"--" + name + "\"" + didYouMean("--" + name, known) +
                        seeHelp(command));
@@ -211,7 +205,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Command
       line.notices.push_back(given + " is now --" + option->aliasOf + "; the old spelling " +
                              "still works for modhost " + command.name + ", but may go");
       name = option->aliasOf;
-      option = optionNamed(command, name);
+      option = command.option(name);
     }
     if (!option->repeatable && line.has(name))
       throw usageError(given + " is given twice; give it once");

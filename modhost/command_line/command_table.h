@@ -1,14 +1,17 @@
-// The one description of modhost's commands and options. `--help`, the
-// option parser, the manual page and the shell completion are all made from
-// it, so that they cannot disagree. Add a command's new option here.
+// The one description of modhost's commands and options: what an entry of a
+// command and of an option holds. `--help`, the option parser, the manual
+// page, the shell completion and the dispatcher are all made from the
+// table, so that they cannot disagree. The table itself is the program's
+// (program/command_table.cpp); each command's entry, with its options, is in
+// its folder (commands/*/*_entry.cpp), and a new option is one entry there.
 //
 // Texts are paragraphs separated by a blank line. A paragraph of prose is
 // reflowed to the width of its output; a paragraph whose lines begin with a
 // blank is shown as written (examples, JSON layouts).
 #pragma once
 
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace modhost::cli {

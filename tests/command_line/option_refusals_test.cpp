@@ -93,6 +93,17 @@ TEST(OptionRefusals, EachKindIsWordedOneWayByEveryCommand) {
                 "[options] (see `modhost validate --help`)");
 }
 
+// Every command given nothing: refused by its name, with its usage.
+TEST(OptionRefusals, EveryCommandWithoutItsArgumentsShowsItsUsage) {
+  for (const CommandDoc& command : modhost::cli::programDoc().commands) {
+    if (!command.shown()) continue;
+    ProcessResult run = runModhost({command.name});
+    EXPECT_EQ(run.exitCode, 2) << command.name << ": " << run.err;
+    EXPECT_EQ(run.err.rfind("modhost " + command.name + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("; usage: modhost " + command.name + " "), std::string::npos) << run.err;
+  }
+}
+
 // Every number-like option of every command in the table, given a word:
 // refused by that command, naming the option, in the one shape.
 TEST(OptionRefusals, EveryNumberOptionOfTheTableRefusesAWord) {
