@@ -56,16 +56,17 @@ int runCommand(const CommandDoc& command, const std::vector<std::string>& args, 
     io.out << commandHelp(command);
     return kExitOk;
   }
-  // Said once, by the process the user started, not again by its children.
-  if (process::JobChild::current() == nullptr)
-    for (const std::string& notice : line.notices)
-      io.err << "modhost " << command.name << ": note: " << notice << '\n';
 #ifndef _WIN32
   if (!command.windowsModuleTime.empty() && !line.positionals.empty())
     if (std::optional<int> bits = windowsImageBits(line.positionals[0]); bits && *bits != 0)
       return runUnderWine(*bits, command.name, args, double(line.number(command.windowsModuleTime)),
                           io);
 #endif
+  // Said once: by modhost.exe for a Windows module, else by the process the
+  // user started, not again by its children.
+  if (process::JobChild::current() == nullptr)
+    for (const std::string& notice : line.notices)
+      io.err << "modhost " << command.name << ": note: " << notice << '\n';
   return command.run(line, io);
 }
 
