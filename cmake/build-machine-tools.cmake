@@ -1,12 +1,13 @@
 # Whether this build may run the programs it makes to write its generated
 # files. Not in a cross build, nor in the i386 build (cmake/linux-i386.cmake
 # sets QUORLEX_FOREIGN_PROGRAMS), which a kernel without IA-32 emulation
-# cannot run: those build the same programs for the build machine first
-# (build-machine-tools/) and run them.
+# cannot run: those configure this project once more for the build machine
+# (no toolchain file, no tests) in build-machine-tools/, build there only the
+# programs they run, and run those.
 #
 #   quorlex_build_machine_program(VARIABLE TARGET)
-# sets VARIABLE to what a custom command runs for TARGET, and to the
-# dependency it needs in VARIABLE_DEPENDS.
+# sets VARIABLE to what a custom command runs for TARGET (a target of
+# modhost/command_line/), and VARIABLE_DEPENDS to what that command depends on.
 include_guard(GLOBAL)
 
 if(CMAKE_CROSSCOMPILING OR QUORLEX_FOREIGN_PROGRAMS)
@@ -22,21 +23,19 @@ function(quorlex_build_machine_program variable target)
     return()
   endif()
   set(dir ${PROJECT_BINARY_DIR}/build-machine-tools)
-  if(NOT TARGET quorlex_build_machine_tools)
-    include(ExternalProject)
-    ExternalProject_Add(quorlex_build_machine_tools
-      SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/build-machine-tools
-      BINARY_DIR ${dir}
-      CMAKE_ARGS -DQUORLEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-                 -DQUORLEX_VERSION=${PROJECT_VERSION}
-                 -DQUORLEX_WERROR=${QUORLEX_WERROR}
-                 -DMODHOST_VIEW_DRAWING=${MODHOST_VIEW_DRAWING}
-                 -DCMAKE_BUILD_TYPE=Release
-      # Its own build knows when its sources changed.
-      BUILD_ALWAYS ON
-      INSTALL_COMMAND ""
-      BUILD_BYPRODUCTS ${dir}/command_line/${target})
-  endif()
-  set(${variable} ${dir}/command_line/${target} PARENT_SCOPE)
-  set(${variable}_DEPENDS quorlex_build_machine_tools PARENT_SCOPE)
+  set(program ${dir}/modhost-lib/command_line/${target})
+  include(ExternalProject)
+  ExternalProject_Add(quorlex_build_machine_${target}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${dir}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+               -DQUORLEX_WERROR=${QUORLEX_WERROR}
+               -DQUORLEX_TESTS=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${dir} --target ${target}
+    # Its own build knows when its sources changed.
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${program})
+  set(${variable} ${program} PARENT_SCOPE)
+  set(${variable}_DEPENDS quorlex_build_machine_${target} PARENT_SCOPE)
 endfunction()

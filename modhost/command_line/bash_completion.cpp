@@ -62,8 +62,7 @@ _modhost_complete_kind() {
 
 }  // namespace
 
-std::string bashCompletion() {
-  const ProgramDoc& program = programDoc();
+std::string bashCompletion(const ProgramDoc& program) {
   std::string out =
       "# bash completion for modhost, made from its command table.\n"
       "# shellcheck shell=bash\n\n";
@@ -73,18 +72,20 @@ std::string bashCompletion() {
   out += "  local modhost=${COMP_WORDS[0]}\n";
   out += "  COMPREPLY=()\n";
   std::string commands;
-  for (const CommandDoc& command : program.commands) commands += command.name + " ";
+  for (const CommandDoc& command : program.commands)
+    if (command.shown()) commands += command.name + " ";
   out += "  if [[ $COMP_CWORD -eq 1 ]]; then\n";
   out += "    COMPREPLY=($(compgen -W \"" + commands + "help --help --version -V\" -- \"$cur\"))\n";
   out += "    return\n  fi\n";
   out += "  local options='' valued='' arguments=''\n";
   out += "  case ${COMP_WORDS[1]} in\n";
   for (const CommandDoc& command : program.commands) {
+    if (!command.shown()) continue;
     std::string options = "--help";
     std::string valued;
     std::string prevCases;
     for (const OptionDoc& option : command.options) {
-      if (option.hidden) continue;
+      if (!option.shown()) continue;
       options += " --" + option.name;
       if (option.value.empty()) continue;
       valued += " --" + option.name;

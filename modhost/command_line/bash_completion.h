@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "command_line/command_table.h"
+
 namespace modhost::cli {
 
-std::string bashCompletion();
+std::string bashCompletion(const ProgramDoc& program);
 
 }  // namespace modhost::cli

@@ -8,9 +8,9 @@
 
 namespace modhost::cli {
 
-// Thrown by the commands; main prints the message on standard error, after
-// "modhost: ", and exits with the code. Messages say what is wrong and how to
-// put it right.
+// Thrown by the commands and the parser; the dispatcher prints the message
+// on standard error, after "modhost COMMAND: ", and exits with the code.
+// Messages say what is wrong and how to put it right.
 class CliError : public std::runtime_error {
  public:
   CliError(ExitCode code, const std::string& message) : std::runtime_error(message), code_(code) {}

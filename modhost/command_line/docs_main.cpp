@@ -1,5 +1,6 @@
 // modhost-docs: writes the manual page or the bash completion of modhost,
-// from the command table, to a file. Run by the build, not installed.
+// from the command table, to a file. Run by the build, not installed; it
+// links the program, which defines the table (programDoc).
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ofstream out(argv[2], std::ios::binary);
-  out << (what == "man" ? modhost::cli::manPage() : modhost::cli::bashCompletion());
+  out << (what == "man" ? modhost::cli::manPage(modhost::cli::programDoc())
+                        : modhost::cli::bashCompletion(modhost::cli::programDoc()));
   out.close();
   if (!out) {
     std::cerr << "modhost-docs: cannot write " << argv[2] << '\n';

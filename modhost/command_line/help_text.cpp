@@ -35,10 +35,10 @@ void writeIndented(std::string& out, const std::string& text, std::size_t indent
 void writeOptions(std::string& out, const std::vector<OptionDoc>& options) {
   std::size_t labelWidth = 0;
   for (const OptionDoc& option : options)
-    if (!option.hidden) labelWidth = std::max(labelWidth, option.label().size());
+    if (option.shown()) labelWidth = std::max(labelWidth, option.label().size());
   std::size_t column = std::min<std::size_t>(labelWidth + 4, 25);
   for (const OptionDoc& option : options) {
-    if (option.hidden) continue;
+    if (!option.shown()) continue;
     std::string label = "  " + option.label();
     out += label;
     if (label.size() + 2 > column) {
@@ -61,18 +61,19 @@ void writeExitCodes(std::string& out, const std::vector<ExitCodeDoc>& codes) {
 
 }  // namespace
 
-std::string mainHelp() {
-  const ProgramDoc& program = programDoc();
+std::string mainHelp(const ProgramDoc& program) {
   std::string out;
   writeIndented(out, program.description, 0, 0);
   out += "\nUsage:\n";
-  for (const CommandDoc& command : program.commands) out += "  " + command.synopsis() + "\n";
+  for (const CommandDoc& command : program.commands)
+    if (command.shown()) out += "  " + command.synopsis() + "\n";
   out += "  modhost COMMAND --help\n  modhost --help\n  modhost --version\n";
   out += "\nCommands:\n";
   std::size_t column = 0;
   for (const CommandDoc& command : program.commands)
     column = std::max(column, command.name.size() + 4);
   for (const CommandDoc& command : program.commands) {
+    if (!command.shown()) continue;
     out += "  " + command.name;
     writeIndented(out, command.summary, column, command.name.size() + 2);
   }

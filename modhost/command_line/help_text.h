@@ -8,7 +8,7 @@
 
 namespace modhost::cli {
 
-std::string mainHelp();
+std::string mainHelp(const ProgramDoc& program);
 std::string commandHelp(const CommandDoc& command);
 
 }  // namespace modhost::cli

@@ -72,20 +72,23 @@ std::string synopsisLine(const CommandDoc& command) {
   std::string line = ".B modhost " + escaped(command.name) + "\n";
   for (const ArgumentDoc& argument : command.arguments)
     line += argument.optional ? ".RI [ " + argument.name + " ]\n" : ".I " + argument.name + "\n";
+  for (const OptionDoc& option : command.options)
+    if (option.required)
+      line += "\\fB\\-\\-" + escaped(option.name) + "\\fR \\fI" + escaped(option.value) + "\\fR\n";
   if (!command.options.empty()) line += "[\\fIoptions\\fR]\n";
   return line;
 }
 
 }  // namespace
 
-std::string manPage() {
-  const ProgramDoc& program = programDoc();
+std::string manPage(const ProgramDoc& program) {
   std::string out;
   out += ".\\\" The manual of modhost, made from its command table; edit that instead.\n";
   out += ".TH MODHOST 1 \"\" \"modhost " + std::string(kProgramVersion) + "\" \"User Commands\"\n";
   out += ".SH NAME\nmodhost \\- " + escaped(program.summary) + "\n";
   out += ".SH SYNOPSIS\n";
-  for (const CommandDoc& command : program.commands) out += synopsisLine(command) + ".br\n";
+  for (const CommandDoc& command : program.commands)
+    if (command.shown()) out += synopsisLine(command) + ".br\n";
   out += ".B modhost\n.I COMMAND\n.B \\-\\-help\n.br\n";
   out += ".B modhost \\-\\-help\n.br\n.B modhost \\-\\-version\n";
   out += ".SH DESCRIPTION\n";
@@ -95,10 +98,11 @@ std::string manPage() {
   for (const OptionDoc& option : program.options) writeOption(out, option);
   out += ".SH COMMANDS\n";
   for (const CommandDoc& command : program.commands) {
+    if (!command.shown()) continue;
     out += ".SS \"" + escaped(command.synopsis()) + "\"\n";
     writeParagraphs(out, command.description);
     for (const OptionDoc& option : command.options)
-      if (!option.hidden) writeOption(out, option);
+      if (option.shown()) writeOption(out, option);
     writeOption(out, flag("help", "show the command's help"));
     if (!command.notes.empty()) writeParagraphs(out, command.notes);
     out += ".PP\nExit codes:\n";

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "command_line/command_table.h"
+
 namespace modhost::cli {
 
-std::string manPage();
+std::string manPage(const ProgramDoc& program);
 
 }  // namespace modhost::cli

@@ -1,38 +1,42 @@
+// The dispatcher: finds the command in the table, parses its line by the
+// entry (--help, options, arguments), hands a Windows module to modhost.exe
+// under Wine where the entry says so, and runs the handler; every refusal
+// is printed as "modhost COMMAND: ...".
 #include "program/modhost_main.h"
 
 #include <new>
 #include <stdexcept>
 
 #include "command_line/cli_error.h"
+#include "command_line/command_line.h"
 #include "command_line/command_table.h"
 #include "command_line/help_text.h"
 #include "command_line/suggestion.h"
 #include "command_line/version.h"
-#include "commands/info/info_command.h"
-#include "commands/list/list_command.h"
-#include "commands/run/run_command.h"
-#include "commands/view/view_command.h"
 #include "console/activity.h"
+#include "process/job_child.h"
 #ifndef _WIN32
 #include "wine/windows_module.h"
 #endif
-#include "commands/validate/validate_command.h"
 
 namespace modhost::cli {
 
 namespace {
 
 std::string commandNames() {
-  const std::vector<CommandDoc>& commands = programDoc().commands;
+  std::vector<std::string> shown;
+  for (const CommandDoc& command : programDoc().commands)
+    if (command.shown()) shown.push_back(command.name);
   std::string names;
-  for (std::size_t i = 0; i < commands.size(); ++i)
-    names += (i == 0 ? "" : i + 1 == commands.size() ? " and " : ", ") + commands[i].name;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == shown.size() ? " and " : ", ") + shown[i];
   return names;
 }
 
 [[noreturn]] void unknownCommand(const std::string& command) {
   std::vector<std::string> candidates;
-  for (const CommandDoc& doc : programDoc().commands) candidates.push_back(doc.name);
+  for (const CommandDoc& doc : programDoc().commands)
+    if (doc.shown()) candidates.push_back(doc.name);
   if (command.size() > 1 && command[0] == '-') {
     for (const OptionDoc& option : programDoc().options) candidates.push_back("--" + option.name);
     throw usageError("unknown option \"" + command + "\"" + didYouMean(command, candidates) +
@@ -43,19 +47,42 @@ std::string commandNames() {
                    "; the commands are " + commandNames() + " (see `modhost --help`)");
 }
 
+// One command: its line parsed, its module perhaps handed to Wine, its
+// handler run.
+int runCommand(const CommandDoc& command, const std::vector<std::string>& args, Streams& io) {
+  if (!command.shown()) throw usageError(command.unavailable);
+  CommandLine line = parseCommandLine(args, command);
+  if (line.help) {
+    io.out << commandHelp(command);
+    return kExitOk;
+  }
+#ifndef _WIN32
+  if (!command.windowsModuleTime.empty() && !line.positionals.empty())
+    if (std::optional<int> bits = windowsImageBits(line.positionals[0]); bits && *bits != 0)
+      return runUnderWine(*bits, command.name, args, double(line.number(command.windowsModuleTime)),
+                          io);
+#endif
+  // Said once: by modhost.exe for a Windows module, else by the process the
+  // user started, not again by its children.
+  if (process::JobChild::current() == nullptr)
+    for (const std::string& notice : line.notices)
+      io.err << "modhost " << command.name << ": note: " << notice << '\n';
+  return command.run(line, io);
+}
+
 }  // namespace
 
 int runModhost(const std::vector<std::string>& args, Streams& io) {
   try {
     if (args.empty()) {
-      io.err << mainHelp();
+      io.err << mainHelp(programDoc());
       return kExitUsage;
     }
     const std::string& command = args[0];
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") {
       if (rest.empty()) {
-        io.out << mainHelp();
+        io.out << mainHelp(programDoc());
         return kExitOk;
       }
       return runModhost({rest[0], "--help"}, io);
@@ -64,21 +91,14 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
       io.out << programDoc().name << " (Quorlex) " << kProgramVersion << '\n';
       return kExitOk;
     }
-#ifndef _WIN32
-    if ((command == "list" || command == "run" || command == "validate") && !rest.empty() &&
-        rest[0].rfind('-', 0) != 0)
-      if (std::optional<int> bits = windowsImageBits(rest[0]); bits && *bits != 0)
-        return runUnderWine(*bits, command, rest, io);
-#endif
-    if (command == "info") return infoCommand(rest, io);
-    if (command == "list") return listCommand(rest, io);
-    if (command == "run") return runCommand(rest, io);
-    if (command == "view") {
-      if (!viewsInThisBuild()) throw usageError(std::string("view: ") + kNoViewsMessage);
-      return viewCommand(rest, io);
+    const CommandDoc* entry = findCommand(programDoc(), command);
+    if (entry == nullptr) unknownCommand(command);
+    try {
+      return runCommand(*entry, rest, io);
+    } catch (const CliError& error) {
+      io.err << "modhost " << command << ": " << error.what() << '\n';
+      return error.code();
     }
-    if (command == "validate") return validate::runValidate(rest, io.out, io.err);
-    unknownCommand(command);
   } catch (const CliError& error) {
     io.err << "modhost: " << error.what() << '\n';
     return error.code();

@@ -1,24 +1,10 @@
 #include "selection/layer_choice.h"
 
-#include <charconv>
-
 #include "command_line/cli_error.h"
-#include "selection/index_list.h"
+#include "command_line/index_list.h"
 #include "selection/selection_names.h"
 
 namespace modhost::cli {
-
-std::optional<int> layerOption(const CommandLine& line) {
-  std::optional<std::string> text = line.value("layer");
-  if (!text) return std::nullopt;
-  int value = 0;
-  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (text->empty() || error != std::errc() || end != text->data() + text->size())
-    throw usageError(
-        "--layer \"" + *text +
-        "\" is not a whole number; give the layer's number as `modhost info` shows it");
-  return value;
-}
 
 std::size_t chooseLayer(const Object& object, const std::optional<std::string>& objectPath,
                         const std::optional<int>& layerNumber) {
@@ -37,18 +23,18 @@ std::size_t chooseLayer(const Object& object, const std::optional<std::string>& 
 }
 
 void applySelection(const Object& object, Layer& layer,
-                    const std::optional<std::string>& selectPoints,
-                    const std::optional<std::string>& selectPolygons) {
+                    const std::optional<IndexList>& selectPoints,
+                    const std::optional<IndexList>& selectPolygons) {
   if (selectPoints) {
     IndexListResult list =
-        parseIndexList(*selectPoints, layer.pointCount(), "point", pointNames(object, layer));
+        resolveIndexList(*selectPoints, layer.pointCount(), "point", pointNames(object, layer));
     if (list.error) throw usageError("--select-points: " + *list.error);
     layer.selectAllPoints(false);
     for (std::size_t index : list.indices) layer.setPointSelected(index, true);
   }
   if (selectPolygons) {
-    IndexListResult list = parseIndexList(*selectPolygons, layer.polygonCount(), "polygon",
-                                          polygonNames(object, layer));
+    IndexListResult list = resolveIndexList(*selectPolygons, layer.polygonCount(), "polygon",
+                                            polygonNames(object, layer));
     if (list.error) throw usageError("--select-polygons: " + *list.error);
     layer.selectAllPolygons(false);
     for (std::size_t index : list.indices) layer.setPolygonSelected(index, true);

@@ -6,13 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "command_line/command_line.h"
+#include "command_line/index_list.h"
 #include "object/object.h"
 
 namespace modhost::cli {
-
-// The value of --layer, when given; a usage error when it is no whole number.
-std::optional<int> layerOption(const CommandLine& line);
 
 // The index of the layer numbered `layerNumber`, or of the first layer;
 // throws a usage error naming the object's layers when none has that number.
@@ -24,7 +21,7 @@ std::size_t chooseLayer(const Object& object, const std::optional<std::string>& 
 // surfaces, parts and selection sets (selection/selection_names.h). Throws a usage
 // error for a malformed list or a name the layer does not hold.
 void applySelection(const Object& object, Layer& layer,
-                    const std::optional<std::string>& selectPoints,
-                    const std::optional<std::string>& selectPolygons);
+                    const std::optional<IndexList>& selectPoints,
+                    const std::optional<IndexList>& selectPolygons);
 
 }  // namespace modhost::cli

@@ -5,8 +5,8 @@
 // offers the layer's nearest name.
 #pragma once
 
+#include "command_line/index_list.h"
 #include "object/object.h"
-#include "selection/index_list.h"
 
 namespace modhost::cli {
 

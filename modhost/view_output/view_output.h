@@ -15,13 +15,6 @@ namespace modhost::cli {
 // cannot draw views.
 std::unique_ptr<view::ViewDrawing> openViewDrawing(const std::string& option);
 
-struct ViewSize {
-  int width = view::kDefaultViewWidth;
-  int height = view::kDefaultViewHeight;
-};
-// "WxH", each side within view::kMinViewSide to view::kMaxViewSide.
-ViewSize parseViewSize(const std::string& text);
-
 // Writes `image` to `path` through the output guard, which checks it again
 // (output/output_file.h); a usage error for `option` when it cannot.
 void writeViewPng(const Framebuffer& image, const std::string& path, const std::string& option,

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "command_line/cli_error.h"
-#include "command_line/command_line.h"
 #include "command_line/exit_codes.h"
 #include "process/job.h"
 
@@ -56,20 +55,6 @@ std::optional<fs::path> findOnPath(const std::string& name) {
 
 // modhost.exe's exit codes come offset by this (MODHOST_EXIT_BASE).
 constexpr int kForwardedExitBase = 64;
-
-// The bound of the whole forwarded command: modhost.exe keeps the command's
-// own limits; this one is for Wine itself, should it hang.
-double forwardedTimeLimit(const std::string& command, const std::vector<std::string>& args) {
-  const char* option = command == "validate" ? "run-timeout" : "timeout";
-  double limit = command == "validate" ? 3600 : 300;
-  try {
-    CommandLine line = parseCommandLine(args, commandDoc(command));
-    if (std::optional<std::string> value = line.value(option)) limit = std::atof(value->c_str());
-  } catch (const CliError&) {
-    // modhost.exe reports the usage error itself
-  }
-  return limit > 0 ? limit + 120 : 0;
-}
 
 std::string widthName(int bits) { return std::to_string(bits) + "-bit"; }
 
@@ -182,7 +167,7 @@ std::optional<int> windowsImageBits(const std::string& path) {
 }
 
 int runUnderWine(int bits, const std::string& command, const std::vector<std::string>& args,
-                 Streams& io) {
+                 double timeLimitSeconds, Streams& io) {
   const fs::path host = findWindowsHost(bits);
   const fs::path wine = findWineLoader(bits);
   process::JobRequest request;
@@ -192,7 +177,9 @@ int runUnderWine(int bits, const std::string& command, const std::vector<std::st
   request.channel = false;
   request.inheritInput = true;
   request.endDescendants = false;
-  request.timeoutSeconds = forwardedTimeLimit(command, args);
+  // modhost.exe keeps the command's own limits; this bound is for Wine
+  // itself, should it hang.
+  request.timeoutSeconds = timeLimitSeconds > 0 ? timeLimitSeconds + 120 : 0;
   // Quiet Wine, unless asked otherwise; never its debugger, so that a fault
   // in its loader or the module ends the process with its code. The reports
   // name this program as the one to rerun a check with, and the exit code

@@ -16,11 +16,11 @@ namespace modhost::cli {
 std::optional<int> windowsImageBits(const std::string& path);
 
 // Runs `command` with `args` through modhost.exe under Wine (as a job,
-// process/job.h) for a module of
-// `bits`; throws CliError (exit code 3) naming what to install when Wine or
-// modhost.exe is missing. The program is found as $MODHOST_EXE or next to
-// this program (also in its win32/ or win64/ folder), nowhere else.
+// process/job.h) for a module of `bits`, within `timeLimitSeconds` (the
+// command's own limit, 0 for none) and some for Wine itself; throws CliError (exit code 3) naming
+// what to install when Wine or modhost.exe is missing. The program is found as $MODHOST_EXE or next
+// to this program (also in its win32/ or win64/ folder), nowhere else.
 int runUnderWine(int bits, const std::string& command, const std::vector<std::string>& args,
-                 Streams& io);
+                 double timeLimitSeconds, Streams& io);
 
 }  // namespace modhost::cli

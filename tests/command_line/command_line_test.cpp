@@ -29,7 +29,7 @@ TEST(CommandLine, TheOldServerVersionSpellingStillWorksWithANotice) {
   EXPECT_EQ(old.exitCode, 0) << old.err;
   EXPECT_EQ(json::parse(old.out)["version"], 4);
   EXPECT_EQ(json::parse(old.out)["result"], 1);  // a version its class does not take
-  EXPECT_NE(old.err.find("modhost: note: --version is now --server-version"), std::string::npos)
+  EXPECT_NE(old.err.find("modhost run: note: --version is now --server-version"), std::string::npos)
       << old.err;
   ProcessResult both = runModhost(
       {"run", modulePath(), "KZ-R_SelectWithSurface", "--version", "4", "--server-version", "3"});

@@ -47,7 +47,7 @@ std::vector<std::pair<std::string, std::string>> everyText() {
       {"modhost's description", program.description}, {"modhost's notes", program.notes}};
   auto addOptions = [&](const std::string& where, const std::vector<OptionDoc>& options) {
     for (const OptionDoc& option : options)
-      if (!option.hidden) texts.emplace_back(where + " --" + option.name, option.help);
+      if (option.shown()) texts.emplace_back(where + " --" + option.name, option.help);
   };
   auto addCodes = [&](const std::string& where, const std::vector<ExitCodeDoc>& codes) {
     for (const ExitCodeDoc& code : codes)
@@ -92,7 +92,7 @@ TEST(HelpText, EveryEntryEndsWhereItsSentenceDoes) {
 TEST(HelpText, EveryHelpLineFitsATerminal) {
   std::vector<std::vector<std::string>> requests = {{"--help"}};
   for (const CommandDoc& command : programDoc().commands)
-    requests.push_back({command.name, "--help"});
+    if (command.shown()) requests.push_back({command.name, "--help"});
   for (const std::vector<std::string>& request : requests) {
     ProcessResult run = runModhost(request);
     ASSERT_EQ(run.exitCode, 0) << request[0];
@@ -103,7 +103,7 @@ TEST(HelpText, EveryHelpLineFitsATerminal) {
 }
 
 TEST(HelpText, TheManualHasExamplesAndItsEnvironment) {
-  std::string page = manPage();
+  std::string page = manPage(programDoc());
   for (const char* part :
        {".SH EXAMPLES\n", ".SH ENVIRONMENT\n", "\n.B MODHOST_EXE\n", "\n.B WINEPREFIX\n",
         "\n.B MODHOST_FAILMALLOC\n", "`modhost COMMAND \\-\\-help` prints one command's help"})

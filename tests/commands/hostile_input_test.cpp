@@ -226,7 +226,11 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
     }
     // (A sanitizer's report of the crash may come first.)
     if (!kSanitized) {
-      EXPECT_EQ(run.err.find("modhost: ", 0), 0u) << run.err;
+      // A refusal names the command; faults, crashes and running out of
+      // memory are modhost's reports.
+      EXPECT_TRUE(run.err.rfind("modhost " + args[0] + ": ", 0) == 0 ||
+                  run.err.rfind("modhost: ", 0) == 0)
+          << run.err;
     }
     // Nothing lost, nothing left behind.
     EXPECT_EQ(readFile(scratch.object), scratch.objectBytes);

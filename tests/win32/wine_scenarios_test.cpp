@@ -86,7 +86,7 @@ TEST(WindowsHost, RefusesFilesThatAreNoModuleWithTheLoadersReason) {
   ProgramRun notAModule = runWindowsHost({"list", object});
   EXPECT_EQ(notAModule.exitCode, 3);
   EXPECT_EQ(notAModule.output, "");
-  EXPECT_NE(notAModule.errors.find("modhost: " + object + ": not a loadable module ("),
+  EXPECT_NE(notAModule.errors.find("modhost list: " + object + ": not a loadable module ("),
             std::string::npos)
       << notAModule.errors;
 
@@ -94,7 +94,8 @@ TEST(WindowsHost, RefusesFilesThatAreNoModuleWithTheLoadersReason) {
   ProgramRun missing = runWindowsHost({"list", absent});
   EXPECT_EQ(missing.exitCode, 3);
   EXPECT_EQ(missing.output, "");
-  EXPECT_NE(missing.errors.find("modhost: " + absent + ": "), std::string::npos) << missing.errors;
+  EXPECT_NE(missing.errors.find("modhost list: " + absent + ": "), std::string::npos)
+      << missing.errors;
   // The example module path in the message is the Windows one.
   EXPECT_NE(missing.errors.find("such as pluginServer.p"), std::string::npos) << missing.errors;
 }
@@ -238,9 +239,10 @@ TEST(NativeHostOnTheDll, RunsModhostExeUnderWine) {
   EXPECT_EQ(json::parse(run.out)["after"]["polygons"], json({0, 1, 2, 3, 4, 6})) << run.out;
 
   // Exit codes pass through: a usage error of modhost.exe is one here.
-  ProcessResult usage = runModhost({"run", QUORLEX_WIN32_MODULE});
+  ProcessResult usage = runModhost({"run", QUORLEX_WIN32_MODULE, "KZ-R_NoSuchServer"});
   EXPECT_EQ(usage.exitCode, 2) << usage.err;
-  EXPECT_NE(usage.err.find("modhost: "), std::string::npos) << usage.err;
+  EXPECT_EQ(usage.err.rfind("modhost run: ", 0), 0u) << usage.err;
+  EXPECT_NE(usage.err.find("has no server \"KZ-R_NoSuchServer\""), std::string::npos) << usage.err;
 }
 
 TEST(NativeHostOnTheDll, SaysWhatToInstallWhenWineOrModhostExeIsMissing) {
@@ -272,7 +274,7 @@ TEST(NativeHostOnTheDll, AWineThatCannotStartIsALoadErrorWithWhatToFix) {
   ProcessResult run = runModhost({"list", QUORLEX_WIN32_MODULE});
   EXPECT_EQ(run.exitCode, 3) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("modhost: Wine could not run "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("modhost list: Wine could not run "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("WINEPREFIX=" + notAFolder), std::string::npos) << run.err;
 }
 
@@ -330,7 +332,9 @@ TEST(WindowsHost, AModuleThatFaultsTheLoaderIsALoadError) {
     ProgramRun windows = runWindowsHost({"list", path});
     EXPECT_EQ(windows.exitCode, 3) << windows.errors;
     EXPECT_EQ(windows.output, "");
-    EXPECT_EQ(windows.errors.rfind("modhost: ", 0), 0u) << windows.errors;
+    EXPECT_TRUE(windows.errors.rfind("modhost list: ", 0) == 0 ||
+                windows.errors.rfind("modhost: crash: ", 0) == 0)
+        << windows.errors;
     EXPECT_TRUE(windows.errors.find(path + ": not a loadable module") != std::string::npos ||
                 windows.errors.find("the process loading the module " + path) != std::string::npos)
         << windows.errors;
@@ -338,7 +342,9 @@ TEST(WindowsHost, AModuleThatFaultsTheLoaderIsALoadError) {
   wine()->exportEnvironment();
   ProcessResult native = runModhost({"run", directory + "/damaged0.p", "KZ-R_SelectWithSurface"});
   EXPECT_EQ(native.exitCode, 3) << native.err;
-  EXPECT_EQ(native.err.rfind("modhost: ", 0), 0u) << native.err;
+  EXPECT_TRUE(native.err.rfind("modhost run: ", 0) == 0 ||
+              native.err.rfind("modhost: crash: ", 0) == 0)
+      << native.err;
 }
 
 // SizeOfImage from the PE optional header, as objdump shows it.

@@ -6,7 +6,6 @@
 
 #include "command_line/cli_error.h"
 #include "command_line/command_line.h"
-#include "command_line/help_text.h"
 #include "command_line/suggestion.h"
 #include "commands/info/element_list.h"
 #include "commands/info/object_summary.h"
@@ -196,24 +195,19 @@ void printListing(std::ostream& out, const std::string& path, const std::string&
 
 }  // namespace
 
-int infoCommand(const std::vector<std::string>& args, Streams& io) {
-  const CommandDoc& doc = commandDoc("info");
-  CommandLine line = parseCommandLine(args, doc);
-  if (line.help) {
-    io.out << commandHelp(doc);
-    return kExitOk;
-  }
-  requirePositionals(line, 1, 1, "info", doc.synopsis());
+int runInfo(const CommandLine& line, Streams& io) {
   const std::string& path = line.positionals[0];
   std::optional<ElementKind> list;
   if (line.has("list")) list = listOption(*line.value("list"));
-  std::optional<int> layerNumber = layerOption(line);
+  std::optional<int> layerNumber;
+  if (std::optional<long long> number = line.numberIfGiven("layer")) layerNumber = int(*number);
   std::string format;
   Object object = loadObjectFile(path, io.err, &format);
   std::optional<std::string> objectPath = path;
   if (layerNumber || line.has("select-points") || line.has("select-polygons")) {
     Layer& chosen = object.layers[chooseLayer(object, objectPath, layerNumber)];
-    applySelection(object, chosen, line.value("select-points"), line.value("select-polygons"));
+    applySelection(object, chosen, line.indexList("select-points"),
+                   line.indexList("select-polygons"));
   }
   std::vector<const Layer*> shown;
   for (const Layer& layer : object.layers)

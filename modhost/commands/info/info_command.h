@@ -1,14 +1,16 @@
-// `modhost info`: the object. Takes the arguments after the command's name
-// and returns the exit code; errors are thrown as CliError.
+// `modhost info`: the object.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "command_line/command_line.h"
 #include "console/streams.h"
 
 namespace modhost::cli {
 
-int infoCommand(const std::vector<std::string>& args, Streams& io);
+// The command's entry in the command table (info_entry.cpp).
+CommandDoc infoEntry();
+
+// The handler: the command line parsed by the entry; returns the exit code
+// and throws CliError for what it refuses.
+int runInfo(const CommandLine& line, Streams& io);
 
 }  // namespace modhost::cli

@@ -5,9 +5,6 @@
 
 #include "command_job/command_job.h"
 #include "command_line/cli_error.h"
-#include "command_line/command_line.h"
-#include "command_line/help_text.h"
-#include "commands/run/run_options.h"
 #include "console/display_text.h"
 #include "console/json_writer.h"
 #include "inputs/module_input.h"
@@ -83,19 +80,12 @@ void printJson(std::ostream& out, const LoadedModule& module) {
 
 }  // namespace
 
-int listCommand(const std::vector<std::string>& args, Streams& io) {
-  const CommandDoc& doc = commandDoc("list");
-  CommandLine line = parseCommandLine(args, doc);
-  if (line.help) {
-    io.out << commandHelp(doc);
-    return kExitOk;
-  }
-  requirePositionals(line, 1, 1, "list", doc.synopsis());
+int runList(const CommandLine& line, Streams& io) {
   if (line.has("json") && line.has("names"))
     throw usageError("--json and --names each choose what list prints; give one of them");
   if (!line.has("in-process") && process::JobChild::current() == nullptr)
-    return runCommandInJob("list", args, io,
-                           {timeoutOption(line, kDefaultRunTimeout), false, line.has("json")});
+    return runCommandInJob("list", line.words, io,
+                           {double(line.number("timeout")), false, line.has("json")});
   std::unique_ptr<LoadedModule> module = loadModule(line.positionals[0]);
   if (line.has("names")) {
     for (const ServerInfo& server : module->servers()) io.out << displayUtf8(server.name) << '\n';

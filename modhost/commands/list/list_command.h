@@ -1,14 +1,16 @@
-// `modhost list`: the module's servers. Takes the arguments after the command's name
-// and returns the exit code; errors are thrown as CliError.
+// `modhost list`: the module's servers.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "command_line/command_line.h"
 #include "console/streams.h"
 
 namespace modhost::cli {
 
-int listCommand(const std::vector<std::string>& args, Streams& io);
+// The command's entry in the command table (list_entry.cpp).
+CommandDoc listEntry();
+
+// The handler: the command line parsed by the entry; returns the exit code
+// and throws CliError for what it refuses.
+int runList(const CommandLine& line, Streams& io);
 
 }  // namespace modhost::cli

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "command_line/menu_choice.h"
 #include "console/display_text.h"
 
 namespace modhost::cli {
 
 namespace {
-
-bool allDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return std::isdigit(std::uint8_t(c)) != 0; });
-}
 
 std::string lowered(std::string text) {
   for (char& c : text) c = char(std::tolower(std::uint8_t(c)));
@@ -47,10 +43,11 @@ MenuAnswer resolveMenuAnswer(const std::string& text, const std::vector<std::str
                                 ? "the menu has no items, so only none answers it"
                                 : "pass an index from 0 to " + std::to_string(items.size() - 1) +
                                       ", an item's text, or none";
-  if (text == "none" || text == "-1") return answer;
-  if (allDigits(text)) {
-    if (text.size() < 10 && std::stoul(text) < items.size()) {
-      answer.choice = int(std::stoul(text));
+  const MenuChoice choice = readMenuChoice(text);
+  if (choice.kind == MenuChoice::Kind::kNone) return answer;
+  if (choice.kind == MenuChoice::Kind::kIndex) {
+    if (choice.index < items.size()) {
+      answer.choice = int(choice.index);
       return answer;
     }
     answer.error = "menu choice " + text + " is past the last item; " + range;

@@ -6,8 +6,6 @@
 
 #include "command_job/command_job.h"
 #include "command_line/cli_error.h"
-#include "command_line/help_text.h"
-#include "commands/run/key_list.h"
 #include "commands/run/menu_answers.h"
 #include "commands/run/run_options.h"
 #include "commands/run/run_outcome.h"
@@ -128,32 +126,15 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
 
 }  // namespace
 
-int runCommand(const std::vector<std::string>& args, Streams& io) {
-  const CommandDoc& doc = commandDoc("run");
-  if (!viewsInThisBuild())
-    for (const std::string& arg : args)
-      if (arg == "--view" || arg.rfind("--view=", 0) == 0)
-        throw usageError(std::string("--view: ") + kNoViewsMessage);
-  CommandLine line = parseCommandLine(args, doc);
-  if (line.help) {
-    io.out << commandHelp(doc);
-    return kExitOk;
-  }
+int runRun(const CommandLine& line, Streams& io) {
   RunOptions options = readRunOptions(line);
   if (!options.inProcess && process::JobChild::current() == nullptr)
-    return runCommandInJob("run", args, io, {options.timeoutSeconds, true, options.json});
-  for (const std::string& notice : line.notices) io.err << "modhost: note: " << notice << '\n';
+    return runCommandInJob("run", line.words, io, {options.timeoutSeconds, true, options.json});
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
   std::vector<OutputRequest> outputs;
   if (options.png) outputs.push_back({"--png", *options.png});
   if (options.view) outputs.push_back({"--view", *options.view});
   if (auto problem = checkOutputs(outputs, inputFiles(options))) throw usageError(*problem);
-  std::vector<int> keys;
-  if (options.keys) {
-    KeyListResult list = parseKeyList(*options.keys);
-    if (list.error) throw usageError("--keys: " + *list.error);
-    keys = std::move(list.keys);
-  }
 
   std::unique_ptr<LoadedModule> module = loadModule(options.modulePath);
   const ServerInfo& server = findServer(*module, options.serverName);
@@ -178,7 +159,7 @@ int runCommand(const std::vector<std::string>& args, Streams& io) {
   // The log costs far more than the calls it records: kept only for --trace.
   host.calls().setEnabled(options.trace);
   host.settings().foregroundLayer = layerIndex;
-  host.panels().setKeys(keys);
+  host.panels().setKeys(options.keys);
   noteCallsForParent(host.calls());
   return activateAndReport(host, module, server, options, view, outcome, io);
 }

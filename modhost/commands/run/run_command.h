@@ -1,14 +1,16 @@
-// `modhost run`: one server on an object. Takes the arguments after the command's name
-// and returns the exit code; errors are thrown as CliError.
+// `modhost run`: one server on an object.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "command_line/command_line.h"
 #include "console/streams.h"
 
 namespace modhost::cli {
 
-int runCommand(const std::vector<std::string>& args, Streams& io);
+// The command's entry in the command table (run_entry.cpp).
+CommandDoc runEntry();
+
+// The handler: the command line parsed by the entry; returns the exit code
+// and throws CliError for what it refuses.
+int runRun(const CommandLine& line, Streams& io);
 
 }  // namespace modhost::cli

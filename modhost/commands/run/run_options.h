@@ -1,4 +1,4 @@
-// The options of `modhost run`, checked.
+// The options of `modhost run`, read from its parsed line.
 #pragma once
 
 #include <optional>
@@ -9,32 +9,27 @@
 
 namespace modhost::cli {
 
-// The default of run's --timeout, in seconds.
-inline constexpr int kDefaultRunTimeout = 300;
-
 struct RunOptions {
   std::string modulePath;
   std::string serverName;
   std::optional<std::string> objectPath;  // none: an empty object
   std::optional<int> layerNumber;         // none: the first layer
-  std::optional<std::string> selectPoints;
-  std::optional<std::string> selectPolygons;
+  std::optional<IndexList> selectPoints;
+  std::optional<IndexList> selectPolygons;
   std::vector<std::string> menuChoices;  // in the order the menus come
   std::optional<int> version;            // none: the server class's version
   bool noLocal = false;
-  std::optional<std::string> keys;
+  std::vector<int> keys;  // pressed in an open panel, in order
   std::optional<std::string> png;
   std::optional<std::string> view;
   bool trace = false;
   bool json = false;
-  bool inProcess = false;                      // run the activation in modhost's own process
-  double timeoutSeconds = kDefaultRunTimeout;  // the child's time limit; 0: none
+  bool inProcess = false;     // run the activation in modhost's own process
+  double timeoutSeconds = 0;  // the child's time limit; 0: none
 };
 
-// Throws a usage error for a missing argument or a malformed number.
+// The options of the line, as the parser converted them; throws a usage
+// error for --layer without an object.
 RunOptions readRunOptions(const CommandLine& line);
-
-// --timeout SEC of run and list: from 0 (none) to a day; `fallback` without it.
-double timeoutOption(const CommandLine& line, double fallback);
 
 }  // namespace modhost::cli

@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
+#include "command_line/cli_error.h"
 #include "command_line/exit_codes.h"
-#include "command_line/help_text.h"
 #include "commands/validate/checks/checks.h"
 #include "commands/validate/kit/allocator_shim.h"
 #include "commands/validate/kit/builtin_object.h"
@@ -70,28 +70,19 @@ std::string reproduceCommand(const ValidateOptions& options, const Check& check)
 
 // A module file that cannot be opened is a mistyped path, not a module to
 // check: one line, as list and run say it.
-bool moduleFileOpens(const std::string& path, std::ostream& err) {
-  std::optional<std::string> missing = missingModuleFile(path);
-  if (missing) err << "modhost: " << *missing << '\n';
-  return !missing;
+void checkModuleFileOpens(const std::string& path) {
+  if (std::optional<std::string> missing = missingModuleFile(path)) throw cli::loadError(*missing);
 }
 
-bool loadObject(const ValidateOptions& options, Object& object, std::ostream& err) {
-  if (!options.objectPath) {
-    object = builtinObject();
-    return true;
-  }
+Object loadObject(const ValidateOptions& options) {
+  if (!options.objectPath) return builtinObject();
   lwo2::ReadResult read = lwo2::readObjectFile(*options.objectPath);
-  if (!read.object) {
-    err << "modhost validate: "
-        << (read.error ? lwo2::describeError(*options.objectPath, *read.error)
-                       : *options.objectPath + ": the object could not be read")
-        << '\n';
-    return false;
-  }
-  object = std::move(*read.object);
+  if (!read.object)
+    throw cli::loadError(read.error ? lwo2::describeError(*options.objectPath, *read.error)
+                                    : *options.objectPath + ": the object could not be read");
+  Object object = std::move(*read.object);
   if (object.layers.empty()) object.layers.emplace_back();
-  return true;
+  return object;
 }
 
 CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object,
@@ -180,7 +171,8 @@ CheckResult runOne(const Check& check, const ValidateOptions& options, const Obj
     result.seconds = secondsSince(start);
     return result;
   }
-  const bool cutShort = left < options.timeoutSeconds;
+  // --timeout 0: no limit of its own, only the run's.
+  const bool cutShort = options.timeoutSeconds == 0 || left < options.timeoutSeconds;
   const double seconds = cutShort ? left : options.timeoutSeconds;
   const int shares = check.shareable ? std::min(jobs, kMaxShares) : 1;
   auto start = std::chrono::steady_clock::now();
@@ -207,42 +199,31 @@ CheckResult runOne(const Check& check, const ValidateOptions& options, const Obj
 
 }  // namespace
 
-int runValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  ValidateOptions options;
-  if (std::string error = parseValidateOptions(args, options); !error.empty()) {
-    err << "modhost validate: " << error << '\n';
-    return kExitUsage;
-  }
-  if (options.help) {
-    out << cli::commandHelp(cli::commandDoc("validate"));
-    return kExitOk;
-  }
+int runValidate(const cli::CommandLine& line, cli::Streams& io) {
+  const ValidateOptions options = readValidateOptions(line);
+  std::ostream& out = io.out;
+  std::ostream& err = io.err;
   if (options.listChecks) {
     printCheckList(out, options.level, options.json);
     return kExitOk;
   }
   process::JobChild* job = process::JobChild::current();
-  if (options.childCheck && job == nullptr) {
-    err << "modhost validate: --child-check is how the validator runs one check in a process "
-           "of its own; to run one check, give --only ID (with --in-process for a debugger)\n";
-    return kExitUsage;
-  }
-  if (options.shareCount > 1 && !options.childCheck && !options.inProcess) {
-    err << "modhost validate: --share I/N runs one share of the sweeps of a check in one "
-           "process; give it with --in-process (and --only ID), or leave the shares to -j\n";
-    return kExitUsage;
-  }
+  if (options.childCheck && job == nullptr)
+    throw cli::usageError(
+        "--child-check is how the validator runs one check in a process of its own; to run one "
+        "check, give --only ID (with --in-process for a debugger)");
+  if (options.shareCount > 1 && !options.childCheck && !options.inProcess)
+    throw cli::usageError(
+        "--share I/N runs one share of the sweeps of a check in one process; give it with "
+        "--in-process (and --only ID), or leave the shares to -j");
   std::vector<std::string> inputs{options.modulePath};
   if (options.objectPath) inputs.push_back(*options.objectPath);
   if (options.junitPath)
-    if (auto problem = checkOutputs({{"--junit", *options.junitPath}}, inputs)) {
-      err << "modhost validate: " << *problem << '\n';
-      return kExitUsage;
-    }
+    if (auto problem = checkOutputs({{"--junit", *options.junitPath}}, inputs))
+      throw cli::usageError(*problem);
   if (options.inProcess && !options.childCheck) restartWithAllocatorShim();
-  if (!moduleFileOpens(options.modulePath, err)) return kExitLoad;
-  Object object;
-  if (!loadObject(options, object, err)) return kExitLoad;
+  checkModuleFileOpens(options.modulePath);
+  const Object object = loadObject(options);
   if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object, *job);
 
   ValidationReport report;

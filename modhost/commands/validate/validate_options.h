@@ -1,10 +1,12 @@
-// The command line of `modhost validate`.
+// The options of `modhost validate`, read from its parsed line.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "command_line/command_line.h"
 
 namespace modhost::validate {
 
@@ -19,26 +21,26 @@ inline constexpr std::uint64_t kDefaultMemoryMb = 4096;
 struct ValidateOptions {
   std::string modulePath;
   std::optional<std::string> objectPath;  // none: the built-in object
-  int level = 0;                          // 0: the highest
-  std::vector<std::string> only;          // check ids; empty: all up to the level
+  int level = 0;
+  std::vector<std::string> only;  // check ids; empty: all up to the level
   bool inProcess = false;
   std::uint32_t seed = 1;
-  std::optional<std::uint64_t> sweepPoints = 256;  // per fault sweep; none: --exhaustive
+  std::optional<std::uint64_t> sweepPoints;  // per fault sweep; none: --exhaustive
   bool json = false;
-  int timeoutSeconds = 300;                   // per check, in its own process
-  int runTimeoutSeconds = 3600;               // the whole run
-  std::uint64_t memoryMb = kDefaultMemoryMb;  // per check's process; 0: no limit
-  int jobs = 0;                               // checks at once; 0: one per processor
-  std::vector<std::string> skip;              // check ids left out
+  int timeoutSeconds = 0;         // per check, in its own process; 0: none but the run's
+  int runTimeoutSeconds = 0;      // the whole run
+  std::uint64_t memoryMb = 0;     // per check's process; 0: no limit
+  int jobs = 0;                   // checks at once; 0: one per processor
+  std::vector<std::string> skip;  // check ids left out
   std::optional<std::string> junitPath;
-  bool help = false;
   bool listChecks = false;
   // Internal: run one check as a job's child, reporting on its channel.
   std::optional<std::string> childCheck;
   std::uint64_t shareIndex = 0, shareCount = 1;  // --share I/N: that share of its sweeps
 };
 
-// Parses the arguments after "validate". Returns "" or the usage error.
-std::string parseValidateOptions(const std::vector<std::string>& args, ValidateOptions& options);
+// The options of the line, as the parser converted them (with the table's
+// defaults); throws a usage error for a check id that names no check.
+ValidateOptions readValidateOptions(const cli::CommandLine& line);
 
 }  // namespace modhost::validate

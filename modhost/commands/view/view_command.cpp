@@ -5,8 +5,6 @@
 #include <filesystem>
 
 #include "command_line/cli_error.h"
-#include "command_line/command_line.h"
-#include "command_line/help_text.h"
 #include "console/display_text.h"
 #include "inputs/object_input.h"
 #include "output/output_file.h"
@@ -15,26 +13,18 @@
 
 namespace modhost::cli {
 
-int viewCommand(const std::vector<std::string>& args, Streams& io) {
-  const CommandDoc& doc = commandDoc("view");
-  CommandLine line = parseCommandLine(args, doc);
-  if (line.help) {
-    io.out << commandHelp(doc);
-    return kExitOk;
-  }
-  requirePositionals(line, 1, 1, "view", doc.synopsis());
-  std::optional<std::string> png = line.value("png");
-  if (!png)
-    throw usageError("view needs --png FILE, the picture to write; usage: " + doc.synopsis());
-  ViewSize size = line.has("size") ? parseViewSize(*line.value("size")) : ViewSize{};
-  std::optional<int> layerNumber = layerOption(line);
+int runView(const CommandLine& line, Streams& io) {
+  const std::optional<std::string> png = line.value("png");  // required by the table
+  const auto [width, height] = line.pair("size");
+  std::optional<int> layerNumber;
+  if (std::optional<long long> number = line.numberIfGiven("layer")) layerNumber = int(*number);
   std::unique_ptr<view::ViewDrawing> drawing = openViewDrawing("--png");
   std::optional<std::string> objectPath = line.positionals[0];
   if (auto problem = checkOutputs({{"--png", *png}}, {*objectPath})) throw usageError(*problem);
 
   Object object = loadObjectFile(*objectPath, io.err);
   Layer& layer = object.layers[chooseLayer(object, objectPath, layerNumber)];
-  applySelection(object, layer, line.value("select-points"), line.value("select-polygons"));
+  applySelection(object, layer, line.indexList("select-points"), line.indexList("select-polygons"));
   view::ViewStyle style;
   style.shadeSurfaces = line.has("shade");
   view::ViewCaption caption;
@@ -52,7 +42,7 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
       chosen += (chosen.empty() ? "" : " ") + std::string("--") + option + " " + *list;
   if (!chosen.empty()) caption.detail += " (" + chosen + ")";
   Framebuffer image =
-      drawing->captionedViews(view::LayerSource(layer), size.width, size.height, caption, style);
+      drawing->captionedViews(view::LayerSource(layer), int(width), int(height), caption, style);
   writeViewPng(image, *png, "--png", {*objectPath});
   io.out << "Wrote the four views of layer " << layer.number << " of " << *objectPath << " ("
          << layer.selectedPoints() << " of " << layer.pointCount() << " points and "

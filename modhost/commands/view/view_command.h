@@ -1,14 +1,16 @@
-// `modhost view`: the views of a layer's selection. Takes the arguments after the command's name
-// and returns the exit code; errors are thrown as CliError.
+// `modhost view`: the views of a layer's selection.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "command_line/command_line.h"
 #include "console/streams.h"
 
 namespace modhost::cli {
 
-int viewCommand(const std::vector<std::string>& args, Streams& io);
+// The command's entry in the command table (view_entry.cpp).
+CommandDoc viewEntry();
+
+// The handler: the command line parsed by the entry; returns the exit code
+// and throws CliError for what it refuses.
+int runView(const CommandLine& line, Streams& io);
 
 }  // namespace modhost::cli

@@ -167,7 +167,7 @@ TEST(InfoCommand, FilesThatAreNoLwo2ObjectAreLoadErrors) {
     ProcessResult run = runModhost({"info", path});
     EXPECT_EQ(run.exitCode, 3) << c.name << ": " << run.out;
     EXPECT_EQ(run.out, "") << c.name;
-    EXPECT_EQ(run.err.rfind("modhost: " + path, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("modhost info: " + path, 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     EXPECT_NE(run.err.find(c.inMessage), std::string::npos) << run.err;
   }

@@ -73,7 +73,7 @@ TEST(ListCommand, AFileThatIsNoModuleIsALoadError) {
     ProcessResult run = runModhost({"list", path});
     EXPECT_EQ(run.exitCode, 3) << path;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("modhost: " + path + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("modhost list: " + path + ": ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(path.find("missing") != std::string::npos ? "no such module file"
                                                                      : "not a loadable module"),
               std::string::npos)
@@ -86,7 +86,7 @@ TEST(ListCommand, AFileThatIsNoModuleIsALoadError) {
 TEST(ListCommand, AModuleThatCannotBeOpenedIsOneLineForEveryCommand) {
   std::string directory = scratchDirectory();
   for (const std::string& path : {directory + "/missing.so", directory}) {
-    const std::string expected = "modhost: " + path +
+    const std::string expected = path +
                                  ": no such module file; give the path of a "
                                  "Modeler plug-in module such as build/pluginServer.so\n";
     for (const std::vector<std::string>& args :
@@ -97,7 +97,7 @@ TEST(ListCommand, AModuleThatCannotBeOpenedIsOneLineForEveryCommand) {
       ProcessResult run = runModhost(args);
       EXPECT_EQ(run.exitCode, 3) << args[0] << " " << path;
       EXPECT_EQ(run.out, "") << args[0] << " " << path;
-      EXPECT_EQ(run.err, expected) << args[0] << " " << path;
+      EXPECT_EQ(run.err, "modhost " + args[0] + ": " + expected) << args[0] << " " << path;
     }
   }
 }
@@ -116,7 +116,7 @@ TEST(ListCommand, ALibraryWithoutADescriptorIsALoadError) {
   ASSERT_NE(library.find("libm.so"), std::string::npos) << library;
   ProcessResult run = runModhost({"list", library});
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_EQ(run.err, "modhost: " + library +
+  EXPECT_EQ(run.err, "modhost list: " + library +
                          ": the module exports no _mod_descrip descriptor; is it a Modeler "
                          "plug-in module?\n");
 }

@@ -22,12 +22,13 @@ TEST(MenuPrompt, WithoutATerminalTheRunStopsAndSaysToPassMenuChoice) {
     ProcessResult run = runModhost(menuRun(extra), "1\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "") << "no outcome is reported";
-    std::string last = run.err.substr(run.err.rfind("modhost: "));
-    EXPECT_EQ(last,
-              "modhost: the server deployed the menu \"Selection Sets\" (0 \"Base\", 1 \"Front\", "
-              "2 \"< All Sets >\") and standard input is not a terminal to ask on; pass "
-              "--menu-choice with an index, an item's text or none; the object was left "
-              "unchanged\n");
+    std::string last = run.err.substr(run.err.rfind("modhost run: "));
+    EXPECT_EQ(
+        last,
+        "modhost run: the server deployed the menu \"Selection Sets\" (0 \"Base\", 1 \"Front\", "
+        "2 \"< All Sets >\") and standard input is not a terminal to ask on; pass "
+        "--menu-choice with an index, an item's text or none; the object was left "
+        "unchanged\n");
   }
   // The module was answered "no choice", so it ended its edit without a change.
   ProcessResult traced = runModhost(menuRun({"--trace"}));

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/run/key_list.h"
+#include "command_line/key_list.h"
 #include "modhost_process.h"
 
 namespace quorlex::test {

@@ -20,7 +20,7 @@ void expectRefused(const Case& c, const std::string& module) {
   std::string line = c.args.empty() ? "(none)" : c.args.back();
   EXPECT_EQ(run.exitCode, c.exitCode) << line << ": " << run.err;
   EXPECT_EQ(run.out, "") << line;
-  EXPECT_EQ(run.err.rfind("modhost: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("modhost run: ", 0), 0u) << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
   EXPECT_NE(run.err.find(c.inMessage), std::string::npos) << line << ": " << run.err;
 }
@@ -29,7 +29,7 @@ TEST(RunUsage, WrongCommandLinesExitWithTwo) {
   const std::string object = examplePath();
   const std::string surface = "KZ-R_SelectWithSurface";
   const std::vector<Case> cases = {
-      {{}, 2, "too few arguments for modhost run; usage: modhost run MODULE SERVER [OBJECT]"},
+      {{}, 2, "too few arguments; usage: modhost run MODULE SERVER [OBJECT]"},
       {{surface, object, "extra"}, 2, "\"extra\" is one too many"},
       {{"KZ-R_NoSuchServer", object},
        2,
@@ -39,17 +39,20 @@ TEST(RunUsage, WrongCommandLinesExitWithTwo) {
       {{surface, object, "--select-points", "16"}, 2, "--select-points: point 16"},
       {{surface, object, "--select-points", "one"}, 2, "\"one\" in the point list"},
       {{surface, object, "--layer", "3"}, 2, "has no layer of that number; its layers are 1, 2"},
-      {{surface, object, "--layer", "two"}, 2, "--layer \"two\" is not a whole number"},
+      {{surface, object, "--layer", "two"},
+       2,
+       "--layer takes a layer number from 0 to 65535, not \"two\""},
       {{surface, "--layer", "2"}, 2, "--layer needs an OBJECT"},
       {{surface, object, "--server-version", "3.0"},
        2,
-       "--server-version \"3.0\" is not a whole number"},
+       "--server-version takes a server version from 0 to 2147483647, not \"3.0\""},
       {{surface, object, "--version"}, 2, "--version needs a value"},
       {{surface, object, "--no-local=yes"}, 2, "--no-local takes no value"},
       {{surface, object, "--json", "--json"}, 2, "--json is given twice"},
       {{surface, object, "--selectpoints", "1"},
        2,
-       "unknown option \"--selectpoints\" for modhost run (did you mean \"--select-points\"?)"},
+       "unknown option \"--selectpoints\" (did you mean \"--select-points\"?); see `modhost run "
+       "--help`"},
       {{surface, object, "--tarce"}, 2, "(did you mean \"--trace\"?)"},
       {{surface, object, "-x"}, 2, "unknown option \"-x\""},
       {{surface, object, "--png", "out.png"},

@@ -251,13 +251,17 @@ TEST(ViewCommand, WrongInputIsRefusedNamingWhatIsWrong) {
     std::string message;
   };
   const Case cases[] = {
-      {{"view", object}, 2, "view needs --png FILE"},
+      {{"view", object},
+       2,
+       "modhost view: --png FILE is required; usage: modhost view OBJECT --png FILE"},
       {{"view", object, "--png", dir + "/a.png", "--size", "12x9"},
        2,
-       "--size \"12x9\" is not a size"},
+       "--size takes WxH, a width and a height in pixels each from 200 to 4096, such as "
+       "1600x1200, not \"12x9\""},
       {{"view", object, "--png", dir + "/a.png", "--size", "800"},
        2,
-       "--size \"800\" is not a size"},
+       "--size takes WxH, a width and a height in pixels each from 200 to 4096, such as "
+       "1600x1200, not \"800\""},
       {{"view", object, "--png", dir + "/a.png", "--select-polygons", "9"}, 2, "--select-polygons"},
       {{"view", object, "--png", dir + "/a.png", "--layer", "7"}, 2, "has no layer of that number"},
       {{"view", object, "--png", dir + "/missing/a.png"}, 2, "--png " + dir + "/missing/a.png"},

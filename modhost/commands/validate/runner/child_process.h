@@ -15,8 +15,8 @@ namespace modhost::validate {
 struct ChildRequest {
   std::vector<std::string> args;  // after the program: "validate", MODULE, ...
   std::string preload;            // a library the child preloads, or ""
-  double timeoutSeconds = 300;
-  std::uint64_t memoryMb = 0;  // 0: no limit
+  double timeoutSeconds = 0;      // 0: none
+  std::uint64_t memoryMb = 0;     // 0: no limit
 };
 
 struct ChildResult {

@@ -1,5 +1,5 @@
 // Index lists: indices, ranges and "all", and what they refuse.
-#include "selection/index_list.h"
+#include "command_line/index_list.h"
 
 #include <gtest/gtest.h>
 

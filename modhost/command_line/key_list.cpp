@@ -1,4 +1,4 @@
-#include "commands/run/key_list.h"
+#include "command_line/key_list.h"
 
 #include <cctype>
 #include <charconv>

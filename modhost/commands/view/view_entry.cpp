@@ -1,0 +1,48 @@
+// The entry of `modhost view` in the command table.
+#include "command_line/exit_codes.h"
+#include "command_line/shared_options.h"
+#include "commands/view/view_command.h"
+#include "view/view_drawing.h"
+
+namespace modhost::cli {
+
+CommandDoc viewEntry() {
+  CommandDoc doc;
+  doc.name = "view";
+  doc.summary = "draw a layer's selection in the four views of Modeler as a PNG";
+  doc.arguments = {{"OBJECT", Completion::kObject}};
+  doc.description =
+      R"(Reads the LWO2 object, sets the selection of the layer and draws the layer
+as Modeler lays out its viewports: Top, Perspective, Front and Right in a
+2 x 2 grid, each framing the whole layer. Polygons are drawn as wireframe in
+greys; the selected polygons are filled and outlined in yellow and the
+selected points are yellow dots, so that yellow means selected. Polygons
+smaller than a pixel or two are drawn as density, and a selected one always
+shows.)";
+  doc.options = {
+      valued("png", "FILE", "the PNG file to write (required)")
+          .completing(Completion::kFile)
+          .require(),
+      sizeOption("size", "the picture's size in pixels; default {default}", view::kMinViewSide,
+                 view::kMaxViewSide, "a width and a height in pixels")
+          .byDefault(std::to_string(view::kDefaultViewWidth) + "x" +
+                     std::to_string(view::kDefaultViewHeight)),
+      flag("shade",
+           "fill the unselected polygons with a grey for each surface, so that polygons of one "
+           "surface look alike"),
+      layerOption("the layer, by its number in the file (as `modhost info` shows it); default: the "
+                  "first"),
+      selectPointsOption("the points to show selected"),
+      selectPolygonsOption(
+          "the polygons to show selected",
+          " Without the option the file's own selection is shown (none, for LWO2)."),
+  };
+  doc.exitCodes = {{kExitOk, "written"},
+                   {kExitUsage, "usage error (also when FILE cannot be written)"},
+                   {kExitLoad, "the object cannot be read"}};
+  doc.run = runView;
+  if (!viewsInThisBuild()) doc.unavailable = kNoViewsMessage;
+  return doc;
+}
+
+}  // namespace modhost::cli
