@@ -2,7 +2,7 @@
 # files. Not in a cross build, nor in the i386 build (cmake/linux-i386.cmake
 # sets QUORLEX_FOREIGN_PROGRAMS), which a kernel without IA-32 emulation
 # cannot run: those configure this project once more for the build machine
-# (no toolchain file, no tests) in build-machine-tools/, build there only the
+# (no toolchain file, no tests) in for-build-machine/, build there only the
 # programs they run, and run those.
 #
 #   quorlex_build_machine_program(VARIABLE TARGET)
@@ -22,7 +22,7 @@ function(quorlex_build_machine_program variable target)
     set(${variable}_DEPENDS ${target} PARENT_SCOPE)
     return()
   endif()
-  set(dir ${PROJECT_BINARY_DIR}/build-machine-tools)
+  set(dir ${PROJECT_BINARY_DIR}/for-build-machine)
   set(program ${dir}/modhost-lib/command_line/${target})
   include(ExternalProject)
   ExternalProject_Add(quorlex_build_machine_${target}
