@@ -5,6 +5,7 @@
 #include "command_line/cli_error.h"
 #include "command_line/command_line.h"
 #include "command_line/command_table.h"
+#include "command_line/suggestion.h"
 #include "commands/validate/checks/checks.h"
 
 namespace modhost::validate {
@@ -27,6 +28,14 @@ std::vector<std::string> splitIds(const std::string& text) {
     start = comma + 1;
   }
   return ids;
+}
+
+// "there is no check "X"", with the nearest check id when one is near.
+std::string unknownCheck(const std::string& id) {
+  std::vector<std::string> known;
+  for (const Check& check : allChecks()) known.push_back(check.id);
+  std::string suggestion = cli::didYouMean(id, known);
+  return "there is no check \"" + id + "\"" + (suggestion.empty() ? " (see --list)" : suggestion);
 }
 
 }  // namespace
@@ -57,7 +66,7 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
     for (const char* name : {"only", "skip"}) {
       if (!line.has(name)) continue;
       for (const std::string& id : splitIds(*line.value(name))) {
-        if (findCheck(id) == nullptr) return "there is no check \"" + id + "\" (see --list)";
+        if (findCheck(id) == nullptr) return unknownCheck(id);
         (std::string(name) == "only" ? options.only : options.skip).push_back(id);
       }
     }
