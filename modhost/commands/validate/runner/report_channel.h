@@ -14,7 +14,7 @@ namespace modhost::validate {
 // The records a check's process writes.
 // `place`: the activation's place in the seed's order (SweepLedger).
 std::string activityRecord(const std::string& token, const std::string& activity,
-                           std::uint64_t place = 0);
+                           std::uint64_t place);
 std::string outcomeRecord(const std::string& token, const CheckOutcome& outcome);
 
 struct ChannelReading {
