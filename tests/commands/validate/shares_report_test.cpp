@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,31 @@ std::string fixture(const std::string& name) {
   return std::string(QUORLEX_FIXTURE_DIR) + "/" + name + ".so";
 }
 
-// The report without the checks' times, the one part that may differ.
-std::string withoutTimes(std::string report) {
-  report = std::regex_replace(report, std::regex(R"("seconds": [0-9.]+)"), "\"seconds\": -");
-  return std::regex_replace(report, std::regex(R"( [0-9.]+ s  )"), " - s  ");
+constexpr bool kHaveShim =
+#ifdef QUORLEX_HAVE_FAILMALLOC
+    true;
+#else
+    false;
+#endif
+
+// The report without what may differ from one run to the next: the
+// checks' times (in JSON, and in the text's column after the id, blank
+// under a second) and what a crashed process printed last (under a
+// sanitizer, a report full of addresses).
+std::string comparable(const std::string& report) {
+  const std::regex seconds(R"("seconds": [0-9.]+)"), column(R"(^(  \S.{41} )[ 0-9.s]{7}  )"),
+      jsonTail(R"(\\n {11}its output ended:(\\.|[^"\\])*)");
+  std::string text = std::regex_replace(report, seconds, "\"seconds\": -");
+  text = std::regex_replace(text, jsonTail, "");
+  std::istringstream lines(text);
+  std::string kept;
+  bool inTail = false;
+  for (std::string line; std::getline(lines, line);) {
+    inTail = line.rfind("           its output ended:", 0) == 0 ||
+             (inTail && line.rfind("             ", 0) == 0);
+    if (!inTail) kept += std::regex_replace(line, column, "$1-        ") + "\n";
+  }
+  return kept;
 }
 
 // "" when the reports are the same, else the first line that differs.
@@ -106,7 +128,7 @@ TEST_P(SharesReport, IsTheSameAtEveryJobCount) {
       jobs.insert(jobs.end(), format.begin(), format.end());
       ProcessResult shared = validate(c.module, jobs);
       EXPECT_EQ(shared.exitCode, one.exitCode) << which << ": " << shared.err;
-      EXPECT_EQ(firstDifference(withoutTimes(shared.out), withoutTimes(one.out)), "")
+      EXPECT_EQ(firstDifference(comparable(shared.out), comparable(one.out)), "")
           << which << (json ? ", JSON" : "");
       EXPECT_EQ(shared.err, one.err) << which;
     }
@@ -127,11 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
         // by others, and a crash reports no count.
         Case{"LateScanFailureCrash", fixture("late_scan_failure_crash"), "scan-fault-sweep",
              "while running Fixture_SelectAll on the object as given, with the scan failing at "
-             "element 3 ("},
+             "element 3"},
         // The module keeps lists between activations, so that the count of
         // its allocations depends on the faulted runs before.
         Case{"OurModule", modulePath(), "allocation-sweep",
-             "68 fault sweeps tried 130 of 130 positions (at most 256 each, seed 1)"}),
+             kHaveShim ? "68 fault sweeps tried 130 of 130 positions (at most 256 each, seed 1)"
+                       : "this build has no allocator shim"}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(ReproduceLine, MeetsTheFailureReportedAtAnyJobCount) {
