@@ -91,14 +91,11 @@ CheckOutcome runHere(const Check& check, const ValidateOptions& options, const O
     CheckContext context(options.modulePath, object, options.seed);
     context.setSweepPlan({options.sweepPoints, options.seed});
     if (channel != nullptr)
-      context.onActivation([channel](const std::string& activity) { channel->activity(activity); });
+      context.onActivation([channel](const std::string& activity, std::uint64_t place) {
+        channel->activity(activity, place);
+      });
     context.setShare(share);
-    CheckOutcome outcome = check.run(context);
-    if (outcome.ok() && outcome.message.empty() && context.runs() > 0)
-      outcome.message = std::to_string(context.runs()) + " activations";
-    outcome.sweeps = context.sweepSummary();
-    outcome.tally = context.tally();
-    return outcome;
+    return runCheck(check, context);
   } catch (const std::exception& error) {
     return {CheckStatus::kCrashed,
             std::string("the check stopped on an exception: ") + error.what()};
@@ -179,17 +176,16 @@ CheckResult runOne(const Check& check, const ValidateOptions& options, const Obj
   if (shares <= 1) {
     result.outcome = runInChild(check, options, token, seconds, 0, 1, slots).outcome;
   } else {
-    std::vector<CheckOutcome> outcomes(static_cast<std::size_t>(shares));
+    std::vector<ShareOutcome> outcomes(static_cast<std::size_t>(shares));
     std::vector<std::thread> threads;
     for (int share = 0; share < shares; ++share)
       threads.emplace_back([&, share] {
-        outcomes[std::size_t(share)] =
-            runInChild(check, options, token, seconds, std::uint64_t(share), std::uint64_t(shares),
-                       slots)
-                .outcome;
+        ChildResult child = runInChild(check, options, token, seconds, std::uint64_t(share),
+                                       std::uint64_t(shares), slots);
+        outcomes[std::size_t(share)] = {std::move(child.outcome), child.place};
       });
     for (std::thread& thread : threads) thread.join();
-    result.outcome = mergeShares(outcomes, {options.sweepPoints, options.seed});
+    result.outcome = mergeShares(outcomes);
   }
   if (cutShort && result.outcome.status == CheckStatus::kTimedOut)
     result.outcome.message = "stopped: " + runLimit;

@@ -1,9 +1,22 @@
 #include "commands/validate/validate_options.h"
 
 #include "command_line/cli_error.h"
+#include "command_line/suggestion.h"
 #include "commands/validate/checks/checks.h"
 
 namespace modhost::validate {
+
+namespace {
+
+// "there is no check "X"", with the nearest check id when one is near.
+std::string unknownCheck(const std::string& id) {
+  std::vector<std::string> known;
+  for (const Check& check : allChecks()) known.push_back(check.id);
+  std::string suggestion = cli::didYouMean(id, known);
+  return "there is no check \"" + id + "\"" + (suggestion.empty() ? " (see --list)" : suggestion);
+}
+
+}  // namespace
 
 ValidateOptions readValidateOptions(const cli::CommandLine& line) {
   ValidateOptions options;
@@ -23,8 +36,7 @@ ValidateOptions readValidateOptions(const cli::CommandLine& line) {
     throw cli::usageError("--junit takes a file to write the JUnit report to");
   for (const char* name : {"only", "skip"})
     for (const std::string& id : line.list(name)) {
-      if (findCheck(id) == nullptr)
-        throw cli::usageError("there is no check \"" + id + "\" (see --list)");
+      if (findCheck(id) == nullptr) throw cli::usageError(unknownCheck(id));
       (std::string(name) == "only" ? options.only : options.skip).push_back(id);
     }
   if (std::optional<std::string> id = line.value("child-check")) {

@@ -84,10 +84,9 @@ std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
     std::uint64_t kind = (persistent ? 4 : 3) + (firstItem ? 2 : 0);
     auto outcome = sweepPositions(
         sweep.context, 1, allocations, saltOf(server, scenario, kind),
-        [&](std::uint64_t n, bool& reached) -> std::optional<CheckOutcome> {
+        [&](std::uint64_t n) -> std::optional<CheckOutcome> {
           ServerRun run = sweep.run(server, scenario, firstItem, n, persistent, made);
-          reached = made >= n;
-          if (!reached) return std::nullopt;
+          if (made < n) return std::nullopt;  // this run did not reach it
           std::string at = where(server, scenario) + " with allocation " + std::to_string(n) +
                            (persistent ? " and every later one" : "") + " failing" +
                            (full.activation.menus.empty() ? ""

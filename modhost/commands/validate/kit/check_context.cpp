@@ -90,13 +90,16 @@ void CheckContext::unloadModule() {
 ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
                             const Configure& configure, const ActivationRequest& request) {
   ++runs_;
+  if (sweeps_.inPosition()) ++positionRuns_;
   if (listener_) {
     std::string activity = where(server, scenario);
     if (request.version) activity += ", version " + std::to_string(*request.version);
     if (request.local == LocalRecord::kNull) activity += ", null local record";
     if (!fault_.empty()) activity += ", with " + fault_;
-    if (activity != lastActivity_) listener_(activity);
+    if (activity != lastActivity_ || sweeps_.place() != lastPlace_)
+      listener_(activity, sweeps_.place());
     lastActivity_ = std::move(activity);
+    lastPlace_ = sweeps_.place();
   }
   ServerRun outcome;
   outcome.scenario = &scenario;
@@ -127,8 +130,25 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
   return outcome;
 }
 
-std::string CheckContext::sweepSummary() const {
-  return sweepSummaryOf({runs_, sweeps_, sweepsTried_, sweepsTotal_}, sweepPlan_);
+CheckOutcome::Tally CheckContext::tally() const {
+  return {runs_ - positionRuns_ + sweeps_.tried(), sweeps_.sweeps(), sweeps_.tried(),
+          sweeps_.positions()};
+}
+
+std::string CheckContext::sweepSummary() const { return sweepSummaryOf(tally(), sweepPlan_); }
+
+CheckOutcome runCheck(const Check& check, CheckContext& context) {
+  if (check.shareable) {
+    context.sweeps().beginPlan();
+    check.run(context);
+    context.sweeps().endPlan();
+  }
+  CheckOutcome outcome = check.run(context);
+  outcome.tally = context.tally();
+  if (outcome.ok() && outcome.message.empty() && outcome.tally.activations > 0)
+    outcome.message = std::to_string(outcome.tally.activations) + " activations";
+  outcome.sweeps = context.sweepSummary();
+  return outcome;
 }
 
 std::string sweepSummaryOf(const CheckOutcome::Tally& tally, const SweepPlan& plan) {

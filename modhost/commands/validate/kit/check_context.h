@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/validate/kit/check.h"
+#include "commands/validate/kit/sweep_ledger.h"
 #include "commands/validate/kit/sweep_points.h"
 #include "host/host.h"
 #include "loader/loaded_module.h"
@@ -76,29 +77,26 @@ class CheckContext {
   // item unless `configure` says otherwise.
   ServerRun run(const ServerInfo& server, const Scenario& scenario, const Configure& configure = {},
                 const ActivationRequest& request = {});
-  // Activations run so far.
-  std::size_t runs() const { return runs_; }
-  // Told what each activation is about to run, when it differs from the
-  // one before: a check's process passes it on, so that a crash names it.
-  void onActivation(std::function<void(const std::string&)> listener) {
-    listener_ = std::move(listener);
-  }
+  // Told what each activation is about to run and its place in the seed's
+  // order (SweepLedger), when either differs from the one before: a check's
+  // process passes them on, so that a crash names the activation and the
+  // shares of a check can tell which fault came first.
+  using ActivityListener = std::function<void(const std::string& activity, std::uint64_t place)>;
+  void onActivation(ActivityListener listener) { listener_ = std::move(listener); }
   // The fault the next activations run with, for that report ("" for none).
   void setFault(std::string fault) { fault_ = std::move(fault); }
 
-  // How many positions each fault sweep tries, and what the sweeps of this
-  // check have tried of how many there were.
+  // How many positions each fault sweep tries, and the sweeps of this check
+  // in the seed's order.
   const SweepPlan& sweepPlan() const { return sweepPlan_; }
   void setSweepPlan(const SweepPlan& plan) { sweepPlan_ = plan; }
-  void noteSweep(std::uint64_t tried, std::uint64_t total) {
-    sweepsTried_ += tried;
-    sweepsTotal_ += total;
-    ++sweeps_;
-  }
+  SweepLedger& sweeps() { return sweeps_; }
   // "fault sweeps tried 256 of 3492 positions", or "" when none ran.
   std::string sweepSummary() const;
-  // The sweeps' positions and the activations, as numbers.
-  CheckOutcome::Tally tally() const { return {runs_, sweeps_, sweepsTried_, sweepsTotal_}; }
+  // The sweeps' positions and the activations, as numbers, for the whole
+  // check whatever share of it this process runs: the activations outside
+  // sweep positions and one for each position counted.
+  CheckOutcome::Tally tally() const;
 
   // This process's share of a check's sweep positions: the i-th of every
   // `count` (0 of 1: all of them).
@@ -109,12 +107,13 @@ class CheckContext {
   const Share& share() const { return share_; }
 
  private:
-  std::size_t runs_ = 0;
+  std::size_t runs_ = 0, positionRuns_ = 0;
   SweepPlan sweepPlan_;
-  std::uint64_t sweepsTried_ = 0, sweepsTotal_ = 0, sweeps_ = 0;
+  SweepLedger sweeps_;
   Share share_;
-  std::function<void(const std::string&)> listener_;
+  ActivityListener listener_;
   std::string lastActivity_;
+  std::uint64_t lastPlace_ = 0;
   std::string fault_;
   std::string modulePath_;
   Object object_;
@@ -125,6 +124,11 @@ class CheckContext {
   std::string loadError_;
   bool loadTried_ = false;
 };
+
+// Runs `check` (a shareable one after its plan pass) and gives its outcome
+// with the sweeps' summary and tally, and for a pass without a note of its
+// own, "N activations".
+CheckOutcome runCheck(const Check& check, CheckContext& context);
 
 // "8 fault sweeps tried 44 of 44 positions (at most 256 each, seed 1)", or
 // "" when none ran.

@@ -6,9 +6,6 @@ namespace modhost::validate {
 
 namespace {
 
-// A sweep that never ends means a module that loops; the time limit of the
-// check's process reports it, this bound keeps --in-process runs finite.
-constexpr std::uint64_t kSweepBound = 1u << 20;
 constexpr int kInjectedError = 1;
 
 // Names the fault of the runs in its scope.
@@ -20,6 +17,15 @@ struct FaultNote {
   CheckContext& context_;
 };
 
+// Marks the runs in its scope as those of one position.
+struct PositionNote {
+  PositionNote(SweepLedger& sweeps, std::uint64_t index) : sweeps_(sweeps) {
+    sweeps_.enterPosition(index);
+  }
+  ~PositionNote() { sweeps_.leavePosition(); }
+  SweepLedger& sweeps_;
+};
+
 }  // namespace
 
 std::uint64_t saltOf(const ServerInfo& server, const Scenario& scenario, std::uint64_t kind) {
@@ -29,34 +35,25 @@ std::uint64_t saltOf(const ServerInfo& server, const Scenario& scenario, std::ui
 std::optional<CheckOutcome> sweepPositions(CheckContext& context, std::uint64_t first,
                                            std::uint64_t total, std::uint64_t salt,
                                            const SweepRun& runAt) {
+  SweepLedger& sweeps = context.sweeps();
+  const std::optional<std::uint64_t> planned = sweeps.beginSweep(total);
+  if (!planned) return std::nullopt;  // the plan pass: counted, not run
+  const std::vector<std::uint64_t> points = sweepPoints(context.sweepPlan(), first, *planned, salt);
+  // This process runs every count-th position; it counts them all, as the
+  // whole check does, up to and including the first that fails.
   const CheckContext::Share share = context.share();
-  if (context.sweepPlan().exhaustive()) {
-    std::uint64_t tried = 0;
+  for (std::uint64_t i = share.index; i < points.size(); i += share.count) {
     std::optional<CheckOutcome> outcome;
-    for (std::uint64_t k = first + share.index; k < first + kSweepBound; k += share.count) {
-      bool reached = false;
-      outcome = runAt(k, reached);
-      if (!reached) break;
-      ++tried;
-      if (outcome) break;
+    {
+      PositionNote note(sweeps, i);
+      outcome = runAt(points[i]);
     }
-    context.noteSweep(tried, tried);
-    return outcome;
-  }
-  std::vector<std::uint64_t> points = sweepPoints(context.sweepPlan(), first, total, salt);
-  std::uint64_t tried = 0;
-  // Each share tries every count-th position; the first share counts them all.
-  if (share.index != 0) total = 0;
-  for (std::size_t i = share.index; i < points.size(); i += share.count) {
-    const std::uint64_t k = points[i];
-    bool reached = false;
-    ++tried;
-    if (auto outcome = runAt(k, reached)) {
-      context.noteSweep(tried, total);
+    if (outcome) {
+      sweeps.endSweep(i + 1, *planned);
       return outcome;
     }
   }
-  context.noteSweep(tried, total);
+  sweeps.endSweep(points.size(), *planned);
   return std::nullopt;
 }
 
@@ -103,19 +100,19 @@ std::optional<CheckOutcome> sweepHostFault(CheckContext& context, HostFault faul
                                            const ServerInfo& server, const Scenario& scenario,
                                            const SweepStep& step) {
   const FaultKind& kind = kindOf(fault);
-  // The positions there are: what a run without the fault reaches.
-  std::uint64_t total = 0;
-  if (!context.sweepPlan().exhaustive())
-    total = kind.positions(context.run(server, scenario).facts());
+  // The positions there are: what a run without the fault reaches (the
+  // plan's count, once the plan pass has measured it).
+  std::optional<std::uint64_t> planned = context.sweeps().planned();
+  const std::uint64_t total =
+      planned ? *planned : kind.positions(context.run(server, scenario).facts());
   return sweepPositions(context, kind.first, total, saltOf(server, scenario, kind.salt),
-                        [&](std::uint64_t at, bool& reached) -> std::optional<CheckOutcome> {
+                        [&](std::uint64_t at) -> std::optional<CheckOutcome> {
                           std::string described = kind.describe(at);
                           FaultNote note(context, described);
                           ServerRun run = context.run(
                               server, scenario,
                               [&](HostSettings& settings) { kind.inject(settings, at); });
-                          reached = kind.met(run.facts());
-                          if (!reached) return std::nullopt;
+                          if (!kind.met(run.facts())) return std::nullopt;
                           return step(run, described);
                         });
 }

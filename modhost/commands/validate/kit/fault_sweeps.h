@@ -1,7 +1,7 @@
 // Fault sweeps: one run per position of the injected fault (the k-th scan
-// element, the n-th select call, the n-th allocation). By default a bounded
-// set of positions, chosen by the context's sweep plan; exhaustive, every
-// position until a run no longer reaches it.
+// element, the n-th select call, the n-th allocation), over the positions a
+// complete run reaches. By default a bounded set of them, chosen by the
+// context's sweep plan; exhaustive, every one.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +18,14 @@ namespace modhost::validate {
 // a failure to stop the sweep.
 using SweepStep = std::function<std::optional<CheckOutcome>(const ServerRun&, const std::string&)>;
 
-// Runs one position of a sweep; sets `reached` when the run met the fault.
-using SweepRun = std::function<std::optional<CheckOutcome>(std::uint64_t position, bool& reached)>;
+// Runs one position of a sweep; a run that does not meet the fault passes.
+using SweepRun = std::function<std::optional<CheckOutcome>(std::uint64_t position)>;
 
-// Tries the positions of [first, first + total) that the plan picks (or,
-// exhaustive, every one from `first` until one is not reached) and notes in
-// the context how many it tried. Stops at the first failure.
+// Tries the positions of [first, first + total) that the sweep plan picks
+// (every one, exhaustive), `total` taken from the plan pass once it has
+// measured it (SweepLedger); of them, those of the context's share. Counts
+// in the context's ledger the positions of the whole check up to and
+// including the first that fails, and stops there.
 std::optional<CheckOutcome> sweepPositions(CheckContext& context, std::uint64_t first,
                                            std::uint64_t total, std::uint64_t salt,
                                            const SweepRun& runAt);

@@ -43,6 +43,7 @@ ChildResult runCheckInChild(const ChildRequest& request, const std::string& toke
   ChannelReading reading = readChannel(end.channel, token);
   ChildResult result;
   result.seconds = end.seconds;
+  result.place = reading.lastPlace;
   std::string during =
       reading.lastActivity.empty() ? "" : ", while running " + reading.lastActivity;
   std::string foreign = reading.foreignBytes == 0
@@ -74,8 +75,8 @@ ChildResult runCheckInChild(const ChildRequest& request, const std::string& toke
   return result;
 }
 
-void ParentChannel::activity(const std::string& text) {
-  job_.sendFramed(activityRecord(job_.token(), text));
+void ParentChannel::activity(const std::string& text, std::uint64_t place) {
+  job_.sendFramed(activityRecord(job_.token(), text, place));
 }
 
 void ParentChannel::outcome(const CheckOutcome& outcome) {

@@ -22,6 +22,7 @@ struct ChildRequest {
 struct ChildResult {
   CheckOutcome outcome;
   double seconds = 0;
+  std::uint64_t place = 0;  // of the last activation the child reported
 };
 
 // The check's outcome as the child reported it under `token`; crashed when
@@ -32,7 +33,7 @@ ChildResult runCheckInChild(const ChildRequest& request, const std::string& toke
 class ParentChannel {
  public:
   explicit ParentChannel(process::JobChild& job) : job_(job) {}
-  void activity(const std::string& text);
+  void activity(const std::string& text, std::uint64_t place);
   void outcome(const CheckOutcome& outcome);
 
  private:

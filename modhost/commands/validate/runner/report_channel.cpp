@@ -19,8 +19,9 @@ std::optional<CheckStatus> statusOf(const std::string& name) {
 
 }  // namespace
 
-std::string activityRecord(const std::string& token, const std::string& activity) {
-  return process::frameRecord(token, kActivity, {activity});
+std::string activityRecord(const std::string& token, const std::string& activity,
+                           std::uint64_t place) {
+  return process::frameRecord(token, kActivity, {activity, std::to_string(place)});
 }
 
 std::string outcomeRecord(const std::string& token, const CheckOutcome& outcome) {
@@ -36,8 +37,9 @@ ChannelReading readChannel(const std::string& bytes, const std::string& token) {
   ChannelReading reading;
   reading.foreignBytes = records.foreignBytes;
   for (const process::Record& record : records.records) {
-    if (record.kind == kActivity && record.fields.size() == 1) {
+    if (record.kind == kActivity && record.fields.size() == 2) {
       reading.lastActivity = record.fields[0];
+      reading.lastPlace = std::strtoull(record.fields[1].c_str(), nullptr, 10);
     } else if (record.kind == kOutcome && record.fields.size() == 7 && !reading.outcome) {
       if (auto status = statusOf(record.fields[0])) {
         auto number = [&](int i) { return std::strtoull(record.fields[i].c_str(), nullptr, 10); };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,12 +12,15 @@
 namespace modhost::validate {
 
 // The records a check's process writes.
-std::string activityRecord(const std::string& token, const std::string& activity);
+// `place`: the activation's place in the seed's order (SweepLedger).
+std::string activityRecord(const std::string& token, const std::string& activity,
+                           std::uint64_t place);
 std::string outcomeRecord(const std::string& token, const CheckOutcome& outcome);
 
 struct ChannelReading {
   std::optional<CheckOutcome> outcome;  // the first outcome record, if one came whole
   std::string lastActivity;             // what the check last said it was running
+  std::uint64_t lastPlace = 0;          // and that activation's place
   std::size_t foreignBytes = 0;         // bytes outside any record of the token
 };
 

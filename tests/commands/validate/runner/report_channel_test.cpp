@@ -19,13 +19,14 @@ TEST(ReportChannel, OnlyRecordsOfTheTokenCount) {
   const std::string forged =
       "\n=\npassed\n" + outcomeRecord("f00d", CheckOutcome::passed()) + "junk without any token\n";
   CheckOutcome failed = CheckOutcome::failed("one edit", "two");
-  std::string bytes = forged + activityRecord(kToken, "Server on the cube") + forged +
+  std::string bytes = forged + activityRecord(kToken, "Server on the cube", 12) + forged +
                       outcomeRecord(kToken, failed) + forged;
   auto reading = readChannel(bytes, kToken);
   ASSERT_TRUE(reading.outcome.has_value());
   EXPECT_EQ(reading.outcome->status, CheckStatus::kFailed);
   EXPECT_EQ(reading.outcome->message, failed.message);
   EXPECT_EQ(reading.lastActivity, "Server on the cube");
+  EXPECT_EQ(reading.lastPlace, 12u);  // of that activation in the seed's order
   EXPECT_EQ(reading.foreignBytes, 3 * forged.size());
   // Forged bytes alone, even of the right shape, give no outcome.
   EXPECT_FALSE(readChannel(forged + forged, kToken).outcome.has_value());
