@@ -28,7 +28,8 @@ function(quorlex_build_machine_program variable target)
   ExternalProject_Add(quorlex_build_machine_${target}
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${dir}
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    # No optimisation: it runs once, and builds soonest so.
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=
                -DQUORLEX_WERROR=${QUORLEX_WERROR}
                -DQUORLEX_TESTS=OFF
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${dir} --target ${target}
