@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "modhost_process.h"
+#include "test_module_path.h"
 
 namespace quorlex::test {
 namespace {
@@ -222,13 +223,14 @@ TEST(RunCommand, WithoutAnObjectTheServerRunsOnAnEmptyLayer) {
 }
 
 TEST(RunCommand, AModuleFaultExitsWithOneAndIsReported) {
-  ProcessResult plain = runModhost({"run", faultModulePath(), "Test_LeaveEditOpen", examplePath()});
+  ProcessResult plain =
+      runModhost({"run", testModulePath("edit_left_open"), "Fixture_SelectAll", examplePath()});
   EXPECT_EQ(plain.exitCode, 1) << plain.err;
   EXPECT_NE(plain.out.find("Fault:    the activation returned with edit 1 still open"),
             std::string::npos)
       << plain.out;
-  ProcessResult run =
-      runModhost({"run", faultModulePath(), "Test_LeaveEditOpen", examplePath(), "--json"});
+  ProcessResult run = runModhost(
+      {"run", testModulePath("edit_left_open"), "Fixture_SelectAll", examplePath(), "--json"});
   EXPECT_EQ(run.exitCode, 1);
   json outcome = json::parse(run.out);
   ASSERT_EQ(outcome["faults"].size(), 1u);
