@@ -187,11 +187,9 @@ void setUpPanels(HostState& state);
 std::string describePoint(const void* id);
 std::string describePolygon(const void* id);
 std::string describeMap(const void* id);
-// In double quotes; control bytes, quotes and backslashes escaped (\x0A,
-// \", \\).
+// Shown by the one rule of text/display_text.h: a string in double quotes
+// (or null), a four-character code as its characters, "SURF".
 std::string describeString(const char* text);
-// A four-character code as its characters, "SURF"; a byte outside
-// printable ASCII as \xNN, so that "\x00\x00\x00\x01" is the code 1.
 std::string describeCode(std::uint32_t code);
 
 }  // namespace modhost

@@ -1,7 +1,7 @@
 #include "selection/selection_names.h"
 
 #include "command_line/suggestion.h"
-#include "console/display_text.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 

@@ -1,9 +1,40 @@
-#include "console/display_text.h"
+#include "text/display_text.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace modhost::cli {
+namespace modhost {
+
+namespace {
+
+enum class Escape {
+  kControls,  // control characters only
+  kQuoted,    // and the quote and the backslash
+  kCode,      // and those, and every byte outside printable ASCII
+};
+
+// The one escaping of what is shown: `text` with each byte that `what`
+// escapes as \xNN (or \" and \\).
+std::string escaped(std::string_view text, Escape what) {
+  std::string shown;
+  shown.reserve(text.size() + 2);
+  for (char c : text) {
+    auto byte = std::uint8_t(c);
+    if ((c == '\\' && what != Escape::kControls) || (c == '"' && what != Escape::kControls)) {
+      shown += '\\';
+      shown += c;
+    } else if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && what == Escape::kCode)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      shown += escape;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
@@ -58,22 +89,13 @@ std::string displayUtf8(std::string_view bytes) {
 }
 
 std::string quotedForDisplay(std::string_view bytes) {
-  std::string quoted = "\"";
-  for (char c : displayUtf8(bytes)) {
-    auto byte = std::uint8_t(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += '"';
-  return quoted;
+  return "\"" + escaped(displayUtf8(bytes), Escape::kQuoted) + "\"";
 }
 
-}  // namespace modhost::cli
+std::string lineForDisplay(std::string_view bytes) {
+  return escaped(displayUtf8(bytes), Escape::kControls);
+}
+
+std::string codeForDisplay(std::string_view bytes) { return escaped(bytes, Escape::kCode); }
+
+}  // namespace modhost

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/display_text.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 

@@ -10,10 +10,10 @@
 #include "command_line/suggestion.h"
 #include "commands/info/element_list.h"
 #include "commands/info/object_summary.h"
-#include "console/display_text.h"
 #include "console/json_writer.h"
 #include "inputs/object_input.h"
 #include "selection/layer_choice.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 

@@ -8,10 +8,10 @@
 #include "command_line/command_line.h"
 #include "command_line/help_text.h"
 #include "commands/run/run_options.h"
-#include "console/display_text.h"
 #include "console/json_writer.h"
 #include "inputs/module_input.h"
 #include "process/job_child.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 

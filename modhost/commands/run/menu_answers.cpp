@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "console/display_text.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 

@@ -2,8 +2,8 @@
 
 #include "commands/run/menu_answers.h"
 #include "commands/run/run_outcome.h"
-#include "console/display_text.h"
 #include "console/json_writer.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 

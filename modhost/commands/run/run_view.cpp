@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "console/display_text.h"
+#include "text/display_text.h"
 #include "view/view_layout.h"
 #include "view_output/view_output.h"
 

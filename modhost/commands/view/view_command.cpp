@@ -7,10 +7,10 @@
 #include "command_line/cli_error.h"
 #include "command_line/command_line.h"
 #include "command_line/help_text.h"
-#include "console/display_text.h"
 #include "inputs/object_input.h"
 #include "output/output_file.h"
 #include "selection/layer_choice.h"
+#include "text/display_text.h"
 #include "view_output/view_output.h"
 
 namespace modhost::cli {
