@@ -22,10 +22,10 @@ struct ServerRow {
 };
 
 ServerRow rowOf(const ServerInfo& server) {
-  return {displayUtf8(server.serverClass), displayUtf8(server.name),
-          displayUtf8(server.tag(quorlex::kTagUserName)),
-          displayUtf8(server.tag(quorlex::kTagButtonName)),
-          displayUtf8(server.tag(quorlex::kTagSelectionKind))};
+  return {lineForDisplay(server.serverClass), lineForDisplay(server.name),
+          lineForDisplay(server.tag(quorlex::kTagUserName)),
+          lineForDisplay(server.tag(quorlex::kTagButtonName)),
+          lineForDisplay(server.tag(quorlex::kTagSelectionKind))};
 }
 
 void printPlain(std::ostream& out, const LoadedModule& module) {
@@ -98,7 +98,8 @@ int listCommand(const std::vector<std::string>& args, Streams& io) {
                            {timeoutOption(line, kDefaultRunTimeout), false, line.has("json")});
   std::unique_ptr<LoadedModule> module = loadModule(line.positionals[0]);
   if (line.has("names")) {
-    for (const ServerInfo& server : module->servers()) io.out << displayUtf8(server.name) << '\n';
+    for (const ServerInfo& server : module->servers())
+      io.out << lineForDisplay(server.name) << '\n';
   } else if (line.has("json"))
     printJson(io.out, *module);
   else

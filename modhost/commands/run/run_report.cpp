@@ -74,8 +74,9 @@ SelectionIndices selectionOf(const Layer& layer) {
 
 void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
   const Activation& activation = outcome.activation;
-  out << "Server:   " << displayUtf8(outcome.server) << " (" << displayUtf8(outcome.serverClass)
-      << ", version " << outcome.version << (outcome.local ? "" : ", no local record") << ")\n";
+  out << "Server:   " << lineForDisplay(outcome.server) << " ("
+      << lineForDisplay(outcome.serverClass) << ", version " << outcome.version
+      << (outcome.local ? "" : ", no local record") << ")\n";
   out << "Object:   "
       << (outcome.objectPath ? *outcome.objectPath : "an empty object (no OBJECT given)")
       << ", layer " << outcome.layerNumber;

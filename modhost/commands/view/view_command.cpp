@@ -41,7 +41,7 @@ int viewCommand(const std::vector<std::string>& args, Streams& io) {
   // The file's name only, so that the picture is the same wherever it runs.
   caption.title = std::filesystem::path(*objectPath).filename().string() + ", layer " +
                   std::to_string(layer.number);
-  if (!layer.name.empty()) caption.title += " \"" + displayUtf8(layer.name) + "\"";
+  if (!layer.name.empty()) caption.title += " " + quotedForDisplay(layer.name);
   caption.detail = "Selected: " + std::to_string(layer.selectedPoints()) + " of " +
                    std::to_string(layer.pointCount()) + " points, " +
                    std::to_string(layer.selectedPolygons()) + " of " +
