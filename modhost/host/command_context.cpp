@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kCommandFailed = 1;
 
-constexpr EntryPoint kEvaluateCall{"evaluate", kCommandContextRecord, HostOp::kEvaluate};
+constexpr EntryPoint kEvaluateCall = entryOf(HostOp::kEvaluate, kCommandContextRecord);
 
 int evaluate(void* hostData, const char* command) {
   auto args = [&] { return std::vector<std::string>{describeString(command)}; };
@@ -21,7 +21,7 @@ int evaluate(void* hostData, const char* command) {
       return kCommandFailed;
     };
     if (hostData != host) {
-      call.fault("evaluate given host data that is not the context's");
+      call.fault(std::string(call.point().op) + " given host data that is not the context's");
       return refuse();
     }
     if (host->openEdit != nullptr || command == nullptr) return refuse();

@@ -5,21 +5,22 @@ namespace modhost {
 
 namespace {
 
-constexpr EntryPoint kCreateMenuCall{"createMenu", kMenuRecord, HostOp::kCreateMenu};
-constexpr EntryPoint kDeployMenuCall{"deployMenu", kMenuRecord, HostOp::kDeployMenu,
-                                     TokenKind::kMenu};
-constexpr EntryPoint kDestroyMenuCall{"destroyMenu", kMenuRecord, HostOp::kDestroyMenu,
-                                      TokenKind::kMenu};
+constexpr EntryPoint kCreateMenuCall = entryOf(HostOp::kCreateMenu, kMenuRecord);
+constexpr EntryPoint kDeployMenuCall = entryOf(HostOp::kDeployMenu, kMenuRecord, TokenKind::kMenu);
+constexpr EntryPoint kDestroyMenuCall =
+    entryOf(HostOp::kDestroyMenu, kMenuRecord, TokenKind::kMenu);
 
 using Args = std::vector<std::string>;
 
-// The menu behind a handle, if it is one of this activation's and alive.
-MenuState* liveMenu(HostState& host, quorlex::MenuHandle handle, const char* op) {
+// The menu behind a handle, if it is one of this activation's and alive;
+// else a fault naming the call.
+MenuState* liveMenu(EnteredCall& call, quorlex::MenuHandle handle) {
+  HostState& host = call.host;
+  const std::string op = call.point().op;
   std::uint64_t activation = 0, number = 0;
   if (RecordToken::read(handle, TokenKind::kMenu, activation, number)) {
     if (activation != host.activation) {
-      host.fault(op, kMenuRecord,
-                 std::string(op) + " called on menu " + std::to_string(number) + " of activation " +
+      call.fault(op + " called on menu " + std::to_string(number) + " of activation " +
                      std::to_string(activation) + " inside activation " +
                      std::to_string(host.activation) +
                      "; a menu may be used only inside the activation that created it",
@@ -29,12 +30,11 @@ MenuState* liveMenu(HostState& host, quorlex::MenuHandle handle, const char* op)
     if (number >= 1 && number <= host.menus.size() && host.menus[number - 1]->token == handle) {
       MenuState* menu = host.menus[number - 1].get();
       if (!menu->destroyed) return menu;
-      host.fault(op, kMenuRecord, std::string(op) + " called on a menu that was already destroyed");
+      call.fault(op + " called on a menu that was already destroyed");
       return nullptr;
     }
   }
-  host.fault(op, kMenuRecord,
-             std::string(op) + " called with a handle that is no menu of this host");
+  call.fault(op + " called with a handle that is no menu of this host");
   return nullptr;
 }
 
@@ -54,7 +54,8 @@ quorlex::MenuHandle createMenu(const quorlex::MenuDesc* desc, void* userData) {
           return nullptr;
         };
         if (desc == nullptr || desc->itemCount == nullptr || desc->itemName == nullptr) {
-          call.fault("createMenu given no menu description or no item callbacks");
+          call.fault(std::string(call.point().op) +
+                     " given no menu description or no item callbacks");
           return refuse();
         }
         if (host->settings.faults.noMenu) return refuse();
@@ -72,19 +73,15 @@ int deployMenu(quorlex::MenuHandle handle, quorlex::PanelHandle panel, int item)
   auto args = [&] { return Args{"menu", panel ? "panel" : "null", std::to_string(item)}; };
   return enterHost(kDeployMenuCall, handle, -1, args, [&](EnteredCall& call) {
     HostState* host = &call.host;
-    MenuState* menu = liveMenu(*host, handle, "deployMenu");
+    MenuState* menu = liveMenu(call, handle);
     if (menu == nullptr) return -1;
     MenuShown shown;
     if (const PanelState* carrier = host->panels.livePanel(panel)) shown.title = carrier->title;
     int count = menu->desc.itemCount(menu->userData);
-    if (count < 0)
-      host->fault("deployMenu", kMenuRecord,
-                  "the menu's item count is negative (" + std::to_string(count) + ")");
+    if (count < 0) call.fault("the menu's item count is negative (" + std::to_string(count) + ")");
     for (int i = 0; i < count; ++i) {
       const char* text = menu->desc.itemName(menu->userData, i);
-      if (text == nullptr)
-        host->fault("deployMenu", kMenuRecord,
-                    "the menu's item " + std::to_string(i) + " has no text");
+      if (text == nullptr) call.fault("the menu's item " + std::to_string(i) + " has no text");
       shown.items.push_back(text != nullptr ? text : "");
     }
     HostSettings& settings = host->settings;
@@ -105,7 +102,7 @@ int deployMenu(quorlex::MenuHandle handle, quorlex::PanelHandle panel, int item)
 void destroyMenu(quorlex::MenuHandle handle) {
   auto args = [] { return Args{"menu"}; };
   enterHost(kDestroyMenuCall, handle, args, [&](EnteredCall& call) {
-    if (MenuState* menu = liveMenu(call.host, handle, "destroyMenu")) menu->destroyed = true;
+    if (MenuState* menu = liveMenu(call, handle)) menu->destroyed = true;
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/host_state.h"
+#include "text/display_text.h"
 
 namespace modhost {
 
@@ -18,33 +19,12 @@ std::string describe(const void* id, const char* kind, bool (*decode)(const void
   return std::string("unknown id ") + text;
 }
 
-// Printable ASCII as it is, but for the backslash (and in strings the
-// double quote); any other byte as \xNN. Bytes of 0x80 and above are kept in
-// strings, which are often UTF-8 names.
-std::string escaped(std::string_view bytes, bool inString) {
-  std::string text;
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '\\' || (inString && c == '"')) {
-      text += '\\';
-      text += c;
-    } else if ((byte >= 0x20 && byte < 0x7F) || (inString && byte >= 0x80)) {
-      text += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      text += hex;
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string describeCode(std::uint32_t code) {
   char bytes[4];
   for (int i = 0; i < 4; ++i) bytes[i] = char((code >> (24 - 8 * i)) & 0xFF);
-  return escaped(std::string_view(bytes, 4), false);
+  return codeForDisplay(std::string_view(bytes, 4));
 }
 
 std::string describePoint(const void* id) { return describe(id, "point", Ids::pointIndex); }
@@ -52,7 +32,7 @@ std::string describePolygon(const void* id) { return describe(id, "polygon", Ids
 std::string describeMap(const void* id) { return describe(id, "map", Ids::mapIndex); }
 
 std::string describeString(const char* text) {
-  return text != nullptr ? "\"" + escaped(text, true) + "\"" : "null";
+  return text != nullptr ? quotedForDisplay(text) : "null";
 }
 
 }  // namespace modhost

@@ -7,7 +7,7 @@ namespace modhost {
 
 namespace {
 
-constexpr EntryPoint kGlobalLookupCall{"globalLookup", kGlobalRecord, HostOp::kGlobalLookup};
+constexpr EntryPoint kGlobalLookupCall = entryOf(HostOp::kGlobalLookup, kGlobalRecord);
 
 }  // namespace
 

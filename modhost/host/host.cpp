@@ -23,7 +23,7 @@ class PanelsAtReturn final : public PanelFaults {
  public:
   explicit PanelsAtReturn(HostState& state) : state_(state) {}
   void fault(std::string message, std::uint64_t handedOutBy = 0) override {
-    state_.fault("destroyPanel", kPanelRecord, std::move(message), handedOutBy);
+    state_.fault(kDestroyPanelOp, kPanelRecord, std::move(message), handedOutBy);
   }
 
  private:
@@ -110,16 +110,18 @@ void HostState::resetActivation() {
 void HostState::finishActivation() {
   returning = true;
   if (openEdit != nullptr) {
-    fault("done", kMeshEditRecord,
+    const char* done = hostOpName(HostOp::kDone);
+    fault(done, kMeshEditRecord,
           "the activation returned with edit " + std::to_string(openEdit->number) +
-              " still open (done was never called); its changes were discarded");
+              " still open (" + done + " was never called); its changes were discarded");
     openEdit->open = false;
     openEdit = nullptr;
   }
   for (std::size_t i = 0; i < menus.size(); ++i)
     if (!menus[i]->destroyed)
-      fault("destroyMenu", kMenuRecord,
-            "menu " + std::to_string(i + 1) + " was never destroyed (destroyMenu)");
+      fault(hostOpName(HostOp::kDestroyMenu), kMenuRecord,
+            "menu " + std::to_string(i + 1) + " was never destroyed (" +
+                hostOpName(HostOp::kDestroyMenu) + ")");
   PanelsAtReturn panelFaults(*this);
   panels.checkAllDestroyed(panelFaults);
   returning = false;

@@ -31,6 +31,13 @@ struct EntryPoint {
   bool logged = true;  // false: counted and checked, not written to the call log
 };
 
+// The entry of the operation `op` of `record`, named by the table of
+// operations (host_facts.h).
+constexpr EntryPoint entryOf(HostOp op, const char* record,
+                             TokenKind handleKind = TokenKind::kEdit) {
+  return {hostOpName(op), record, op, handleKind};
+}
+
 // A call inside the running activation, as its body sees it.
 class EnteredCall {
  public:

@@ -5,54 +5,6 @@
 
 namespace modhost {
 
-const char* hostOpName(HostOp op) {
-  switch (op) {
-    case HostOp::kGlobalLookup:
-      return "globalLookup";
-    case HostOp::kBeginEdit:
-      return "beginEdit";
-    case HostOp::kEvaluate:
-      return "evaluate";
-    case HostOp::kDone:
-      return "done";
-    case HostOp::kCountPolygons:
-      return "countPolygons";
-    case HostOp::kScanPoints:
-      return "scanPoints";
-    case HostOp::kScanPolygons:
-      return "scanPolygons";
-    case HostOp::kGetPointInfo:
-      return "getPointInfo";
-    case HostOp::kSelectVertexMap:
-      return "selectVertexMap";
-    case HostOp::kGetVertexMapValue:
-      return "getVertexMapValue";
-    case HostOp::kGetPolygonTag:
-      return "getPolygonTag";
-    case HostOp::kSelectPoint:
-      return "selectPoint";
-    case HostOp::kSelectPolygon:
-      return "selectPolygon";
-    case HostOp::kCountVertexMaps:
-      return "countVertexMaps";
-    case HostOp::kVertexMapName:
-      return "vertexMapName";
-    case HostOp::kCreateMenu:
-      return "createMenu";
-    case HostOp::kDeployMenu:
-      return "deployMenu";
-    case HostOp::kDestroyMenu:
-      return "destroyMenu";
-    case HostOp::kPanelCall:
-      return "panel call";
-    case HostOp::kUnprovidedWord:
-      return "unprovided word";
-    case HostOp::kCount:
-      break;
-  }
-  return "?";
-}
-
 const char* phaseName(Phase phase) {
   switch (phase) {
     case Phase::kInActivation:

@@ -12,32 +12,49 @@
 
 namespace modhost {
 
-// The host operations a module can call, one counter each.
+// The host operations a module can call, one counter each, and the name
+// that the call log, the faults and the reports give each: the one table of
+// them (the panel calls share one counter, each with a name of its own).
+#define MODHOST_HOST_OPS(OP)                                       \
+  OP(kGlobalLookup, "globalLookup")                                \
+  OP(kBeginEdit, "beginEdit")                                      \
+  OP(kEvaluate, "evaluate")                                        \
+  OP(kDone, "done")                                                \
+  OP(kCountPolygons, "countPolygons")                              \
+  OP(kScanPoints, "scanPoints")                                    \
+  OP(kScanPolygons, "scanPolygons")                                \
+  OP(kGetPointInfo, "getPointInfo")                                \
+  OP(kSelectVertexMap, "selectVertexMap")                          \
+  OP(kGetVertexMapValue, "getVertexMapValue")                      \
+  OP(kGetPolygonTag, "getPolygonTag")                              \
+  OP(kSelectPoint, "selectPoint")                                  \
+  OP(kSelectPolygon, "selectPolygon")                              \
+  OP(kCountVertexMaps, "countVertexMaps")                          \
+  OP(kVertexMapName, "vertexMapName")                              \
+  OP(kCreateMenu, "createMenu")                                    \
+  OP(kDeployMenu, "deployMenu")                                    \
+  OP(kDestroyMenu, "destroyMenu")                                  \
+  /* any call of "LWPanelServices" or its drawing operations */    \
+  OP(kPanelCall, "panel call")                                     \
+  /* a trap: a word of a record that this host does not provide */ \
+  OP(kUnprovidedWord, "unprovided word")
+
 enum class HostOp : std::uint8_t {
-  kGlobalLookup,
-  kBeginEdit,
-  kEvaluate,
-  kDone,
-  kCountPolygons,
-  kScanPoints,
-  kScanPolygons,
-  kGetPointInfo,
-  kSelectVertexMap,
-  kGetVertexMapValue,
-  kGetPolygonTag,
-  kSelectPoint,
-  kSelectPolygon,
-  kCountVertexMaps,
-  kVertexMapName,
-  kCreateMenu,
-  kDeployMenu,
-  kDestroyMenu,
-  kPanelCall,       // any call of "LWPanelServices" or its drawing operations
-  kUnprovidedWord,  // a trap: a word of a record that this host does not provide
-  kCount
+#define MODHOST_HOST_OP_ENUM(id, name) id,
+  MODHOST_HOST_OPS(MODHOST_HOST_OP_ENUM)
+#undef MODHOST_HOST_OP_ENUM
+      kCount
 };
 inline constexpr std::size_t kHostOpCount = std::size_t(HostOp::kCount);
-const char* hostOpName(HostOp op);  // "beginEdit", ..., "panel call", "unprovided word"
+
+inline constexpr std::array<const char*, kHostOpCount> kHostOpNames = {
+#define MODHOST_HOST_OP_NAME(id, name) name,
+    MODHOST_HOST_OPS(MODHOST_HOST_OP_NAME)
+#undef MODHOST_HOST_OP_NAME
+};
+
+// "beginEdit", ..., "panel call", "unprovided word"
+constexpr const char* hostOpName(HostOp op) { return kHostOpNames[std::size_t(op)]; }
 
 // When, relative to the activations, a fault was found.
 enum class Phase : std::uint8_t {

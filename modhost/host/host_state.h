@@ -148,14 +148,21 @@ class ActiveHost {
 // the process's own record of stray calls. Returns nothing the caller uses.
 void outsideActivation(const char* call, const char* record, std::uint64_t handedOutBy = 0);
 
-// The names of the records, as faults name them.
-inline constexpr const char* kMeshEditRecord = "MeshEdit";
-inline constexpr const char* kCommandContextRecord = "ModelerCommandContext";
-inline constexpr const char* kEditBeginRecord = "EditBeginFunc";
-inline constexpr const char* kGlobalRecord = "GlobalLookup";
-inline constexpr const char* kSceneObjectsRecord = "\"Scene Objects 4\"";
-inline constexpr const char* kMenuRecord = "\"ContextMenuServices\"";
-inline constexpr const char* kPanelRecord = "\"LWPanelServices\"";
+// The names of the host's records, as faults and traps name them: the one
+// table of them (arrays, so that a trap's template can be given one).
+inline constexpr char kMeshEditRecord[] = "MeshEdit";
+inline constexpr char kCommandContextRecord[] = "ModelerCommandContext";
+inline constexpr char kEditBeginRecord[] = "EditBeginFunc";
+inline constexpr char kGlobalRecord[] = "GlobalLookup";
+inline constexpr char kSceneObjectsRecord[] = "\"Scene Objects 4\"";
+inline constexpr char kMenuRecord[] = "\"ContextMenuServices\"";
+inline constexpr char kPanelRecord[] = "\"LWPanelServices\"";
+inline constexpr char kDrawOpsRecord[] = "PanelDrawOps";
+inline constexpr char kPolygonInfoRecord[] = "PolygonInfo";
+inline constexpr char kPointInfoRecord[] = "PointInfo";
+
+// The panel call that the faults of a panel left alive name.
+inline constexpr char kDestroyPanelOp[] = "destroyPanel";
 
 // Fill the words a record leaves null with traps that report the record and
 // the word as a fault of the module.
@@ -180,11 +187,9 @@ void setUpPanels(HostState& state);
 std::string describePoint(const void* id);
 std::string describePolygon(const void* id);
 std::string describeMap(const void* id);
-// In double quotes; control bytes, quotes and backslashes escaped (\x0A,
-// \", \\).
+// Shown by the one rule of text/display_text.h: a string in double quotes
+// (or null), a four-character code as its characters, "SURF".
 std::string describeString(const char* text);
-// A four-character code as its characters, "SURF"; a byte outside
-// printable ASCII as \xNN, so that "\x00\x00\x00\x01" is the code 1.
 std::string describeCode(std::uint32_t code);
 
 }  // namespace modhost

@@ -22,66 +22,62 @@ using Args = std::vector<std::string>;
 std::string num(long long value) { return std::to_string(value); }
 
 // The mesh edit's calls, named as faults and counters name them.
-constexpr EntryPoint kDoneCall{"done", kMeshEditRecord, HostOp::kDone};
-constexpr EntryPoint kCountPolygonsCall{"countPolygons", kMeshEditRecord, HostOp::kCountPolygons};
-constexpr EntryPoint kScanPointsCall{"scanPoints", kMeshEditRecord, HostOp::kScanPoints};
-constexpr EntryPoint kScanPolygonsCall{"scanPolygons", kMeshEditRecord, HostOp::kScanPolygons};
-constexpr EntryPoint kGetPointInfoCall{"getPointInfo", kMeshEditRecord, HostOp::kGetPointInfo};
-constexpr EntryPoint kSelectVertexMapCall{"selectVertexMap", kMeshEditRecord,
-                                          HostOp::kSelectVertexMap};
-constexpr EntryPoint kGetVertexMapValueCall{"getVertexMapValue", kMeshEditRecord,
-                                            HostOp::kGetVertexMapValue};
-constexpr EntryPoint kGetPolygonTagCall{"getPolygonTag", kMeshEditRecord, HostOp::kGetPolygonTag};
-constexpr EntryPoint kSelectPointCall{"selectPoint", kMeshEditRecord, HostOp::kSelectPoint};
-constexpr EntryPoint kSelectPolygonCall{"selectPolygon", kMeshEditRecord, HostOp::kSelectPolygon};
-constexpr EntryPoint kBeginEditCall{"beginEdit", kEditBeginRecord, HostOp::kBeginEdit};
+constexpr EntryPoint kDoneCall = entryOf(HostOp::kDone, kMeshEditRecord);
+constexpr EntryPoint kCountPolygonsCall = entryOf(HostOp::kCountPolygons, kMeshEditRecord);
+constexpr EntryPoint kScanPointsCall = entryOf(HostOp::kScanPoints, kMeshEditRecord);
+constexpr EntryPoint kScanPolygonsCall = entryOf(HostOp::kScanPolygons, kMeshEditRecord);
+constexpr EntryPoint kGetPointInfoCall = entryOf(HostOp::kGetPointInfo, kMeshEditRecord);
+constexpr EntryPoint kSelectVertexMapCall = entryOf(HostOp::kSelectVertexMap, kMeshEditRecord);
+constexpr EntryPoint kGetVertexMapValueCall = entryOf(HostOp::kGetVertexMapValue, kMeshEditRecord);
+constexpr EntryPoint kGetPolygonTagCall = entryOf(HostOp::kGetPolygonTag, kMeshEditRecord);
+constexpr EntryPoint kSelectPointCall = entryOf(HostOp::kSelectPoint, kMeshEditRecord);
+constexpr EntryPoint kSelectPolygonCall = entryOf(HostOp::kSelectPolygon, kMeshEditRecord);
+constexpr EntryPoint kBeginEditCall = entryOf(HostOp::kBeginEdit, kEditBeginRecord);
 
 // openSession's search for an edit that is not the open one: a fault.
-[[gnu::noinline, gnu::cold]] EditSession* closedSession(HostState* host, quorlex::EditState state,
-                                                        const char* op) {
+[[gnu::noinline, gnu::cold]] EditSession* closedSession(EnteredCall& call,
+                                                        quorlex::EditState state) {
+  const std::string op = call.point().op;
   std::uint64_t activation = 0, number = 0;
   if (!RecordToken::read(state, TokenKind::kEdit, activation, number)) {
-    host->fault(op, kMeshEditRecord,
-                std::string(op) + " called with a state that is no edit of this host");
+    call.fault(op + " called with a state that is no edit of this host");
     return nullptr;
   }
-  if (activation != host->activation) {
-    host->fault(op, kMeshEditRecord,
-                std::string(op) + " called on edit " + num(long(number)) + " of activation " +
-                    num(long(activation)) + " inside activation " + num(long(host->activation)) +
-                    "; an edit may be used only inside the activation that began it",
-                activation);
+  if (activation != call.host.activation) {
+    call.fault(op + " called on edit " + num(long(number)) + " of activation " +
+                   num(long(activation)) + " inside activation " + num(long(call.host.activation)) +
+                   "; an edit may be used only inside the activation that began it",
+               activation);
     return nullptr;
   }
-  host->fault(op, kMeshEditRecord,
-              std::string(op) + " called on edit " + num(long(number)) + " after its done");
+  call.fault(op + " called on edit " + num(long(number)) + " after its done");
   return nullptr;
 }
 
-// The edit behind `state` if it is open, else a fault naming `op`. Inline:
-// every per-element call of a well-behaved module asks for the open edit.
-inline EditSession* openSession(HostState* host, quorlex::EditState state, const char* op) {
-  if (host->openEdit != nullptr && state == host->openEdit->token) return host->openEdit;
-  return closedSession(host, state, op);
+// The edit behind `state` if it is open, else a fault naming the call.
+// Inline: every per-element call of a well-behaved module asks for the open
+// edit.
+inline EditSession* openSession(EnteredCall& call, quorlex::EditState state) {
+  HostState& host = call.host;
+  if (host.openEdit != nullptr && state == host.openEdit->token) return host.openEdit;
+  return closedSession(call, state);
 }
 
-[[gnu::noinline, gnu::cold]] void wrongLayer(int layer, const char* op) {
-  HostState::active->fault(op, kMeshEditRecord,
-                           std::string(op) + " called with layer " + num(layer) +
-                               "; only the foreground layer (1) is served");
+[[gnu::noinline, gnu::cold]] void wrongLayer(EnteredCall& call, int layer) {
+  call.fault(std::string(call.point().op) + " called with layer " + num(layer) +
+             "; only the foreground layer (1) is served");
 }
 
 // "OP given polygon 9, which is no polygon of the foreground layer".
-[[gnu::noinline, gnu::cold]] void noSuchElement(const char* op, const void* id, bool point) {
-  HostState::active->fault(
-      op, kMeshEditRecord,
-      std::string(op) + " given " + (point ? describePoint(id) : describePolygon(id)) +
-          ", which is no " + (point ? "point" : "polygon") + " of the foreground layer");
+[[gnu::noinline, gnu::cold]] void noSuchElement(EnteredCall& call, const void* id, bool point) {
+  call.fault(std::string(call.point().op) + " given " +
+             (point ? describePoint(id) : describePolygon(id)) + ", which is no " +
+             (point ? "point" : "polygon") + " of the foreground layer");
 }
 
-bool checkLayer(int layer, const char* op) {
+bool checkLayer(EnteredCall& call, int layer) {
   if (layer == quorlex::kForegroundLayer) return true;
-  wrongLayer(layer, op);
+  wrongLayer(call, layer);
   return false;
 }
 
@@ -89,7 +85,7 @@ void done(quorlex::EditState state, int error, int flags) {
   auto args = [&] { return Args{num(error), num(flags)}; };
   enterHost(kDoneCall, state, args, [&](EnteredCall& call) {
     HostState* host = &call.host;
-    EditSession* edit = openSession(host, state, "done");
+    EditSession* edit = openSession(call, state);
     if (edit == nullptr) return;
     if (error == 0) {
       Layer& layer = *edit->layer;
@@ -108,9 +104,8 @@ void done(quorlex::EditState state, int error, int flags) {
 int countPolygons(quorlex::EditState state, int layer, int selectedOnly) {
   auto args = [&] { return Args{num(layer), num(selectedOnly)}; };
   return enterHost(kCountPolygonsCall, state, 0, args, [&](EnteredCall& call) {
-    HostState* host = &call.host;
-    EditSession* edit = openSession(host, state, "countPolygons");
-    if (edit == nullptr || !checkLayer(layer, "countPolygons")) return 0;
+    EditSession* edit = openSession(call, state);
+    if (edit == nullptr || !checkLayer(call, layer)) return 0;
     std::size_t count =
         selectedOnly != 0 ? edit->layer->selectedPolygons() : edit->layer->polygonCount();
     call.result([&] { return num(long(count)); });
@@ -167,9 +162,8 @@ int scanPoints(quorlex::EditState state, quorlex::PointScanFunc callback, void* 
                int layer) {
   auto args = [&] { return Args{num(layer)}; };
   return enterHost(kScanPointsCall, state, kHostError, args, [&](EnteredCall& call) {
-    HostState* host = &call.host;
-    EditSession* edit = openSession(host, state, "scanPoints");
-    if (edit == nullptr || !checkLayer(layer, "scanPoints")) return kHostError;
+    EditSession* edit = openSession(call, state);
+    if (edit == nullptr || !checkLayer(call, layer)) return kHostError;
     const std::uint8_t* selected = edit->layer->pointSelection().data();
     return deliver(call, edit->pointInfo, edit->layer->pointCount(), callback, userData,
                    [selected](PointInfo& info, std::size_t i) {
@@ -183,9 +177,8 @@ int scanPolygons(quorlex::EditState state, quorlex::PolygonScanFunc callback, vo
                  int layer) {
   auto args = [&] { return Args{num(layer)}; };
   return enterHost(kScanPolygonsCall, state, kHostError, args, [&](EnteredCall& call) {
-    HostState* host = &call.host;
-    EditSession* edit = openSession(host, state, "scanPolygons");
-    if (edit == nullptr || !checkLayer(layer, "scanPolygons")) return kHostError;
+    EditSession* edit = openSession(call, state);
+    if (edit == nullptr || !checkLayer(call, layer)) return kHostError;
     const Layer& target = *edit->layer;
     const std::uint8_t* selected = target.polygonSelection().data();
     const std::uint32_t* vertices = target.vertices().data();
@@ -211,12 +204,11 @@ const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) 
   const PointInfo* none = nullptr;
   return enterHost(
       kGetPointInfoCall, state, none, args, [&](EnteredCall& call) -> const PointInfo* {
-        HostState* host = &call.host;
-        EditSession* edit = openSession(host, state, "getPointInfo");
+        EditSession* edit = openSession(call, state);
         if (edit == nullptr) return nullptr;
         std::size_t index = 0;
         if (!Ids::pointIndex(point, index) || index >= edit->layer->pointCount()) {
-          noSuchElement("getPointInfo", point, true);
+          noSuchElement(call, point, true);
           return nullptr;
         }
         edit->pointInfo.id = point;
@@ -249,7 +241,7 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
   return enterHost(
       kSelectVertexMapCall, state, none, args, [&](EnteredCall& call) -> quorlex::VertexMapHandle {
         HostState* host = &call.host;
-        EditSession* edit = openSession(host, state, "selectVertexMap");
+        EditSession* edit = openSession(call, state);
         if (edit == nullptr) return nullptr;
         edit->currentMap.reset();
         edit->currentValues = nullptr;
@@ -257,14 +249,12 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
         std::size_t index = 0;
         if (handle != nullptr) {
           if (!Ids::mapIndex(handle, index) || index >= host->object.vertexMaps.size()) {
-            host->fault("selectVertexMap", kMeshEditRecord,
-                        "selectVertexMap given " + describeMap(handle) +
-                            ", which is no vertex-map handle of this host");
+            call.fault(std::string(call.point().op) + " given " + describeMap(handle) +
+                       ", which is no vertex-map handle of this host");
             return nullptr;
           }
         } else if (name == nullptr) {
-          host->fault("selectVertexMap", kMeshEditRecord,
-                      "selectVertexMap given neither a handle nor a name");
+          call.fault(std::string(call.point().op) + " given neither a handle nor a name");
           return nullptr;
         } else if (auto found = host->vertexMapIndex.find(host->object, type, name)) {
           index = *found;
@@ -289,12 +279,11 @@ quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::Vert
 int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* value) {
   auto args = [&] { return Args{describePoint(point)}; };
   return enterHost(kGetVertexMapValueCall, state, 0, args, [&](EnteredCall& call) {
-    HostState* host = &call.host;
-    EditSession* edit = openSession(host, state, "getVertexMapValue");
+    EditSession* edit = openSession(call, state);
     if (edit == nullptr) return 0;
     std::size_t index = 0;
     if (!Ids::pointIndex(point, index) || index >= edit->layer->pointCount()) {
-      noSuchElement("getVertexMapValue", point, true);
+      noSuchElement(call, point, true);
       return 0;
     }
     int has = 0;
@@ -319,12 +308,11 @@ const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
   auto args = [&] { return Args{describePolygon(polygon), describeCode(type)}; };
   const char* none = nullptr;
   return enterHost(kGetPolygonTagCall, state, none, args, [&](EnteredCall& call) -> const char* {
-    HostState* host = &call.host;
-    EditSession* edit = openSession(host, state, "getPolygonTag");
+    EditSession* edit = openSession(call, state);
     if (edit == nullptr) return nullptr;
     std::size_t index = 0;
     if (!Ids::polygonIndex(polygon, index) || index >= edit->layer->polygonCount()) {
-      noSuchElement("getPolygonTag", polygon, false);
+      noSuchElement(call, polygon, false);
       return nullptr;
     }
     if (!edit->tagCached || edit->tagType != type) {
@@ -344,19 +332,18 @@ const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
 template <bool IsPoint>
 int select(quorlex::EditState state, void* id, int selected) {
   constexpr const EntryPoint& point = IsPoint ? kSelectPointCall : kSelectPolygonCall;
-  constexpr const char* op = point.op;
   auto args = [&] {
     return Args{IsPoint ? describePoint(id) : describePolygon(id), num(selected)};
   };
   return enterHost(point, state, kHostError, args, [&](EnteredCall& call) {
     HostState* host = &call.host;
-    EditSession* edit = openSession(host, state, op);
+    EditSession* edit = openSession(call, state);
     if (edit == nullptr) return kHostError;
     std::size_t index = 0;
     std::size_t count = IsPoint ? edit->layer->pointCount() : edit->layer->polygonCount();
     bool known = IsPoint ? Ids::pointIndex(id, index) : Ids::polygonIndex(id, index);
     if (!known || index >= count) {
-      noSuchElement(op, id, IsPoint);
+      noSuchElement(call, id, IsPoint);
       return kHostError;
     }
     const std::uint64_t selectCalls = ++host->facts.selectCalls;
@@ -389,14 +376,12 @@ quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
     HostState* host = &call.host;
     if (arg0 != quorlex::kEditBeginArg0 || arg1 != quorlex::kEditBeginArg1 ||
         mode != quorlex::kEditBeginMode) {
-      host->fault("beginEdit", kEditBeginRecord,
-                  "beginEdit called with " + num(arg0) + ", " + num(arg1) + ", " + num(mode) +
-                      "; expected 0, 0, 0x8002");
+      call.fault(std::string(call.point().op) + " called with " + num(arg0) + ", " + num(arg1) +
+                 ", " + num(mode) + "; expected 0, 0, 0x8002");
     }
     if (host->openEdit != nullptr) {
-      host->fault(
-          "beginEdit", kEditBeginRecord,
-          "beginEdit called while edit " + num(long(host->openEdit->number)) + " is still open");
+      call.fault(std::string(call.point().op) + " called while edit " +
+                 num(long(host->openEdit->number)) + " is still open");
       ++host->facts.editsRefused;
       call.result([] { return std::string("null"); });
       return nullptr;

@@ -20,7 +20,7 @@ constexpr EntryPoint panelCall(const char* op) {
   return {op, kPanelRecord, HostOp::kPanelCall, TokenKind::kPanel};
 }
 constexpr EntryPoint kCreatePanelCall = panelCall("createPanel");
-constexpr EntryPoint kDestroyPanelCall = panelCall("destroyPanel");
+constexpr EntryPoint kDestroyPanelCall = panelCall(kDestroyPanelOp);
 constexpr EntryPoint kOpenPanelCall = panelCall("openPanel");
 constexpr EntryPoint kHandlePanelEventsCall = panelCall("handlePanelEvents");
 constexpr EntryPoint kClosePanelCall = panelCall("closePanel");

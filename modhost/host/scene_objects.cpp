@@ -6,10 +6,8 @@ namespace modhost {
 
 namespace {
 
-constexpr EntryPoint kCountVertexMapsCall{"countVertexMaps", kSceneObjectsRecord,
-                                          HostOp::kCountVertexMaps};
-constexpr EntryPoint kVertexMapNameCall{"vertexMapName", kSceneObjectsRecord,
-                                        HostOp::kVertexMapName};
+constexpr EntryPoint kCountVertexMapsCall = entryOf(HostOp::kCountVertexMaps, kSceneObjectsRecord);
+constexpr EntryPoint kVertexMapNameCall = entryOf(HostOp::kVertexMapName, kSceneObjectsRecord);
 
 int countVertexMaps(std::uint32_t type) {
   auto args = [&] { return std::vector<std::string>{describeCode(type)}; };
@@ -31,8 +29,8 @@ const char* vertexMapName(std::uint32_t type, int index) {
       return name.c_str();
     }
     int seen = host->vertexMapIndex.count(host->object, type);
-    call.fault("vertexMapName asked for " + describeCode(type) + " map " + std::to_string(index) +
-               ", but there are only " + std::to_string(seen));
+    call.fault(std::string(call.point().op) + " asked for " + describeCode(type) + " map " +
+               std::to_string(index) + ", but there are only " + std::to_string(seen));
     call.result([] { return std::string("null"); });
     return nullptr;
   });

@@ -12,39 +12,6 @@ namespace modhost {
 
 namespace {
 
-enum class Record : int {
-  kMeshEdit,
-  kCommandContext,
-  kSceneObjects,
-  kContextMenus,
-  kPanelServices,
-  kDrawOps,
-  kPolygonInfo,
-  kPointInfo
-};
-
-constexpr const char* recordName(Record record) {
-  switch (record) {
-    case Record::kMeshEdit:
-      return "MeshEdit";
-    case Record::kCommandContext:
-      return "ModelerCommandContext";
-    case Record::kSceneObjects:
-      return "\"Scene Objects 4\"";
-    case Record::kContextMenus:
-      return "\"ContextMenuServices\"";
-    case Record::kPanelServices:
-      return "\"LWPanelServices\"";
-    case Record::kDrawOps:
-      return "PanelDrawOps";
-    case Record::kPolygonInfo:
-      return "PolygonInfo";
-    case Record::kPointInfo:
-      return "PointInfo";
-  }
-  return "record";
-}
-
 // "word 12", made at compile time: a trap's name is there before any call.
 template <std::size_t Word>
 struct WordName {
@@ -60,15 +27,15 @@ struct WordName {
 };
 
 // Counted and made a fault, but not written to the call log.
-template <Record R, std::size_t Word>
-constexpr EntryPoint kTrapCall{WordName<Word>::text.data(), recordName(R), HostOp::kUnprovidedWord,
+template <const char* R, std::size_t Word>
+constexpr EntryPoint kTrapCall{WordName<Word>::text.data(), R, HostOp::kUnprovidedWord,
                                TokenKind::kEdit, false};
 
-template <Record R, std::size_t Word>
+template <const char* R, std::size_t Word>
 std::intptr_t trap() {
   auto args = [] { return std::vector<std::string>{}; };
   return enterHost(kTrapCall<R, Word>, nullptr, std::intptr_t(0), args, [](EnteredCall& call) {
-    call.fault(std::string("called word ") + std::to_string(Word) + " of " + recordName(R) +
+    call.fault(std::string("called word ") + std::to_string(Word) + " of " + R +
                ", which this host does not provide");
     return std::intptr_t(0);
   });
@@ -76,13 +43,13 @@ std::intptr_t trap() {
 
 using TrapFunc = std::intptr_t (*)();
 
-template <Record R, std::size_t... Words>
+template <const char* R, std::size_t... Words>
 constexpr std::array<TrapFunc, sizeof...(Words)> trapTable(std::index_sequence<Words...>) {
   return {&trap<R, Words>...};
 }
 
 // Every null word of the record becomes its trap.
-template <Record R, typename T>
+template <const char* R, typename T>
 void fill(T& record) {
   constexpr std::size_t words = sizeof(T) / sizeof(void*);
   static constexpr auto traps = trapTable<R>(std::make_index_sequence<words>{});
@@ -98,19 +65,19 @@ void fill(T& record) {
 
 }  // namespace
 
-void installTraps(quorlex::MeshEdit& record) { fill<Record::kMeshEdit>(record); }
-void installTraps(quorlex::ModelerCommandContext& record) { fill<Record::kCommandContext>(record); }
-void installTraps(quorlex::SceneObjects& record) { fill<Record::kSceneObjects>(record); }
-void installTraps(quorlex::ContextMenuServices& record) { fill<Record::kContextMenus>(record); }
-void installTraps(quorlex::PanelServices& record) { fill<Record::kPanelServices>(record); }
-void installTraps(quorlex::PanelDrawOps& record) { fill<Record::kDrawOps>(record); }
+void installTraps(quorlex::MeshEdit& record) { fill<kMeshEditRecord>(record); }
+void installTraps(quorlex::ModelerCommandContext& record) { fill<kCommandContextRecord>(record); }
+void installTraps(quorlex::SceneObjects& record) { fill<kSceneObjectsRecord>(record); }
+void installTraps(quorlex::ContextMenuServices& record) { fill<kMenuRecord>(record); }
+void installTraps(quorlex::PanelServices& record) { fill<kPanelRecord>(record); }
+void installTraps(quorlex::PanelDrawOps& record) { fill<kDrawOpsRecord>(record); }
 void installTraps(quorlex::PolygonInfo& record) {
-  record.reserved1 = reinterpret_cast<void*>(&trap<Record::kPolygonInfo, 1>);
-  record.reserved2 = reinterpret_cast<void*>(&trap<Record::kPolygonInfo, 2>);
+  record.reserved1 = reinterpret_cast<void*>(&trap<kPolygonInfoRecord, 1>);
+  record.reserved2 = reinterpret_cast<void*>(&trap<kPolygonInfoRecord, 2>);
 }
 void installTraps(quorlex::PointInfo& record) {
-  record.reserved1 = reinterpret_cast<void*>(&trap<Record::kPointInfo, 1>);
-  record.reserved2 = reinterpret_cast<void*>(&trap<Record::kPointInfo, 2>);
+  record.reserved1 = reinterpret_cast<void*>(&trap<kPointInfoRecord, 1>);
+  record.reserved2 = reinterpret_cast<void*>(&trap<kPointInfoRecord, 2>);
 }
 
 }  // namespace modhost

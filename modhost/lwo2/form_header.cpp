@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "lwo2/printable.h"
+#include "text/display_text.h"
 
 namespace modhost::lwo2 {
 namespace {
@@ -44,8 +44,8 @@ FormHeader otherFormType(std::string_view type) {
   if (type == "LWO3")
     return notLwo2("LWO3",
                    "a LightWave 2015 or later object (FORM LWO3), not LWO2; save it as LWO2");
-  return notLwo2("FORM " + printableBytes(type),
-                 "an IFF FORM of type \"" + printableBytes(type) + "\", not an LWO2 object");
+  return notLwo2("FORM " + codeForDisplay(type),
+                 "an IFF FORM of type \"" + codeForDisplay(type) + "\", not an LWO2 object");
 }
 
 }  // namespace

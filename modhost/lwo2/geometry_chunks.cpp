@@ -6,7 +6,7 @@
 
 #include "lwo2/byte_reader.h"
 #include "lwo2/chunk_readers.h"
-#include "lwo2/printable.h"
+#include "text/display_text.h"
 
 namespace modhost::lwo2 {
 namespace {
@@ -68,7 +68,8 @@ namespace {
 
 // "polygon 3 of this FACE chunk"
 std::string whichPolygon(FourCC type, std::size_t index) {
-  return "polygon " + std::to_string(index) + " of this " + printableId(type) + " chunk";
+  return "polygon " + std::to_string(index) + " of this " + codeForDisplay(fourCCText(type)) +
+         " chunk";
 }
 
 // The polygons of a POLS body after its type, every count and index

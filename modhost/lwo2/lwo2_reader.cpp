@@ -11,9 +11,9 @@
 #include "lwo2/chunk_readers.h"
 #include "lwo2/file_bytes.h"
 #include "lwo2/form_header.h"
-#include "lwo2/printable.h"
 #include "lwo2/reader_state.h"
 #include "output/utf8_path.h"
+#include "text/display_text.h"
 
 namespace modhost::lwo2 {
 namespace {
@@ -113,18 +113,18 @@ ReadResult readChunks(std::span<const std::uint8_t> bytes, const ReadLimits& lim
     std::size_t length = bigEndian32(bytes.data() + position + 4);
     std::size_t body = position + kChunkHeaderSize;
     if (length > end - body)
-      return failed(std::move(result), printableId(id), position,
+      return failed(std::move(result), codeForDisplay(fourCCText(id)), position,
                     "chunk length " + std::to_string(length) + " runs past the end of " + endName +
                         ": only " + std::to_string(end - body) + " bytes are left");
     if (auto fault = readChunk(state, id, bytes.subspan(body, length)))
-      return failed(std::move(result), printableId(id), position, std::move(*fault));
+      return failed(std::move(result), codeForDisplay(fourCCText(id)), position, std::move(*fault));
     position = body + length;
     if (consumed != nullptr) consumed->release(position);
     if (length % 2 != 0) {
       if (position < end)
         ++position;
       else if (position == bytes.size())
-        result.warnings.push_back(ReadError{printableId(id), body - kChunkHeaderSize,
+        result.warnings.push_back(ReadError{codeForDisplay(fourCCText(id)), body - kChunkHeaderSize,
                                             "the odd-length last chunk has no pad byte"});
     }
   }
@@ -191,7 +191,7 @@ ReadResult readObjectFile(const std::string& path, const ReadLimits& limits) {
 }
 
 std::string describeError(const std::string& path, const ReadError& error) {
-  std::string line = printableBytes(path) + ": ";
+  std::string line = lineForDisplay(path) + ": ";
   if (!error.chunk.empty())
     line += error.chunk + " chunk at offset " + std::to_string(error.offset) + ": ";
   else if (error.offset != 0)

@@ -4,7 +4,7 @@
 
 #include "lwo2/byte_reader.h"
 #include "lwo2/chunk_readers.h"
-#include "lwo2/printable.h"
+#include "text/display_text.h"
 
 namespace modhost::lwo2 {
 namespace {
@@ -24,7 +24,7 @@ ChunkFault readMapHeader(ByteReader& reader, MapHeader& header) {
 }
 
 std::string mapLabel(const MapHeader& header) {
-  return printableId(header.type) + " map " + quotedName(header.name);
+  return codeForDisplay(fourCCText(header.type)) + " map " + quotedForDisplay(header.name);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "lwo2/printable.h"
+#include "text/display_text.h"
 
 namespace modhost::lwo2 {
 
@@ -122,7 +122,7 @@ ChunkFault ReaderState::declareMap(FourCC type, std::string_view name, int dimen
   }
   int declared = object.vertexMaps[map].dimension;
   if (declared != dimension)
-    return printableId(type) + " map " + quotedName(name) + " has dimension " +
+    return codeForDisplay(fourCCText(type)) + " map " + quotedForDisplay(name) + " has dimension " +
            std::to_string(dimension) + " here but " + std::to_string(declared) +
            " where it was first declared";
   return std::nullopt;

@@ -3,7 +3,7 @@
 
 #include "lwo2/byte_reader.h"
 #include "lwo2/chunk_readers.h"
-#include "lwo2/printable.h"
+#include "text/display_text.h"
 
 namespace modhost::lwo2 {
 namespace {
@@ -30,7 +30,8 @@ ChunkFault readPolygonTags(ReaderState& state, ChunkBody body) {
   if (!reader.id4(type)) return "the chunk is too short for its tag type";
   if (reader.atEnd()) return std::nullopt;
   if (!state.polygons.present)
-    return printableId(type) + " tags before any POLS in the layer: there is no polygon to tag";
+    return codeForDisplay(fourCCText(type)) +
+           " tags before any POLS in the layer: there is no polygon to tag";
   bool tagIndexed = indexesTags(type);
   std::size_t column = 0;
   if (auto fault = state.tagColumn(type, column)) return fault;
@@ -51,7 +52,7 @@ ChunkFault readPolygonTags(ReaderState& state, ChunkBody body) {
       return which() + " tags polygon " + std::to_string(polygon) + ", but the last POLS has " +
              std::to_string(polygons) + " polygons";
     if (tagIndexed && tag >= tagCount)
-      return which() + ": " + printableId(type) + " tag " + std::to_string(tag) +
+      return which() + ": " + codeForDisplay(fourCCText(type)) + " tag " + std::to_string(tag) +
              " is past the end of TAGS (" + std::to_string(tagCount) + " strings)";
     if (lastString < 0 || tag != lastTag) {
       if (auto fault = state.columnString(column, tagIndexed, tag, lastString)) return fault;

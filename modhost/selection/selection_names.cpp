@@ -1,7 +1,7 @@
 #include "selection/selection_names.h"
 
 #include "command_line/suggestion.h"
-#include "console/display_text.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 
@@ -99,7 +99,7 @@ std::string unknownName(const Object& object, const Layer& layer, const Kind& ki
   std::string message = "no " + elements + " of layer " + std::to_string(layer.number) +
                         " has the " + kind.what + " " + quotedForDisplay(name);
   std::optional<std::string> near = closestMatch(name, shown);
-  if (near) message += " (did you mean \"" + *near + "\"?)";
+  if (near) message += " (did you mean " + quotedForDisplay(*near) + "?)";
   for (const Layer& other : object.layers) {
     if (&other == &layer) continue;
     std::vector<std::string> there;
@@ -110,8 +110,8 @@ std::string unknownName(const Object& object, const Layer& layer, const Kind& ki
       there.push_back(displayUtf8(known));
     }
     if (std::optional<std::string> elsewhere = closestMatch(name, there); elsewhere && !near)
-      return message + "; layer " + std::to_string(other.number) + " has \"" + *elsewhere +
-             "\" (--layer " + std::to_string(other.number) + ")";
+      return message + "; layer " + std::to_string(other.number) + " has " +
+             quotedForDisplay(*elsewhere) + " (--layer " + std::to_string(other.number) + ")";
   }
   if (names.empty()) return message + "; the layer has no " + kind.what + "s";
   return message + "; its " + kind.what + "s are " + quotedList(names) + " (see `modhost info`)";

@@ -8,6 +8,7 @@
 
 #include "command_line/suggestion.h"
 #include "modhost_process.h"
+#include "test_module_path.h"
 
 namespace quorlex::test {
 namespace {
@@ -143,7 +144,8 @@ void expectPlainText(const std::string& text) {
 }
 
 TEST(CommandLine, TheTraceIsPlainTextWithCodesEscaped) {
-  ProcessResult odd = runModhost({"run", faultModulePath(), "Test_AskOddTypes", "--trace"});
+  ProcessResult odd =
+      runModhost({"run", testModulePath("odd_vertex_map_types"), "Test_AskOddTypes", "--trace"});
   EXPECT_EQ(odd.exitCode, 0) << odd.err;
   EXPECT_NE(odd.err.find("countVertexMaps(\\x00\\x00\\x00\\x01) -> 0\n"), std::string::npos)
       << odd.err;

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "modhost_process.h"
+#include "test_module_path.h"
 
 namespace quorlex::test {
 namespace {
@@ -106,19 +107,20 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
        {"an ELF executable, not a shared library"}},
       {"descriptor of 4 bytes",
        [](Scratch&) {
-         return std::vector<std::string>{"list", SHORT_DESCRIPTOR_MODULE_PATH};
+         return std::vector<std::string>{"list", testModulePath("short_descriptor")};
        },
        3,
        {"_mod_descrip is 4 bytes long, shorter than the "}},
       {"descriptor that is a function",
        [&](Scratch& s) {
-         return std::vector<std::string>{"run", FUNCTION_DESCRIPTOR_MODULE_PATH, surface, s.object};
+         return std::vector<std::string>{"run", testModulePath("function_descriptor"), surface,
+                                         s.object};
        },
        3,
        {"_mod_descrip is a function, not the module descriptor"}},
       {"module that writes through null during run",
        [](Scratch& s) {
-         return std::vector<std::string>{"run", CRASH_MODULE_PATH, "Test_WriteThroughNull",
+         return std::vector<std::string>{"run", testModulePath("crash"), "Test_WriteThroughNull",
                                          s.object};
        },
        1,
@@ -126,7 +128,7 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
         segv, "modhost: crash: last host call (3 calls made): countPolygons"}},
       {"module that writes through null during a traced run (the arguments too)",
        [](Scratch& s) {
-         return std::vector<std::string>{"run", CRASH_MODULE_PATH, "Test_WriteThroughNull",
+         return std::vector<std::string>{"run", testModulePath("crash"), "Test_WriteThroughNull",
                                          s.object, "--trace"};
        },
        1,
@@ -134,13 +136,14 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
         "last host call (3 calls made): countPolygons(1, 0)\n"}},
       {"module that aborts during run",
        [](Scratch& s) {
-         return std::vector<std::string>{"run", CRASH_MODULE_PATH, "Test_Abort", s.object};
+         return std::vector<std::string>{"run", testModulePath("crash"), "Test_Abort", s.object};
        },
        1,
        {"the activation of Test_Abort", "was killed by signal 6 (Aborted)", "countPolygons"}},
       {"module that exits with 3 during run",
        [](Scratch& s) {
-         return std::vector<std::string>{"run", CRASH_MODULE_PATH, "Test_ExitThree", s.object};
+         return std::vector<std::string>{"run", testModulePath("crash"), "Test_ExitThree",
+                                         s.object};
        },
        1,
        {"the activation of Test_ExitThree",
@@ -179,8 +182,8 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
        {"fifo: it is not a regular file"}},
       {"a module fault, then an image that cannot be written",
        [](Scratch& s) {
-         return std::vector<std::string>{"run", faultModulePath(), "Test_LeaveEditOpen", "--png",
-                                         s.dir + "/out.png"};
+         return std::vector<std::string>{"run", testModulePath("edit_left_open"),
+                                         "Fixture_SelectAll", "--png", s.dir + "/out.png"};
        },
        1,
        {"modhost: fault: ", "out.png: the server drew no panel"}},

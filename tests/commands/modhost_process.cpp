@@ -40,7 +40,6 @@ std::string temporaryFile(const std::string& directory, const char* name) {
 
 std::string modhostPath() { return MODHOST_PATH; }
 std::string modulePath() { return QUORLEX_MODULE_PATH; }
-std::string faultModulePath() { return FAULT_MODULE_PATH; }
 std::string examplePath() { return EXAMPLE_OBJECT_PATH; }
 
 std::string scratchDirectory() {

@@ -38,7 +38,6 @@ ProcessResult runModhostOnTerminal(const std::vector<std::string>& args, const s
 // Paths the build passes in.
 std::string modhostPath();
 std::string modulePath();
-std::string faultModulePath();
 std::string examplePath();
 
 // A fresh directory for one test's files.

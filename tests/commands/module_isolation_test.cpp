@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "modhost_process.h"
+#include "test_module_path.h"
 
 namespace quorlex::test {
 namespace {
@@ -54,40 +55,40 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
   const std::string object = examplePath();
   const std::vector<Case> cases = {
       {"a crash in start-up, from list",
-       {"list", HOSTILE_STARTUP_CRASH},
+       {"list", testModulePath("startup_crash")},
        3,
        {"modhost: crash: the start-up of the module ", "startup_crash"},
        "was killed by signal 11 (Segmentation fault)"},
       {"a crash in start-up, from run",
-       {"run", HOSTILE_STARTUP_CRASH, "Test_NeverRun", object},
+       {"run", testModulePath("startup_crash"), "Test_NeverRun", object},
        3,
        {"modhost: crash: the start-up of the module "},
        "was killed by signal 11"},
       {"an abort in shut-down",
-       {"run", HOSTILE_SHUTDOWN_ABORT, "Test_ReturnAtOnce", object},
+       {"run", testModulePath("shutdown_abort"), "Test_ReturnAtOnce", object},
        1,
        {"modhost: crash: the shut-down of the module ", "after the activation",
         "rerun with --in-process"},
        "was killed by signal 6 (Aborted)"},
       {"a server that loops",
-       {"run", HOSTILE_LOOP, "Test_LoopForEver", object, "--timeout", "1"},
+       {"run", testModulePath("loop"), "Test_LoopForEver", object, "--timeout", "1"},
        1,
        {"modhost: crash: the activation of Test_LoopForEver (MeshDataEdit, version 4)",
         "was still running after its time limit of 1 s and was ended (--timeout)"},
        ""},
       {"a server that stops its own process",
-       {"run", HOSTILE_STOP_ITSELF, "Test_StopItself", object, "--timeout", "60"},
+       {"run", testModulePath("stop_itself"), "Test_StopItself", object, "--timeout", "60"},
        1,
        {"modhost: crash: the activation of Test_StopItself", "stopped itself (signal 19"},
        ""},
       {"a server that floods the report channel",
-       {"run", HOSTILE_FLOOD, "Test_Flood", object},
+       {"run", testModulePath("flood"), "Test_Flood", object},
        1,
        {"modhost: crash: the activation of Test_Flood",
         "wrote more than 1 MiB to modhost's report channel"},
        ""},
       {"the same, --json: a crash is one JSON object on standard output",
-       {"run", HOSTILE_FLOOD, "Test_Flood", object, "--json"},
+       {"run", testModulePath("flood"), "Test_Flood", object, "--json"},
        1,
        {"modhost: crash: the activation of Test_Flood"},
        ""},
@@ -126,8 +127,8 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
 
 TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"run", HOSTILE_GRANDCHILD, "Test_LeaveGrandchild"},
-        std::vector<std::string>{"validate", HOSTILE_GRANDCHILD, "--level", "1"}}) {
+       {std::vector<std::string>{"run", testModulePath("grandchild"), "Test_LeaveGrandchild"},
+        std::vector<std::string>{"validate", testModulePath("grandchild"), "--level", "1"}}) {
     SCOPED_TRACE(args[0]);
     const std::string pidFile = scratchDirectory() + "/grandchild.pid";
     Launch launch;
@@ -165,7 +166,7 @@ TEST(ModuleIsolation, TheChildEndsWhenModhostIsKilledOrStopped) {
   for (const char* signal : {"KILL", "TERM", "INT"}) {
     SCOPED_TRACE(signal);
     const std::string module = scratchDirectory() + "/loop-" + signal + ".so";
-    writeFile(module, readFile(HOSTILE_LOOP));
+    writeFile(module, readFile(testModulePath("loop")));
     const std::string command = std::string("timeout -s ") + signal + " 1 '" + modhostPath() +
                                 "' run '" + module + "' Test_LoopForEver >/dev/null 2>&1";
     int status = std::system(command.c_str());
@@ -185,8 +186,8 @@ TEST(ModuleIsolation, TheChildEndsWhenModhostIsKilledOrStopped) {
 // cannot, so --memory holds for a module run as root too.
 TEST(ModuleIsolation, AModuleCannotLiftItsMemoryLimit) {
   if (kSanitized) GTEST_SKIP() << "a sanitizer build takes no address-space limit";
-  ProcessResult run =
-      runModhost({"validate", HOSTILE_RAISE_LIMIT, "--only", "null-local", "--memory", "1024"});
+  ProcessResult run = runModhost(
+      {"validate", testModulePath("raise_limit"), "--only", "null-local", "--memory", "1024"});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("SUCCESS"), std::string::npos) << run.out;
 }
@@ -211,7 +212,7 @@ TEST(ModuleIsolation, ACallerThatIgnoresSigchldChangesNothing) {
 // channel is crashed, with the limit named, and the validator stays small.
 TEST(ModuleIsolation, AFloodingCheckIsAFailureNotAGrowingValidator) {
   ProcessResult run =
-      runModhost({"validate", HOSTILE_FLOOD, "--only", "null-local", "--timeout", "60"});
+      runModhost({"validate", testModulePath("flood"), "--only", "null-local", "--timeout", "60"});
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.out.find("wrote more than 16 MiB to modhost's report channel"), std::string::npos)

@@ -1,38 +1,13 @@
-// The console's parts: how names are shown and the JSON writer.
+// The console's JSON writer.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "console/display_text.h"
 #include "console/json_writer.h"
 
 namespace modhost::cli {
 namespace {
-
-TEST(DisplayText, KeepsValidUtf8AndConvertsLatin1) {
-  EXPECT_EQ(displayUtf8("Brick"), "Brick");
-  EXPECT_EQ(displayUtf8("\xC3\x9C"
-                        "ber"),
-            "\xC3\x9C"
-            "ber");                                  // "Über" in UTF-8
-  EXPECT_EQ(displayUtf8("Caf\xE9"), "Caf\xC3\xA9");  // "Café" in Latin-1
-  EXPECT_EQ(displayUtf8("\xFF"), "\xC3\xBF");
-  // Not UTF-8: overlong, surrogate, truncated, past U+10FFFF. Each byte is
-  // then Latin-1.
-  EXPECT_EQ(displayUtf8("\xC0\xAF"), "\xC3\x80\xC2\xAF");
-  EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));
-  EXPECT_FALSE(isValidUtf8("\xE2\x82"));
-  EXPECT_FALSE(isValidUtf8("\xF4\x90\x80\x80"));
-  EXPECT_TRUE(isValidUtf8("\xF0\x9F\x99\x82"));
-  EXPECT_TRUE(isValidUtf8(""));
-}
-
-TEST(DisplayText, QuotesWithoutBreakingTheLine) {
-  EXPECT_EQ(quotedForDisplay("Top"), "\"Top\"");
-  EXPECT_EQ(quotedForDisplay("a\"b\\c"), "\"a\\\"b\\\\c\"");
-  EXPECT_EQ(quotedForDisplay("two\nlines\x01"), "\"two\\x0Alines\\x01\"");
-}
 
 TEST(JsonWriter, NestedOutputParsesBackWithEveryValue) {
   std::ostringstream out;

@@ -1,13 +1,17 @@
 // The synthetic fixtures, whose every point, polygon, tag and set is known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "fixture_reading.h"
 #include "lwo_bytes.h"
+#include "synthetic_fixtures.h"
 
 namespace {
 
@@ -19,6 +23,24 @@ using modhost::kSurf;
 using modhost::Layer;
 using modhost::Object;
 using Points = std::set<std::uint32_t>;
+
+// Each committed synthetic fixture is its generator's output, byte for
+// byte, so neither can drift from the other (the target
+// regenerate_lwo_fixtures rewrites the files).
+TEST(SyntheticFixtures, AreTheirGeneratorsOutput) {
+  for (const lwo_fixtures::SyntheticFixture& fixture : lwo_fixtures::syntheticFixtures()) {
+    std::ifstream in(std::string(QUORLEX_LWO_FIXTURES) + "/" + fixture.file, std::ios::binary);
+    ASSERT_TRUE(in) << fixture.file;
+    const std::vector<std::uint8_t> committed((std::istreambuf_iterator<char>(in)), {});
+    const std::vector<std::uint8_t> generated = fixture.bytes();
+    auto [at, _] =
+        std::mismatch(committed.begin(), committed.end(), generated.begin(), generated.end());
+    EXPECT_TRUE(committed == generated)
+        << fixture.file << ": " << committed.size() << " bytes committed, " << generated.size()
+        << " generated, the first difference at byte " << (at - committed.begin())
+        << "; run the target regenerate_lwo_fixtures";
+  }
+}
 
 std::vector<std::vector<std::uint32_t>> pointLists(const Layer& layer) {
   std::vector<std::vector<std::uint32_t>> lists;

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "object/cube.h"
+
 namespace lwo_bytes {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -51,20 +53,14 @@ Body polygonTagsBody(const std::string& type,
 Body vertexMapBody(const std::string& type, std::uint16_t dimension, const std::string& name,
                    const std::vector<std::pair<std::uint32_t, std::vector<float>>>& entries);
 
-// The test cube: the unit cube around the origin, its six quads tagged with
-// surfaces and parts, and three point selection sets. cubeBuilder
+// The test cube, as modhost describes it (object/cube.h): cubeBuilder
 // (tests/support) builds it in memory, cubeLayer and cubeWithFaces below
 // write it, and synthetic/cube_sets.lwo holds all of it.
-struct CubeFace {
-  std::vector<std::uint32_t> points;
-  std::string surface;
-  std::string part;  // "" for none
-};
-std::vector<std::array<float, 3>> cubePoints();
-std::vector<CubeFace> cubeFaces();
+using modhost::CubeFace;
+using modhost::cubeFaces;
+using modhost::cubePoints;
+using modhost::cubeSets;
 std::vector<std::vector<std::uint32_t>> cubeQuads();  // the faces' points alone
-// "Top" {4,5,6,7}, "NegZ" {0,1,4,5}, "Diagonal" {0,2,6}.
-std::vector<std::pair<std::string, std::vector<std::uint32_t>>> cubeSets();
 
 // A FORM of chunks; the FORM length is written on bytes() unless set.
 class LwoFile {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "lwo2/lwo_bytes.h"
+#include "object/cube.h"
 
 namespace quorlex_test {
 
@@ -86,12 +86,7 @@ modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> select
 modhost::ObjectBuilder cubeBuilder() {
   modhost::ObjectBuilder b;
   b.layer(0, "Cube");
-  for (auto [x, y, z] : lwo_bytes::cubePoints()) b.point(x, y, z);
-  for (const lwo_bytes::CubeFace& face : lwo_bytes::cubeFaces()) {
-    b.polygon(face.points).surface(face.surface);
-    if (!face.part.empty()) b.part(face.part);
-  }
-  for (const auto& [name, points] : lwo_bytes::cubeSets()) b.selectionSet(name, points);
+  modhost::addCube(b);
   return b;
 }
 

@@ -52,9 +52,9 @@ quorlex::MeshEdit* beginCommandEdit(void* local);
 // A row of `count` quads over 2 * (count + 1) points; the listed polygons
 // selected.
 modhost::Object quadStrip(std::uint32_t count, std::vector<std::uint32_t> selected = {});
-// The test cube in memory (lwo_bytes::cubeFaces and the rest): 8 points, 6
-// quads, with surfaces, parts and three selection sets "Top" {4,5,6,7},
-// "NegZ" {0,1,4,5}, "Diagonal" {0,2,6}.
+// The shared cube (object/cube.h) in layer 0: 8 points, 6 quads, with
+// surfaces, parts and three selection sets "Top" {4,5,6,7}, "NegZ"
+// {0,1,4,5}, "Diagonal" {0,2,6}.
 modhost::ObjectBuilder cubeBuilder();
 
 // The servers under test, named for what they do.

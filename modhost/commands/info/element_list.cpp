@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/display_text.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 
@@ -133,7 +133,7 @@ void printPolygons(std::ostream& out, const Layer& layer) {
   for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
     const std::string* surface = surfaces.of(i);
     const std::string* part = parts.of(i);
-    row(std::to_string(i), displayUtf8(fourCCText(layer.polygonType(i))),
+    row(std::to_string(i), codeForDisplay(fourCCText(layer.polygonType(i))),
         std::to_string(layer.polygonPoints(i).size()), layer.polygonSelected(i) ? "yes" : "no",
         surface ? *surface : kNone, part ? *part : kNone);
   }

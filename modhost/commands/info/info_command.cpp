@@ -9,10 +9,10 @@
 #include "command_line/suggestion.h"
 #include "commands/info/element_list.h"
 #include "commands/info/object_summary.h"
-#include "console/display_text.h"
 #include "console/json_writer.h"
 #include "inputs/object_input.h"
 #include "selection/layer_choice.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 
@@ -24,11 +24,12 @@ std::string counted(std::size_t count, const std::string& unit) {
   return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
 }
 
+// Names in quotes, or (`quote` false) codes such as polygon types.
 std::string listCounts(const std::vector<NamedCount>& counts, const std::string& unit, bool quote) {
   std::string text;
   for (const auto& [name, count] : counts) {
     if (!text.empty()) text += ", ";
-    text += (quote ? quotedForDisplay(name) : displayUtf8(name)) + " " + counted(count, unit);
+    text += (quote ? quotedForDisplay(name) : codeForDisplay(name)) + " " + counted(count, unit);
   }
   return text;
 }
@@ -70,7 +71,7 @@ void printPlain(std::ostream& out, const std::string& path, const std::string& f
     if (layer.vertexMaps.empty()) out << "none\n";
     for (std::size_t i = 0; i < layer.vertexMaps.size(); ++i) {
       const VertexMapSummary& map = layer.vertexMaps[i];
-      out << (i == 0 ? "" : "                  ") << displayUtf8(map.type) << ' '
+      out << (i == 0 ? "" : "                  ") << codeForDisplay(map.type) << ' '
           << quotedForDisplay(map.name) << " (dimension " << map.dimension << ", " << map.entries
           << (map.entries == 1 ? " entry" : " entries") << ")\n";
     }

@@ -5,10 +5,10 @@
 
 #include "command_job/command_job.h"
 #include "command_line/cli_error.h"
-#include "console/display_text.h"
 #include "console/json_writer.h"
 #include "inputs/module_input.h"
 #include "process/job_child.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 
@@ -19,10 +19,10 @@ struct ServerRow {
 };
 
 ServerRow rowOf(const ServerInfo& server) {
-  return {displayUtf8(server.serverClass), displayUtf8(server.name),
-          displayUtf8(server.tag(quorlex::kTagUserName)),
-          displayUtf8(server.tag(quorlex::kTagButtonName)),
-          displayUtf8(server.tag(quorlex::kTagSelectionKind))};
+  return {lineForDisplay(server.serverClass), lineForDisplay(server.name),
+          lineForDisplay(server.tag(quorlex::kTagUserName)),
+          lineForDisplay(server.tag(quorlex::kTagButtonName)),
+          lineForDisplay(server.tag(quorlex::kTagSelectionKind))};
 }
 
 void printPlain(std::ostream& out, const LoadedModule& module) {
@@ -88,7 +88,8 @@ int runList(const CommandLine& line, Streams& io) {
                            {double(line.number("timeout")), false, line.has("json")});
   std::unique_ptr<LoadedModule> module = loadModule(line.positionals[0]);
   if (line.has("names")) {
-    for (const ServerInfo& server : module->servers()) io.out << displayUtf8(server.name) << '\n';
+    for (const ServerInfo& server : module->servers())
+      io.out << lineForDisplay(server.name) << '\n';
   } else if (line.has("json"))
     printJson(io.out, *module);
   else

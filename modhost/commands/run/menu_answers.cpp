@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "command_line/menu_choice.h"
-#include "console/display_text.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 
@@ -77,9 +77,9 @@ MenuAnswer resolveMenuAnswer(const std::string& text, const std::vector<std::str
 }
 
 int promptForMenuChoice(const MenuShown& menu, std::istream& in, std::ostream& prompt) {
-  prompt << (menu.title.empty() ? std::string("Menu") : displayUtf8(menu.title)) << '\n';
+  prompt << (menu.title.empty() ? std::string("Menu") : lineForDisplay(menu.title)) << '\n';
   for (std::size_t i = 0; i < menu.items.size(); ++i)
-    prompt << "  " << i << "  " << displayUtf8(menu.items[i]) << '\n';
+    prompt << "  " << i << "  " << lineForDisplay(menu.items[i]) << '\n';
   std::string line;
   for (;;) {
     prompt << "Choice (index or text; none to close the menu): " << std::flush;

@@ -2,8 +2,8 @@
 
 #include "commands/run/menu_answers.h"
 #include "commands/run/run_outcome.h"
-#include "console/display_text.h"
 #include "console/json_writer.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 
@@ -74,8 +74,9 @@ SelectionIndices selectionOf(const Layer& layer) {
 
 void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
   const Activation& activation = outcome.activation;
-  out << "Server:   " << displayUtf8(outcome.server) << " (" << displayUtf8(outcome.serverClass)
-      << ", version " << outcome.version << (outcome.local ? "" : ", no local record") << ")\n";
+  out << "Server:   " << lineForDisplay(outcome.server) << " ("
+      << lineForDisplay(outcome.serverClass) << ", version " << outcome.version
+      << (outcome.local ? "" : ", no local record") << ")\n";
   out << "Object:   "
       << (outcome.objectPath ? *outcome.objectPath : "an empty object (no OBJECT given)")
       << ", layer " << outcome.layerNumber;

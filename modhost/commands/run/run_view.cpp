@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "console/display_text.h"
+#include "text/display_text.h"
 #include "view/view_layout.h"
 #include "view_output/view_output.h"
 
@@ -36,13 +36,12 @@ void RunView::finish(const Layer& layer, const RunOutcome& outcome) const {
   if (outcome.objectPath)
     caption.title += " on " + std::filesystem::path(*outcome.objectPath).filename().string();
   caption.title += ", layer " + std::to_string(outcome.layerNumber);
-  if (!outcome.layerName.empty()) caption.title += " \"" + displayUtf8(outcome.layerName) + "\"";
+  if (!outcome.layerName.empty()) caption.title += " " + quotedForDisplay(outcome.layerName);
   // Runs of one server that differ only in the menu's answer look alike.
   for (const MenuShown& menu : outcome.activation.menus)
-    caption.title +=
-        ", menu: " + (menu.choice >= 0 && std::size_t(menu.choice) < menu.items.size()
-                          ? "\"" + displayUtf8(menu.items[std::size_t(menu.choice)]) + "\""
-                          : std::string("no choice"));
+    caption.title += ", menu: " + (menu.choice >= 0 && std::size_t(menu.choice) < menu.items.size()
+                                       ? quotedForDisplay(menu.items[std::size_t(menu.choice)])
+                                       : std::string("no choice"));
   caption.before = selectionText("Before", outcome.before);
   caption.after = selectionText("After", outcome.after);
   writeViewPng(drawing_->beforeAfter(before_, after, caption), path_, "--view", inputs_);

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "command_line/cli_error.h"
-#include "console/display_text.h"
 #include "inputs/object_input.h"
 #include "output/output_file.h"
 #include "selection/layer_choice.h"
+#include "text/display_text.h"
 #include "view_output/view_output.h"
 
 namespace modhost::cli {
@@ -31,7 +31,7 @@ int runView(const CommandLine& line, Streams& io) {
   // The file's name only, so that the picture is the same wherever it runs.
   caption.title = std::filesystem::path(*objectPath).filename().string() + ", layer " +
                   std::to_string(layer.number);
-  if (!layer.name.empty()) caption.title += " \"" + displayUtf8(layer.name) + "\"";
+  if (!layer.name.empty()) caption.title += " " + quotedForDisplay(layer.name);
   caption.detail = "Selected: " + std::to_string(layer.selectedPoints()) + " of " +
                    std::to_string(layer.pointCount()) + " points, " +
                    std::to_string(layer.selectedPolygons()) + " of " +

@@ -100,6 +100,35 @@ TEST(InfoCommand, NamesAreUtf8WhereValidAndLatin1Otherwise) {
       << plain.out;
 }
 
+// A name with a Latin-1 letter, a control byte and a backslash reads the
+// same in every output for a person: info's summary, the trace of the
+// module's calls, and the error of a name that no polygon has.
+TEST(InfoCommand, ANameReadsTheSameInInfoTheTraceAndErrors) {
+  const std::string name = "Caf\xE9\x01\\";
+  const std::string shown = "\"Caf\xC3\xA9\\x01\\\\\"";
+  modhost::ObjectBuilder b;
+  b.layer(1, "");
+  b.point(0, 0, 0);
+  b.point(1, 0, 0);
+  b.point(0, 1, 0);
+  b.polygon({0, 1, 2}).surface(name);
+  std::string path = scratchDirectory() + "/odd_name.lwo";
+  std::string error;
+  ASSERT_TRUE(modhost::lwo2::writeObjectFile(b.build(), path, error)) << error;
+
+  ProcessResult info = runModhost({"info", path});
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("  Surfaces:       " + shown + " 1\n"), std::string::npos) << info.out;
+  ProcessResult trace = runModhost(
+      {"run", modulePath(), "KZ-R_SelectWithSurface", path, "--select-polygons", "0", "--trace"});
+  ASSERT_EQ(trace.exitCode, 0) << trace.err;
+  EXPECT_NE(trace.err.find("getPolygonTag(polygon 0, SURF) -> " + shown + "\n"), std::string::npos)
+      << trace.err;
+  ProcessResult missing = runModhost({"info", path, "--select-polygons", "surface:Cafe"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find(shown), std::string::npos) << missing.err;
+}
+
 // A hidden layer, counts of one, and polygons without tags: the text says
 // each in words and the JSON carries the same figures.
 TEST(InfoCommand, HiddenLayersAndSingleCountsReadRightInTextAndJson) {

@@ -7,6 +7,7 @@
 
 #include "modhost_process.h"
 #include "quorlex/server_names.h"
+#include "test_module_path.h"
 
 namespace quorlex::test {
 namespace {
@@ -53,17 +54,16 @@ TEST(ListCommand, JsonHoldsEveryServerWithItsTags) {
 }
 
 TEST(ListCommand, AnotherModuleShowsItsOwnTableAndStartUp) {
-  ProcessResult run = runModhost({"list", "--json", faultModulePath()});
+  ProcessResult run = runModhost({"list", "--json", testModulePath("odd_vertex_map_types")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   json listed = json::parse(run.out);
   EXPECT_EQ(listed["startup"], 7);
-  ASSERT_EQ(listed["servers"].size(), 2u);
-  EXPECT_EQ(listed["servers"][0]["name"], "Test_LeaveEditOpen");
+  ASSERT_EQ(listed["servers"].size(), 1u);
+  EXPECT_EQ(listed["servers"][0]["name"], "Test_AskOddTypes");
   EXPECT_EQ(listed["servers"][0]["buttonName"], "");
-  EXPECT_EQ(listed["servers"][1]["name"], "Test_AskOddTypes");
-  ProcessResult names = runModhost({"list", faultModulePath(), "--names"});
+  ProcessResult names = runModhost({"list", testModulePath("crash"), "--names"});
   EXPECT_EQ(names.exitCode, 0) << names.err;
-  EXPECT_EQ(names.out, "Test_LeaveEditOpen\nTest_AskOddTypes\n");
+  EXPECT_EQ(names.out, "Test_WriteThroughNull\nTest_Abort\nTest_ExitThree\n");
 }
 
 TEST(ListCommand, AFileThatIsNoModuleIsALoadError) {

@@ -1,10 +1,12 @@
-// `modhost run`, end to end on the example object: every server, every
-// option, the JSON shape and the plain output.
+// `modhost run`, end to end on the example object: every option, the JSON
+// shape and the plain output (what each server does to a selection is the
+// scenario table's, tests/scenarios/scenarios.json).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "modhost_process.h"
+#include "test_module_path.h"
 
 namespace quorlex::test {
 namespace {
@@ -32,40 +34,6 @@ json runJson(const std::string& server, const std::vector<std::string>& options,
   }
 }
 
-// The example (layer 1): ring r of corners c is point 4r+c; polygon 4s+k is
-// the wall of storey s on side k, 12 the floor, 13 the roof. Bricks are
-// polygons 0-4 and 6; the ground floor part is 0-3 and 12. Sets: Base 0-3,
-// Top 12-15, Front 0,1,4,5,8,9,12,13, Left 0,3,4,7,8,11,12,15.
-TEST(RunCommand, EachServerChangesTheSelectionAsExpected) {
-  struct Case {
-    const char* server;
-    std::vector<std::string> options;
-    Indices points, polygons;
-  };
-  const Case cases[] = {
-      {"KZ-R_SelectWithSurface", {"--select-polygons", "0"}, {}, {0, 1, 2, 3, 4, 6}},
-      {"KZ-R_SelectWithSurface", {"--select-polygons", "5,13"}, {}, {5, 7, 8, 9, 10, 11, 13}},
-      {"KZ-R_SelectWithPart", {"--select-polygons", "0"}, {}, {0, 1, 2, 3, 12}},
-      {"KZ-R_SelectPointsOfPolygons", {"--select-points", "0"}, {0}, {0, 3, 12}},
-      {"KZ-R_SelectPolygonsOfPoints", {"--select-polygons", "13"}, {12, 13, 14, 15}, {13}},
-      {"KZ-R_SelectWithSelectionSet", {"--select-points", "5"}, {0, 1, 4, 5, 8, 9, 12, 13}, {}},
-      {"KZ-R_SelectWithSelectionSet", {"--select-points", "2"}, {0, 1, 2, 3}, {}},
-      {"KZ-R_SelectWithSelectionSet", {"--select-points", "6,10"}, {6, 10}, {}},  // in no set
-      {"KZ-R_SelectWithPart",
-       {"--select-polygons", "all"},
-       {},
-       Indices{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
-  };
-  for (const Case& c : cases) {
-    json outcome = runJson(c.server, c.options);
-    EXPECT_EQ(outcome["after"]["points"], json(c.points)) << c.server << " " << c.options[1];
-    EXPECT_EQ(outcome["after"]["polygons"], json(c.polygons)) << c.server << " " << c.options[1];
-    EXPECT_EQ(outcome["result"], 0);
-    EXPECT_EQ(outcome["edits"], json::parse(R"([{"error": 0}])"));
-    EXPECT_EQ(outcome["faults"], json::array());
-  }
-}
-
 TEST(RunCommand, JsonHasTheWholeShape) {
   json outcome =
       runJson("KZ-R_SelectWithSurface", {"--select-polygons", "0", "--select-points", "3,1"});
@@ -87,32 +55,6 @@ TEST(RunCommand, JsonHasTheWholeShape) {
   EXPECT_EQ(outcome, expected) << outcome.dump(1);
 }
 
-TEST(RunCommand, MenuChoiceByIndexByTextAllSetsAndNone) {
-  // Point 1 lies in Base and Front: the menu offers both, then "< All Sets >".
-  const json items = {"Base", "Front", "< All Sets >"};
-  struct Case {
-    const char* answer;
-    int choice;
-    Indices points;
-  };
-  const Case cases[] = {
-      {"0", 0, {0, 1, 2, 3}},
-      {"Front", 1, {0, 1, 4, 5, 8, 9, 12, 13}},
-      {"< All Sets >", 2, {0, 1, 2, 3, 4, 5, 8, 9, 12, 13}},
-      {"none", -1, {1}},
-  };
-  for (const Case& c : cases) {
-    json outcome =
-        runJson("KZ-R_SelectWithSelectionSet", {"--select-points", "1", "--menu-choice", c.answer});
-    ASSERT_EQ(outcome["menus"].size(), 1u) << c.answer;
-    EXPECT_EQ(outcome["menus"][0]["title"], "Selection Sets");
-    EXPECT_EQ(outcome["menus"][0]["items"], items);
-    EXPECT_EQ(outcome["menus"][0]["choice"], c.choice) << c.answer;
-    EXPECT_EQ(outcome["after"]["points"], json(c.points)) << c.answer;
-    EXPECT_EQ(outcome["edits"], json::parse(R"([{"error": 0}])")) << "ended once, with 0";
-  }
-}
-
 TEST(RunCommand, LayerOptionWorksOnThatLayer) {
   // Layer 2: polygon 0 the pole, 1 and 2 the cloth; sets Top {1,3,5}, Pole {0,1}.
   json cloth = runJson("KZ-R_SelectWithSurface", {"--layer", "2", "--select-polygons", "1"});
@@ -124,36 +66,6 @@ TEST(RunCommand, LayerOptionWorksOnThatLayer) {
   EXPECT_EQ(sets["after"]["points"], json(Indices{1, 3, 5}));
   json layer1 = runJson("KZ-R_SelectWithSurface", {"--layer", "1", "--select-polygons", "12"});
   EXPECT_EQ(layer1["after"]["polygons"], json(Indices{12}));
-}
-
-TEST(RunCommand, VersionAndNoLocalReachTheActivation) {
-  struct Case {
-    const char* server;
-    std::vector<std::string> options;
-    int version;
-    bool local;
-    int result;
-  };
-  const Case cases[] = {
-      {"KZ-R_SelectWithSurface", {"--version", "2"}, 2, true, 1},
-      {"KZ-R_SelectWithSurface", {"--version", "4"}, 4, true, 1},
-      {"KZ-R_SelectEveryOtherPoly_Odd", {"--version", "3"}, 3, true, 1},
-      {"KZ-R_SelectEveryOtherPoly_Odd", {}, 4, true, 0},
-      {"KZ-R_SelectWithPart", {"--no-local"}, 3, false, 3},
-      {"KZ-R_SelectEveryOtherPoly_Even", {"--no-local"}, 4, false, 3},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> options = c.options;
-    options.insert(options.end(), {"--select-polygons", "0-3"});
-    json outcome = runJson(c.server, options);
-    EXPECT_EQ(outcome["version"], c.version) << c.server;
-    EXPECT_EQ(outcome["local"], c.local) << c.server;
-    EXPECT_EQ(outcome["result"], c.result) << c.server;
-    if (c.result != 0) {
-      EXPECT_EQ(outcome["edits"], json::array()) << "no edit is begun";
-      EXPECT_EQ(outcome["after"], outcome["before"]);
-    }
-  }
 }
 
 TEST(RunCommand, EveryOtherPolygonThinsTheSelection) {
@@ -222,13 +134,14 @@ TEST(RunCommand, WithoutAnObjectTheServerRunsOnAnEmptyLayer) {
 }
 
 TEST(RunCommand, AModuleFaultExitsWithOneAndIsReported) {
-  ProcessResult plain = runModhost({"run", faultModulePath(), "Test_LeaveEditOpen", examplePath()});
+  ProcessResult plain =
+      runModhost({"run", testModulePath("edit_left_open"), "Fixture_SelectAll", examplePath()});
   EXPECT_EQ(plain.exitCode, 1) << plain.err;
   EXPECT_NE(plain.out.find("Fault:    the activation returned with edit 1 still open"),
             std::string::npos)
       << plain.out;
-  ProcessResult run =
-      runModhost({"run", faultModulePath(), "Test_LeaveEditOpen", examplePath(), "--json"});
+  ProcessResult run = runModhost(
+      {"run", testModulePath("edit_left_open"), "Fixture_SelectAll", examplePath(), "--json"});
   EXPECT_EQ(run.exitCode, 1);
   json outcome = json::parse(run.out);
   ASSERT_EQ(outcome["faults"].size(), 1u);

@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "modhost_process.h"
+#include "test_module_path.h"
 
 namespace quorlex::test {
 namespace {
 
-std::string fixture(const std::string& name) {
-  return std::string(QUORLEX_FIXTURE_DIR) + "/" + name + ".so";
-}
+std::string fixture(const std::string& name) { return testModulePath(name); }
 
 constexpr bool kHaveShim =
 #ifdef QUORLEX_HAVE_FAILMALLOC

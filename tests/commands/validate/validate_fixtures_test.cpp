@@ -14,6 +14,8 @@
 #include <string>
 #include <tuple>
 
+#include "test_module_path.h"
+
 #ifdef QUORLEX_WINDOWS_BITS
 #include "wine_prefix.h"
 #endif
@@ -62,13 +64,7 @@ Validation validate(const std::string& module, const std::string& options = "") 
   return result;
 }
 
-#ifndef QUORLEX_FIXTURE_SUFFIX
-#define QUORLEX_FIXTURE_SUFFIX ".so"
-#endif
-
-std::string fixture(const std::string& name) {
-  return std::string(QUORLEX_FIXTURE_DIR) + "/" + name + QUORLEX_FIXTURE_SUFFIX;
-}
+std::string fixture(const std::string& name) { return quorlex::test::testModulePath(name); }
 
 #ifdef QUORLEX_WINDOWS_BITS
 // One Wine prefix for the whole program, in the environment that every
