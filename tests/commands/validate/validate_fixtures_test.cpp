@@ -244,7 +244,11 @@ TEST(Validator, HangIsStoppedAtTheTimeLimit) {
   Validation run = validate(fixture("hangs"), "--only edit-protocol,object-unchanged --timeout 1");
   EXPECT_EQ(run.status["edit-protocol"], "timed out") << run.output;
   EXPECT_EQ(run.status["object-unchanged"], "timed out") << run.output;
-  EXPECT_NE(run.output.find("no result within 1 s"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(
+                "the check's process was still running after its time limit of 1 s and was ended "
+                "(--timeout), while running Fixture_SelectAll"),
+            std::string::npos)
+      << run.output;
   EXPECT_EQ(run.lastLine(), "FAILURE");
   EXPECT_EQ(run.exitCode, 1);
 }
