@@ -21,9 +21,10 @@ namespace quorlex::test {
 
 namespace {
 
-std::vector<char*> argvFor(const std::vector<std::string>& args, std::vector<std::string>& store) {
+std::vector<char*> argvFor(const std::vector<std::string>& args, std::vector<std::string>& store,
+                           const std::string& program = "") {
   store.clear();
-  store.push_back(modhostPath());
+  store.push_back(program.empty() ? modhostPath() : program);
   store.insert(store.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : store) argv.push_back(arg.data());
@@ -40,6 +41,7 @@ int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1
     rlimit limit{rlim_t(launch.addressSpaceLimit), rlim_t(launch.addressSpaceLimit)};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
   }
+  if (!launch.directory.empty() && chdir(launch.directory.c_str()) != 0) _exit(127);
   if (launch.ignoreChildSignals) signal(SIGCHLD, SIG_IGN);
   for (const std::string& entry : launch.environment) putenv(const_cast<char*>(entry.c_str()));
   execv(argv[0], argv.data());
@@ -98,7 +100,7 @@ ProcessResult runModhost(const std::vector<std::string>& args, const Launch& lau
   std::string errPath = launch.errorsTo.empty() ? directory + "/stderr" : launch.errorsTo;
   writeFile(inPath, launch.input);
   std::vector<std::string> store;
-  std::vector<char*> argv = argvFor(args, store);
+  std::vector<char*> argv = argvFor(args, store, launch.program);
   pid_t child = fork();
   if (child == 0) {
     int in = open(inPath.c_str(), O_RDONLY);

@@ -22,6 +22,10 @@ struct Launch {
   std::uint64_t addressSpaceLimit = 0;   // RLIMIT_AS in bytes; 0: none
   bool ignoreChildSignals = false;       // SIGCHLD ignored, as some CI runners leave it
   std::vector<std::string> environment;  // "NAME=value" added
+  std::string directory;                 // the folder it starts in; "": this process's
+  // The program started, with modhost's arguments: "" is modhost; Wine,
+  // say, for modhost.exe (its path the first argument).
+  std::string program;
   // Where standard output and error go: "" captures them into `out` and
   // `err`; else the file named ("/dev/full", "/dev/null", ...), opened for
   // writing, and the result's text stays empty.
@@ -32,7 +36,8 @@ struct Launch {
   double signalAfterSeconds = 0;
 };
 
-// The one way the tests start modhost. Standard input is never a terminal.
+// The one way the tests start modhost (natively, or modhost.exe through
+// Wine). Standard input is never a terminal.
 ProcessResult runModhost(const std::vector<std::string>& args, const Launch& launch);
 
 // The same, with standard input `input` and a cap on the address space
