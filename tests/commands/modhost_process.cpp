@@ -110,6 +110,8 @@ ProcessResult runModhost(const std::vector<std::string>& args, const Launch& lau
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    for (int fd : {in, out, err})
+      if (fd > 2) close(fd);
     becomeModhost(argv, launch);
   }
   ProcessResult result;
