@@ -62,7 +62,7 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
   const process::ChildEnd end = process::runModhostChild(request);
   const process::JobEnd& job = end.job;
   if (job.how == process::JobEnd::How::kNotStarted) {
-    io.err << "modhost: cannot start the process that runs the module: " << job.error
+    io.err << "modhost: the process that runs the module " << process::describeChildEnd(end)
            << "; run with --in-process to use this one\n";
     return kExitLoad;
   }
