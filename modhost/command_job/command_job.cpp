@@ -6,24 +6,20 @@
 
 #include "command_job/crash_report.h"
 #include "command_line/exit_codes.h"
-#include "process/channel.h"
 #include "process/image_text.h"
-#include "process/job.h"
 #include "process/job_child.h"
+#include "process/modhost_child.h"
 
 namespace modhost::cli {
 
 namespace {
 
-constexpr char kStageRecord = 'S';
-constexpr char kEndRecord = 'E';
 // The child sends a few records; far more than that is a module writing to
 // the channel.
 constexpr std::size_t kChannelLimit = 1u << 20;
 
 void sendStage(ModuleStage stage, const std::string& what) {
-  if (process::JobChild* job = process::JobChild::current())
-    job->send(kStageRecord, {stageName(stage), what});
+  process::tellParent(process::StageRecord{stageName(stage), what});
 }
 
 std::optional<ModuleStage> stageNamed(const std::string& name) {
@@ -49,23 +45,13 @@ std::string lastCallOf(const std::string& page, std::uint64_t& calls) {
   return note.describe();
 }
 
-std::string howItEnded(const process::JobEnd& end, const process::JobRequest& request) {
-  if (end.how == process::JobEnd::How::kExited)
-    return "ended its process with exit code " + std::to_string(end.code) +
-           " before it could report";
-  std::string how = process::describeEnd(end, request);
-  if (end.how == process::JobEnd::How::kTimedOut) how += " (--timeout)";
-  return how;
-}
-
 }  // namespace
 
 int runCommandInJob(const std::string& command, const std::vector<std::string>& args, Streams& io,
                     const CommandJob& settings) {
-  process::JobRequest request;
+  process::ChildRequest request;
   request.args = {command};
   request.args.insert(request.args.end(), args.begin(), args.end());
-  request.token = process::makeToken();
   request.channelLimit = kChannelLimit;
   request.noteBytes = sizeof(LastCallNote);
   request.inheritInput = settings.interactive;
@@ -73,26 +59,23 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
   io.out.flush();
   io.err.flush();
   std::fflush(nullptr);
-  process::JobEnd end = process::runJob(request);
-  if (end.how == process::JobEnd::How::kNotStarted) {
-    io.err << "modhost: cannot start the process that runs the module: " << end.error
+  const process::ChildEnd end = process::runModhostChild(request);
+  const process::JobEnd& job = end.job;
+  if (job.how == process::JobEnd::How::kNotStarted) {
+    io.err << "modhost: the process that runs the module " << process::describeChildEnd(end)
            << "; run with --in-process to use this one\n";
     return kExitLoad;
   }
+  if (job.how == process::JobEnd::How::kExited && end.report.exit &&
+      end.report.exit->code == job.code)
+    return job.code >= kExitOk && job.code <= kExitLoad ? job.code : kExitLoad;
   CrashFacts facts;
-  std::optional<int> reported;
-  for (const process::Record& record : process::readChannel(end.channel, request.token).records) {
-    if (record.kind == kStageRecord && record.fields.size() == 2) {
-      facts.stage = stageNamed(record.fields[0]);
-      facts.what = record.fields[1];
-    } else if (record.kind == kEndRecord && record.fields.size() == 1) {
-      reported = std::atoi(record.fields[0].c_str());
-    }
+  if (end.report.stage) {
+    facts.stage = stageNamed(end.report.stage->stage);
+    facts.what = end.report.stage->subject;
   }
-  if (end.how == process::JobEnd::How::kExited && reported && *reported == end.code)
-    return end.code >= kExitOk && end.code <= kExitLoad ? end.code : kExitLoad;
-  facts.how = howItEnded(end, request);
-  facts.lastCall = lastCallOf(end.note, facts.calls);
+  facts.how = process::describeChildEnd(end);
+  facts.lastCall = lastCallOf(job.note, facts.calls);
   io.out.flush();
   io.err << crashReport(facts);
   if (settings.json) io.out << crashJson(facts);
@@ -100,13 +83,10 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
 }
 
 void startJobChild() {
-  if (process::JobChild::current() != nullptr) observeModuleStages(sendStage);
+  if (process::isJobChild()) observeModuleStages(sendStage);
 }
 
-void endJobChild(int code) {
-  if (process::JobChild* job = process::JobChild::current())
-    job->send(kEndRecord, {std::to_string(code)});
-}
+void endJobChild(int code) { process::tellParent(process::ExitRecord{code}); }
 
 void noteCallsForParent(CallLog& log) {
   process::JobChild* job = process::JobChild::current();

@@ -1,9 +1,9 @@
 // `list` and `run` touch the module only in a child process: this program
-// again, with the same command line, as a job (process/job.h). The child
-// prints its report itself, tells the parent on the job's channel each stage
-// it enters (module_stage.h) and, last, its exit code, and notes every host
-// call in the job's note page; the parent relays the exit code, or reports
-// how the child ended and in which stage.
+// again, with the same command line, as a child of modhost
+// (process/modhost_child.h). The child prints its report itself, tells the
+// parent each stage it enters (module_stage.h) and, last, its exit code,
+// and notes every host call in the job's note page; the parent relays the
+// exit code, or reports how the child ended and in which stage.
 #pragma once
 
 #include <string>

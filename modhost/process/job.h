@@ -60,7 +60,7 @@ struct JobEnd {
 // Runs the job to its end. Safe to call from several threads at once.
 JobEnd runJob(const JobRequest& request);
 
-// "was killed by signal 11 (Segmentation fault)", "ended with exit code 3",
+// "was killed by signal 11 (Segmentation fault)", "exited with code 3",
 // "raised Windows exception 0xC0000005 (access violation)", ...: how the
 // process ended, to follow "the activation's process" and the like.
 std::string describeEnd(const JobEnd& end, const JobRequest& request);

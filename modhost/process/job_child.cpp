@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "process/channel.h"
-
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -95,10 +93,6 @@ void JobChild::takeFromEnvironment() {
 }
 
 JobChild* JobChild::current() { return theJob.get(); }
-
-void JobChild::send(char kind, const std::vector<std::string>& fields) {
-  sendFramed(frameRecord(token_, kind, fields));
-}
 
 void JobChild::sendFramed(const std::string& bytes) {
   const char* data = bytes.data();

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace modhost::process {
 
@@ -16,9 +15,8 @@ class JobChild {
   static void takeFromEnvironment();
   static JobChild* current();
 
-  // Writes one record (best effort: a parent that is gone changes nothing).
-  void send(char kind, const std::vector<std::string>& fields);
-  // Writes records framed with token() (process/channel.h).
+  // Writes records framed with token() (process/channel.h; modhost_child.h
+  // writes them). Best effort: a parent that is gone changes nothing.
   void sendFramed(const std::string& records);
   const std::string& token() const { return token_; }
   // The shared note page, or null; `noteBytes()` long.

@@ -210,9 +210,7 @@ int runUnderWine(int bits, const std::string& command, const std::vector<std::st
   if (end.how == process::JobEnd::How::kExited && end.code >= kForwardedExitBase + kExitOk &&
       end.code <= kForwardedExitBase + kExitLoad)
     return end.code - kForwardedExitBase;
-  std::string how = end.how == process::JobEnd::How::kExited
-                        ? "ended with exit code " + std::to_string(end.code)
-                        : process::describeEnd(end, request);
+  const std::string how = process::describeEnd(end, request);
   const char* prefix = std::getenv("WINEPREFIX");
   throw loadError("Wine could not run " + host.string() + ": " + wine.string() + " " + how +
                   " before modhost.exe reported; check that Wine works with this prefix (" +

@@ -146,8 +146,7 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
                                          s.object};
        },
        1,
-       {"the activation of Test_ExitThree",
-        "ended its process with exit code 3 before it could report"}},
+       {"the activation of Test_ExitThree", "exited with code 3 before it reported"}},
       {"--png onto the object",
        [&](Scratch& s) {
          return std::vector<std::string>{"run", modulePath(), about, s.object, "--png", s.object};

@@ -15,14 +15,16 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace quorlex::test {
 
 namespace {
 
-std::vector<char*> argvFor(const std::vector<std::string>& args, std::vector<std::string>& store) {
+std::vector<char*> argvFor(const std::vector<std::string>& args, std::vector<std::string>& store,
+                           const std::string& program = "") {
   store.clear();
-  store.push_back(modhostPath());
+  store.push_back(program.empty() ? modhostPath() : program);
   store.insert(store.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : store) argv.push_back(arg.data());
@@ -32,8 +34,18 @@ std::vector<char*> argvFor(const std::vector<std::string>& args, std::vector<std
 
 int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-std::string temporaryFile(const std::string& directory, const char* name) {
-  return directory + "/" + name;
+// In the forked child, its standard streams in place: the rest of `launch`,
+// then modhost.
+[[noreturn]] void becomeModhost(std::vector<char*>& argv, const Launch& launch) {
+  if (launch.addressSpaceLimit != 0) {
+    rlimit limit{rlim_t(launch.addressSpaceLimit), rlim_t(launch.addressSpaceLimit)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+  }
+  if (!launch.directory.empty() && chdir(launch.directory.c_str()) != 0) _exit(127);
+  if (launch.ignoreChildSignals) signal(SIGCHLD, SIG_IGN);
+  for (const std::string& entry : launch.environment) putenv(const_cast<char*>(entry.c_str()));
+  execv(argv[0], argv.data());
+  _exit(127);
 }
 
 }  // namespace
@@ -81,43 +93,47 @@ ProcessResult runModhost(const std::vector<std::string>& args, const std::string
 }
 
 ProcessResult runModhost(const std::vector<std::string>& args, const Launch& launch) {
-  const std::string& input = launch.input;
-  const std::uint64_t addressSpaceLimit = launch.addressSpaceLimit;
   std::string directory = scratchDirectory();
-  std::string inPath = temporaryFile(directory, "stdin");
-  std::string outPath = temporaryFile(directory, "stdout");
-  std::string errPath = temporaryFile(directory, "stderr");
-  writeFile(inPath, input);
+  std::string inPath = directory + "/stdin";
+  std::string outPath = launch.outputTo.empty() ? directory + "/stdout" : launch.outputTo;
+  std::string errPath = launch.errorsTo.empty() ? directory + "/stderr" : launch.errorsTo;
+  writeFile(inPath, launch.input);
   std::vector<std::string> store;
-  std::vector<char*> argv = argvFor(args, store);
+  std::vector<char*> argv = argvFor(args, store, launch.program);
   pid_t child = fork();
   if (child == 0) {
     int in = open(inPath.c_str(), O_RDONLY);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(127);
-    if (addressSpaceLimit != 0) {
-      rlimit limit{rlim_t(addressSpaceLimit), rlim_t(addressSpaceLimit)};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
-    }
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    if (launch.ignoreChildSignals) signal(SIGCHLD, SIG_IGN);
-    for (const std::string& entry : launch.environment) putenv(const_cast<char*>(entry.c_str()));
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    for (int fd : {in, out, err})
+      if (fd > 2) close(fd);
+    becomeModhost(argv, launch);
   }
   ProcessResult result;
+  if (child < 0) return result;
+  int status = 0;
+  rusage usage{};
+  bool reaped = false;
+  if (launch.signal != 0) {
+    auto due =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(launch.signalAfterSeconds);
+    while (!reaped && std::chrono::steady_clock::now() < due) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      reaped = wait4(child, &status, WNOHANG, &usage) == child;
+    }
+    if (!reaped) kill(child, launch.signal);
+  }
+  while (!reaped && wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
   result.exitCode = exitCodeOf(status);
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   result.maxResidentKb = usage.ru_maxrss;
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
+  if (launch.outputTo.empty()) result.out = readFile(outPath);
+  if (launch.errorsTo.empty()) result.err = readFile(errPath);
   return result;
 }
 
@@ -127,10 +143,7 @@ ProcessResult runModhostOnTerminal(const std::vector<std::string>& args, const s
   std::vector<char*> argv = argvFor(args, store);
   int master = -1;
   pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  if (child == 0) becomeModhost(argv, Launch{});
   ProcessResult result;
   if (child < 0) return result;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);

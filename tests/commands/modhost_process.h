@@ -1,4 +1,5 @@
-// Runs the modhost program as a child process, for end-to-end tests.
+// Runs the modhost program as a child process, for end-to-end tests: the
+// one way every test starts it.
 #pragma once
 
 #include <cstdint>
@@ -21,17 +22,33 @@ struct Launch {
   std::uint64_t addressSpaceLimit = 0;   // RLIMIT_AS in bytes; 0: none
   bool ignoreChildSignals = false;       // SIGCHLD ignored, as some CI runners leave it
   std::vector<std::string> environment;  // "NAME=value" added
+  std::string directory;                 // the folder it starts in; "": this process's
+  // The program started, with modhost's arguments: "" is modhost; Wine,
+  // say, for modhost.exe (its path the first argument).
+  std::string program;
+  // Where standard output and error go: "" captures them into `out` and
+  // `err`; else the file named ("/dev/full", "/dev/null", ...), opened for
+  // writing, and the result's text stays empty.
+  std::string outputTo, errorsTo;
+  // `signal` sent to modhost (modhost only, never its children) once it has
+  // run `signalAfterSeconds`; 0: none.
+  int signal = 0;
+  double signalAfterSeconds = 0;
 };
+
+// The one way the tests start modhost (natively, or modhost.exe through
+// Wine). Standard input is never a terminal.
 ProcessResult runModhost(const std::vector<std::string>& args, const Launch& launch);
 
-// Standard input is `input` through a pipe, so never a terminal. A nonzero
-// `addressSpaceLimit` caps the child's address space (RLIMIT_AS), in bytes.
+// The same, with standard input `input` and a cap on the address space
+// (RLIMIT_AS, in bytes) when `addressSpaceLimit` is nonzero.
 ProcessResult runModhost(const std::vector<std::string>& args, const std::string& input = "",
                          std::uint64_t addressSpaceLimit = 0);
 
-// Runs modhost on a pseudo-terminal: waits for `prompt` in its output, then
-// types `answer`, and collects everything it writes until it exits. Gives up
-// (and kills the child) after `timeoutSeconds`.
+// modhost on a pseudo-terminal (started as runModhost starts it, standard
+// input, output and error the terminal): waits for `prompt` in its output,
+// then types `answer`, and collects everything it writes until it exits.
+// Gives up (and kills the child) after `timeoutSeconds`.
 ProcessResult runModhostOnTerminal(const std::vector<std::string>& args, const std::string& prompt,
                                    const std::string& answer, int timeoutSeconds = 20);
 

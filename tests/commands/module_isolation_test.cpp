@@ -163,14 +163,15 @@ std::vector<pid_t> processesNaming(const std::string& path) {
 
 // modhost killed, or told to stop, while its child loops: the child goes too.
 TEST(ModuleIsolation, TheChildEndsWhenModhostIsKilledOrStopped) {
-  for (const char* signal : {"KILL", "TERM", "INT"}) {
-    SCOPED_TRACE(signal);
-    const std::string module = scratchDirectory() + "/loop-" + signal + ".so";
+  for (int signal : {SIGKILL, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string module = scratchDirectory() + "/loop-" + std::to_string(signal) + ".so";
     writeFile(module, readFile(testModulePath("loop")));
-    const std::string command = std::string("timeout -s ") + signal + " 1 '" + modhostPath() +
-                                "' run '" + module + "' Test_LoopForEver >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    EXPECT_NE(status, 0);
+    Launch launch;
+    launch.signal = signal;
+    launch.signalAfterSeconds = 1;
+    ProcessResult run = runModhost({"run", module, "Test_LoopForEver"}, launch);
+    EXPECT_TRUE(run.signal != 0 || run.exitCode != 0) << run.err;
     bool gone = false;
     for (int tries = 0; tries < 200 && !gone; ++tries) {
       gone = true;

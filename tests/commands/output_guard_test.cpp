@@ -222,7 +222,7 @@ TEST(OutputGuard, TwoOutputsOfOneRunAreNeverOneFile) {
   }
 }
 
-// Runs modhost through the shell with standard output on /dev/full.
+// A full standard output (or error) fails the command with exit code 2.
 TEST(StandardStreams, AFullStandardOutputIsAnErrorOfEveryCommand) {
   const std::string object = examplePath(), module = modulePath();
   const std::vector<std::vector<std::string>> commands = {
@@ -235,23 +235,21 @@ TEST(StandardStreams, AFullStandardOutputIsAnErrorOfEveryCommand) {
       {"validate", module, "--only", "sync-code", "--json"},  // the verdict line on stderr
       {"--help"},
   };
-  const std::string errors = scratchDirectory() + "/stderr";
+  Launch full;
+  full.outputTo = "/dev/full";
   for (const std::vector<std::string>& args : commands) {
-    std::string line = "'" + modhostPath() + "'";
-    for (const std::string& arg : args) line += " '" + arg + "'";
-    SCOPED_TRACE(line);
-    int status = std::system((line + " >/dev/full 2>'" + errors + "'").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(readFile(errors).find("modhost: cannot write standard output: "), std::string::npos)
-        << readFile(errors);
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args.back() : ""));
+    ProcessResult run = runModhost(args, full);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("modhost: cannot write standard output: "), std::string::npos)
+        << run.err;
   }
   // A full standard error is an error too, though it cannot be told.
-  int status = std::system(("'" + modhostPath() + "' validate '" + module +
-                            "' --only sync-code --json >/dev/null 2>/dev/full")
-                               .c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  Launch fullErrors;
+  fullErrors.outputTo = "/dev/null";
+  fullErrors.errorsTo = "/dev/full";
+  EXPECT_EQ(runModhost({"validate", module, "--only", "sync-code", "--json"}, fullErrors).exitCode,
+            2);
 }
 
 }  // namespace

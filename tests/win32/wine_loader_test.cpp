@@ -64,7 +64,7 @@ TEST_F(SixtyFourBitOnlyMachine, RunsThe64BitModuleWith64BitWine) {
   EXPECT_NE(list.out.find("KZ-R_SelectWithSelectionSet\n"), std::string::npos) << list.out;
 
   ProcessResult run = runModhost(
-      {"run", QUORLEX_WIN64_MODULE, "KZ-R_SelectEveryOtherPoly_Odd", EXAMPLE_OBJECT_PATH, "--json"},
+      {"run", QUORLEX_WIN64_MODULE, "KZ-R_SelectEveryOtherPoly_Odd", examplePath(), "--json"},
       launch_);
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "modhost_process.h"
+
 namespace quorlex::test {
 
 namespace {
@@ -17,6 +19,13 @@ std::string quoted(const std::string& text) {
   std::string result = "'";
   for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return result + "'";
+}
+
+// What the programs of the prefix at `path` run with: a UTF-8 locale, so
+// that any letter of an argument reaches them, and Wine quiet.
+std::vector<std::string> variables(const std::string& path, int bits) {
+  return {"LC_ALL=C.UTF-8", "WINEPREFIX=" + path, bits == 64 ? "WINEARCH=win64" : "WINEARCH=win32",
+          "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml="};
 }
 
 std::string withoutCarriageReturns(const std::string& text) {
@@ -106,9 +115,13 @@ std::string WinePrefix::wineserver() const {
 }
 
 std::string WinePrefix::environment() const {
-  return "LC_ALL=C.UTF-8 WINEPREFIX=" + quoted(path_) +
-         (bits_ == 64 ? " WINEARCH=win64" : " WINEARCH=win32") +
-         " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='";
+  std::string words;
+  for (const std::string& variable : variables(path_, bits_)) {
+    const std::size_t equals = variable.find('=');
+    words += (words.empty() ? "" : " ") + variable.substr(0, equals + 1) +
+             quoted(variable.substr(equals + 1));
+  }
+  return words;
 }
 
 void WinePrefix::exportEnvironment() const {
@@ -120,24 +133,17 @@ void WinePrefix::exportEnvironment() const {
 
 ProgramRun WinePrefix::run(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& directory) const {
-  std::string command = (directory.empty() ? "" : "cd " + quoted(directory) + " && ") +
-                        environment() + " " + quoted(wine_) + " " + quoted(program);
-  for (const std::string& argument : arguments) command += " " + quoted(argument);
-  const std::string errorFile = path_ + "/stderr.txt";
-  command += " </dev/null 2>" + quoted(errorFile);
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+  Launch launch;
+  launch.program = wine_;
+  launch.directory = directory;
+  launch.environment = variables(path_, bits_);
+  std::vector<std::string> args{program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  ProcessResult run = runModhost(args, launch);
   ProgramRun result;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-    result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.output = withoutCarriageReturns(result.output);
-  std::ifstream errors(errorFile, std::ios::binary);
-  std::ostringstream text;
-  text << errors.rdbuf();
-  result.errors = withoutCarriageReturns(text.str());
+  result.exitCode = run.exitCode;
+  result.output = withoutCarriageReturns(run.out);
+  result.errors = withoutCarriageReturns(run.err);
   return result;
 }
 

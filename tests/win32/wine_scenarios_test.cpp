@@ -158,7 +158,7 @@ TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
       {"Test_Abort",
        "was ended by Windows exception 0xC0000409 (abort(), a fast fail or a stack buffer "
        "overrun)"},
-      {"Test_ExitThree", "ended its process with exit code 3 before it could report"},
+      {"Test_ExitThree", "exited with code 3 before it reported"},
   };
   for (const auto& c : cases) {
     ProgramRun run = runWindowsHost({"run", QUORLEX_WIN32_CRASH_MODULE, c.server, object});

@@ -24,8 +24,8 @@
 #include "loader/library_file_check.h"
 #include "lwo2/lwo2_reader.h"
 #include "output/output_file.h"
-#include "process/channel.h"
 #include "process/job.h"
+#include "process/modhost_child.h"
 
 namespace modhost::validate {
 
@@ -86,14 +86,11 @@ Object loadObject(const ValidateOptions& options) {
 }
 
 CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object,
-                     ParentChannel* channel, CheckContext::Share share = {}) {
+                     bool toParent, CheckContext::Share share = {}) {
   try {
     CheckContext context(options.modulePath, object, options.seed);
     context.setSweepPlan({options.sweepPoints, options.seed});
-    if (channel != nullptr)
-      context.onActivation([channel](const std::string& activity, std::uint64_t place) {
-        channel->activity(activity, place);
-      });
+    if (toParent) context.onActivation(reportActivity);
     context.setShare(share);
     return runCheck(check, context);
   } catch (const std::exception& error) {
@@ -103,12 +100,9 @@ CheckOutcome runHere(const Check& check, const ValidateOptions& options, const O
 }
 
 // The child's whole work: one check, reported on the job's channel.
-[[noreturn]] void runChild(const Check& check, const ValidateOptions& options, const Object& object,
-                           process::JobChild& job) {
-  ParentChannel channel(job);
-  CheckOutcome outcome =
-      runHere(check, options, object, &channel, {options.shareIndex, options.shareCount});
-  channel.outcome(outcome);
+[[noreturn]] void runChild(const Check& check, const ValidateOptions& options,
+                           const Object& object) {
+  reportOutcome(runHere(check, options, object, true, {options.shareIndex, options.shareCount}));
   std::cout.flush();
   std::cerr.flush();
   std::_Exit(0);
@@ -130,9 +124,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // One process of a check: the whole check, or one of `count` shares of it.
-ChildResult runInChild(const Check& check, const ValidateOptions& options, const std::string& token,
-                       double seconds, std::uint64_t share, std::uint64_t count,
-                       ProcessSlots& slots) {
+ChildResult runInChild(const Check& check, const ValidateOptions& options, double seconds,
+                       std::uint64_t share, std::uint64_t count, ProcessSlots& slots) {
   ChildRequest request;
   request.args = {"validate"};
   for (const std::string& arg : subjectArgs(options)) request.args.push_back(arg);
@@ -146,12 +139,11 @@ ChildResult runInChild(const Check& check, const ValidateOptions& options, const
   request.timeoutSeconds = seconds;
   request.memoryMb = options.memoryMb;
   ProcessSlots::Held slot(slots);
-  return runCheckInChild(request, token);
+  return runCheckInChild(request);
 }
 
 CheckResult runOne(const Check& check, const ValidateOptions& options, const Object& object,
-                   const std::string& token, std::chrono::steady_clock::time_point deadline,
-                   int jobs, ProcessSlots& slots) {
+                   std::chrono::steady_clock::time_point deadline, int jobs, ProcessSlots& slots) {
   CheckResult result{&check, {}, reproduceCommand(options, check), 0};
   const double left =
       std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
@@ -164,7 +156,7 @@ CheckResult runOne(const Check& check, const ValidateOptions& options, const Obj
   if (options.inProcess) {
     auto start = std::chrono::steady_clock::now();
     result.outcome =
-        runHere(check, options, object, nullptr, {options.shareIndex, options.shareCount});
+        runHere(check, options, object, false, {options.shareIndex, options.shareCount});
     result.seconds = secondsSince(start);
     return result;
   }
@@ -174,14 +166,14 @@ CheckResult runOne(const Check& check, const ValidateOptions& options, const Obj
   const int shares = check.shareable ? std::min(jobs, kMaxShares) : 1;
   auto start = std::chrono::steady_clock::now();
   if (shares <= 1) {
-    result.outcome = runInChild(check, options, token, seconds, 0, 1, slots).outcome;
+    result.outcome = runInChild(check, options, seconds, 0, 1, slots).outcome;
   } else {
     std::vector<ShareOutcome> outcomes(static_cast<std::size_t>(shares));
     std::vector<std::thread> threads;
     for (int share = 0; share < shares; ++share)
       threads.emplace_back([&, share] {
-        ChildResult child = runInChild(check, options, token, seconds, std::uint64_t(share),
-                                       std::uint64_t(shares), slots);
+        ChildResult child =
+            runInChild(check, options, seconds, std::uint64_t(share), std::uint64_t(shares), slots);
         outcomes[std::size_t(share)] = {std::move(child.outcome), child.place};
       });
     for (std::thread& thread : threads) thread.join();
@@ -203,8 +195,7 @@ int runValidate(const cli::CommandLine& line, cli::Streams& io) {
     printCheckList(out, options.level, options.json);
     return kExitOk;
   }
-  process::JobChild* job = process::JobChild::current();
-  if (options.childCheck && job == nullptr)
+  if (options.childCheck && !process::isJobChild())
     throw cli::usageError(
         "--child-check is how the validator runs one check in a process of its own; to run one "
         "check, give --only ID (with --in-process for a debugger)");
@@ -220,7 +211,7 @@ int runValidate(const cli::CommandLine& line, cli::Streams& io) {
   if (options.inProcess && !options.childCheck) restartWithAllocatorShim();
   checkModuleFileOpens(options.modulePath);
   const Object object = loadObject(options);
-  if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object, *job);
+  if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object);
 
   ValidationReport report;
   report.module = options.modulePath;
@@ -228,7 +219,6 @@ int runValidate(const cli::CommandLine& line, cli::Streams& io) {
   report.level = options.level;
   report.seed = options.seed;
   if (!options.json) printHeader(out, report);
-  const std::string token = process::makeToken();
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(options.runTimeoutSeconds);
   int jobs = options.inProcess ? 1 : options.jobs;
@@ -241,9 +231,7 @@ int runValidate(const cli::CommandLine& line, cli::Streams& io) {
   };
   report.results = runChecks(
       selectChecks(options), jobs,
-      [&](const Check& check) {
-        return runOne(check, options, object, token, deadline, jobs, slots);
-      },
+      [&](const Check& check) { return runOne(check, options, object, deadline, jobs, slots); },
       [&](const CheckResult& result) {
         if (options.json) return;
         clearProgress();

@@ -5,7 +5,6 @@
 // Built twice more by tests/win32, for the fixtures and the module as DLLs:
 // the native modhost then hands each of them to modhost.exe under Wine.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <map>
@@ -13,7 +12,9 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "modhost_process.h"
 #include "test_module_path.h"
 
 #ifdef QUORLEX_WINDOWS_BITS
@@ -34,21 +35,17 @@ struct Validation {
   }
 };
 
-std::string shellQuote(const std::string& word) { return "'" + word + "'"; }
-
+// `options` are words apart, none of which holds a blank.
 Validation validate(const std::string& module, const std::string& options = "") {
+  std::vector<std::string> args{"validate", module};
   // A generous time limit unless the test sets its own.
-  std::string limit = options.find("--timeout") == std::string::npos ? " --timeout 60 " : " ";
-  std::string command =
-      shellQuote(QUORLEX_MODHOST) + " validate " + shellQuote(module) + limit + options;
+  if (options.find("--timeout") == std::string::npos) args.insert(args.end(), {"--timeout", "60"});
+  std::istringstream optionWords(options);
+  for (std::string word; optionWords >> word;) args.push_back(word);
+  quorlex::test::ProcessResult run = quorlex::test::runModhost(args);
   Validation result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-    result.output.append(buffer, got);
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.exitCode = run.exitCode;
+  result.output = run.out;
   // "  STATUS   ID   TIME  description", the status maybe "timed out"
   std::istringstream lines(result.output);
   for (std::string line; std::getline(lines, line);) {
@@ -191,16 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
 // the module's shut-down) as faults naming the call and the record, and
 // exits 1: no abort for the panel call, no silence for the mesh call.
 TEST(Run, CallsAfterTheActivationAreFaults) {
-  std::string command = shellQuote(QUORLEX_MODHOST) + " run " +
-                        shellQuote(fixture("calls_from_shutdown")) + " Fixture_SelectAll --json";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buffer[4096];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
-  int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status)) << output;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  quorlex::test::ProcessResult run = quorlex::test::runModhost(
+      {"run", fixture("calls_from_shutdown"), "Fixture_SelectAll", "--json"});
+  const std::string& output = run.out;
+  EXPECT_EQ(run.signal, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 1) << output << run.err;
   for (const char* fault :
        {"selectPolygon of MeshEdit called outside any activation (the record "
         "was handed out by activation 1",
@@ -240,7 +232,11 @@ TEST(Validator, HangIsStoppedAtTheTimeLimit) {
   Validation run = validate(fixture("hangs"), "--only edit-protocol,object-unchanged --timeout 1");
   EXPECT_EQ(run.status["edit-protocol"], "timed out") << run.output;
   EXPECT_EQ(run.status["object-unchanged"], "timed out") << run.output;
-  EXPECT_NE(run.output.find("no result within 1 s"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(
+                "the check's process was still running after its time limit of 1 s and was ended "
+                "(--timeout), while running Fixture_SelectAll"),
+            std::string::npos)
+      << run.output;
   EXPECT_EQ(run.lastLine(), "FAILURE");
   EXPECT_EQ(run.exitCode, 1);
 }
@@ -282,8 +278,8 @@ TEST(Validator, ForCi) {
   // failure's message and reproducing command.
   std::string junit = testing::TempDir() + "validate-junit.xml";
   std::remove(junit.c_str());
-  Validation run = validate(fixture("done_twice"),
-                            "--level 2 --skip object-unchanged -j 1 --junit " + shellQuote(junit));
+  Validation run =
+      validate(fixture("done_twice"), "--level 2 --skip object-unchanged -j 1 --junit " + junit);
   EXPECT_EQ(run.status.count("object-unchanged"), 0u) << run.output;
   EXPECT_EQ(run.status["edit-protocol"], "failed") << run.output;
   EXPECT_EQ(run.exitCode, 1);

@@ -1,7 +1,6 @@
 #include "commands/validate/runner/child_process.h"
 
-#include "commands/validate/runner/report_channel.h"
-#include "process/job.h"
+#include "process/modhost_child.h"
 
 namespace modhost::validate {
 
@@ -30,57 +29,71 @@ std::string outputTail(const std::string& output) {
 
 }  // namespace
 
-ChildResult runCheckInChild(const ChildRequest& request, const std::string& token) {
-  process::JobRequest job;
-  job.args = request.args;
-  job.preload = request.preload;
-  job.token = token;
-  job.channelLimit = kChannelLimit;
-  job.captureOutput = true;
-  job.timeoutSeconds = request.timeoutSeconds;
-  job.memoryMb = request.memoryMb;
-  process::JobEnd end = process::runJob(job);
-  ChannelReading reading = readChannel(end.channel, token);
+process::VerdictRecord verdictOf(const CheckOutcome& outcome) {
+  const CheckOutcome::Tally& tally = outcome.tally;
+  return {statusName(outcome.status),
+          outcome.message,
+          outcome.sweeps,
+          tally.activations,
+          tally.sweeps,
+          tally.tried,
+          tally.positions};
+}
+
+std::optional<CheckOutcome> outcomeOf(const process::VerdictRecord& verdict) {
+  for (CheckStatus status : {CheckStatus::kPassed, CheckStatus::kFailed, CheckStatus::kSkipped})
+    if (verdict.status == statusName(status))
+      return CheckOutcome{
+          status,
+          verdict.message,
+          verdict.sweeps,
+          {verdict.activations, verdict.sweepCount, verdict.tried, verdict.positions}};
+  return std::nullopt;
+}
+
+ChildResult runCheckInChild(const ChildRequest& request) {
+  process::ChildRequest child;
+  child.args = request.args;
+  child.preload = request.preload;
+  child.channelLimit = kChannelLimit;
+  child.captureOutput = true;
+  child.timeoutSeconds = request.timeoutSeconds;
+  child.memoryMb = request.memoryMb;
+  const process::ChildEnd end = process::runModhostChild(child);
+  const process::ChildReport& report = end.report;
   ChildResult result;
-  result.seconds = end.seconds;
-  result.place = reading.lastPlace;
-  std::string during =
-      reading.lastActivity.empty() ? "" : ", while running " + reading.lastActivity;
-  std::string foreign = reading.foreignBytes == 0
+  result.seconds = end.job.seconds;
+  if (report.activity) result.place = report.activity->place;
+  std::string during = report.activity ? ", while running " + report.activity->text : "";
+  std::string foreign = report.foreignBytes == 0
                             ? ""
                             : " (the report channel also held " +
-                                  std::to_string(reading.foreignBytes) +
+                                  std::to_string(report.foreignBytes) +
                                   " bytes that the validator did not write; ignored)";
-  if (end.how == process::JobEnd::How::kTimedOut) {
-    result.outcome = {CheckStatus::kTimedOut, "the check's process gave no result within " +
-                                                  std::to_string(int(request.timeoutSeconds)) +
-                                                  " s and was stopped (a hang?)" + during +
-                                                  foreign};
+  std::string how = "the check's process " + process::describeChildEnd(end);
+  if (end.job.how == process::JobEnd::How::kTimedOut) {
+    result.outcome = {CheckStatus::kTimedOut, how + during + foreign};
     return result;
   }
-  if (end.how == process::JobEnd::How::kExited && end.code == 0 && reading.outcome) {
-    result.outcome = *reading.outcome;
+  std::optional<CheckOutcome> outcome = report.verdict ? outcomeOf(*report.verdict) : std::nullopt;
+  if (end.job.how == process::JobEnd::How::kExited && end.job.code == 0 && outcome) {
+    result.outcome = *outcome;
     result.outcome.message += foreign;
-    if (result.outcome.fault()) result.outcome.message += outputTail(end.output);
+    if (result.outcome.fault()) result.outcome.message += outputTail(end.job.output);
     return result;
   }
   std::string limit = request.memoryMb == 0
                           ? ""
                           : " (its memory limit is " + std::to_string(request.memoryMb) + " MB)";
-  std::string how = end.how == process::JobEnd::How::kExited
-                        ? "exited with code " + std::to_string(end.code) + " before reporting"
-                        : process::describeEnd(end, job);
-  result.outcome = {CheckStatus::kCrashed, "the check's process " + how + during + limit + foreign +
-                                               outputTail(end.output)};
+  result.outcome = {CheckStatus::kCrashed,
+                    how + during + limit + foreign + outputTail(end.job.output)};
   return result;
 }
 
-void ParentChannel::activity(const std::string& text, std::uint64_t place) {
-  job_.sendFramed(activityRecord(job_.token(), text, place));
+void reportActivity(const std::string& text, std::uint64_t place) {
+  process::tellParent(process::ActivityRecord{text, place});
 }
 
-void ParentChannel::outcome(const CheckOutcome& outcome) {
-  job_.sendFramed(outcomeRecord(job_.token(), outcome));
-}
+void reportOutcome(const CheckOutcome& outcome) { process::tellParent(verdictOf(outcome)); }
 
 }  // namespace modhost::validate
