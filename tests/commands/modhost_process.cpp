@@ -1,6 +1,7 @@
 #include "modhost_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -105,6 +106,9 @@ ProcessResult runModhost(const std::vector<std::string>& args, const Launch& lau
     dup2(err, 2);
     if (launch.ignoreChildSignals) signal(SIGCHLD, SIG_IGN);
     for (const std::string& entry : launch.environment) putenv(const_cast<char*>(entry.c_str()));
+    if (launch.user >= 0 && (setgroups(0, nullptr) != 0 || setgid(gid_t(launch.user)) != 0 ||
+                             setuid(uid_t(launch.user)) != 0))
+      _exit(127);
     execv(argv[0], argv.data());
     _exit(127);
   }
