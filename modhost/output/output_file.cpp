@@ -259,6 +259,20 @@ bool OutputFile::open(const std::string& path, const std::vector<std::string>& i
   return true;
 }
 
+bool OutputFile::write(const void* data, std::size_t size, std::string* error) {
+  if (stream_ == nullptr) {
+    *error = "no file is open";
+    return false;
+  }
+  errno = 0;
+  if (std::fwrite(data, 1, size, stream_) == size) return true;
+  const int reason = errno;
+  *error = (temporary_.empty() ? std::string("cannot write standard output")
+                               : "cannot write " + target_) +
+           ": " + (reason != 0 ? std::strerror(reason) : "the write failed");
+  return false;
+}
+
 bool OutputFile::commit(std::string* error) {
   if (stream_ == nullptr) {
     *error = "no file is open";

@@ -50,6 +50,9 @@ class OutputFile {
   // reason in `error`.
   bool open(const std::string& path, const std::vector<std::string>& inputs, std::string* error);
   std::FILE* stream() const { return stream_; }
+  // Writes `size` bytes; false with "cannot write PATH: " and the system's
+  // reason (such as "No space left on device") in `error`.
+  bool write(const void* data, std::size_t size, std::string* error);
   // Flushes and closes the temporary and renames it onto the target,
   // replacing any file there, after checking the target again; on failure
   // the temporary is removed and the target left as it was.

@@ -101,6 +101,12 @@ ProcessResult runModhost(const std::vector<std::string>& args, const Launch& lau
       rlimit limit{rlim_t(addressSpaceLimit), rlim_t(addressSpaceLimit)};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
     }
+    if (launch.fileSizeLimit != 0) {
+      // A write past the limit fails with EFBIG, as a full disk fails one.
+      rlimit limit{rlim_t(launch.fileSizeLimit), rlim_t(launch.fileSizeLimit)};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);

@@ -21,6 +21,7 @@ struct Launch {
   std::uint64_t addressSpaceLimit = 0;   // RLIMIT_AS in bytes; 0: none
   bool ignoreChildSignals = false;       // SIGCHLD ignored, as some CI runners leave it
   std::vector<std::string> environment;  // "NAME=value" added
+  std::uint64_t fileSizeLimit = 0;       // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; 0: none
   int user = -1;  // when root: the user id (and group id) modhost runs as; -1: unchanged
 };
 ProcessResult runModhost(const std::vector<std::string>& args, const Launch& launch);

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -240,6 +242,29 @@ TEST(OutputGuard, AFileThisUserMayNotWriteIsLeftAlone) {
       EXPECT_EQ(after.st_mode, before.st_mode);
       EXPECT_EQ(scratch.contents(), contents);
     }
+  }
+}
+
+// A write that the system refuses part way (here a file size limit, as a
+// full disk would) says the system's reason, and leaves the old file.
+TEST(OutputGuard, AFailedWriteSaysTheSystemsReason) {
+  for (const Writer& writer : writers()) {
+    SCOPED_TRACE(writer.name);
+    Scratch scratch;
+    const std::string target = scratch.path("out");
+    writeFile(target, "old");
+    const auto before = scratch.contents();
+    std::vector<std::string> args = writer.args(scratch, target);
+    // In modhost's own process: a job's shared page would meet the limit first.
+    if (args[0] != "view") args.push_back("--in-process");
+    Launch launch;
+    launch.fileSizeLimit = 200;
+    ProcessResult run = runModhost(args, launch);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("cannot write " + target + ": " + std::strerror(EFBIG) + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(scratch.contents(), before);
   }
 }
 
