@@ -49,6 +49,24 @@ fs::path directoryOf(const fs::path& target) {
 
 std::string shown(const fs::path& path) { return utf8FromPath(path); }
 
+// Why this user may not write the existing file `target`, if it may not:
+// the rename would replace it all the same where the directory lets it,
+// so the guard refuses, as cp would.
+std::optional<std::string> writeRefusal(const fs::path& target) {
+  const char* reason = nullptr;
+#ifdef _WIN32
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    reason = "it is read-only";
+#else
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    reason = std::strerror(errno);
+#endif
+  if (reason == nullptr) return std::nullopt;
+  return std::string("it is a file this user may not write (") + reason +
+         "), and modhost replaces no such file; give another path";
+}
+
 std::optional<std::string> checkTarget(const fs::path& target,
                                        const std::vector<std::string>& inputs) {
   std::error_code code;
@@ -68,6 +86,7 @@ std::optional<std::string> checkTarget(const fs::path& target,
                ", which this command reads; modhost never writes onto its inputs, give another "
                "path";
     }
+    if (auto refusal = writeRefusal(target)) return refusal;
     return std::nullopt;
   }
   fs::path directory = directoryOf(target);
@@ -238,6 +257,20 @@ bool OutputFile::open(const std::string& path, const std::vector<std::string>& i
   target_ = utf8FromPath(target);
   inputs_ = inputs;
   return true;
+}
+
+bool OutputFile::write(const void* data, std::size_t size, std::string* error) {
+  if (stream_ == nullptr) {
+    *error = "no file is open";
+    return false;
+  }
+  errno = 0;
+  if (std::fwrite(data, 1, size, stream_) == size) return true;
+  const int reason = errno;
+  *error = (temporary_.empty() ? std::string("cannot write standard output")
+                               : "cannot write " + target_) +
+           ": " + (reason != 0 ? std::strerror(reason) : "the write failed");
+  return false;
 }
 
 bool OutputFile::commit(std::string* error) {

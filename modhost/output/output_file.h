@@ -1,5 +1,6 @@
 // Files that modhost writes (a panel's PNG, a view, a report): never onto a
-// file it reads, never into a device or other non-regular file, never two
+// file it reads, never over a file its user may not write, never into a
+// device or other non-regular file, never two
 // outputs of one command onto one file, and always through a temporary that
 // it creates itself next to the target and renames onto it, so that a
 // failed write leaves the old file as it was and removes only its own
@@ -30,7 +31,8 @@ struct OutputRequest {
 
 // Why the outputs may not be written, as "OPTION PATH: reason", or nothing
 // when every one may: one is one of `inputs` (the same file, by device and
-// inode, whatever the names), an existing file that is not a regular file,
+// inode, whatever the names), an existing file that is not a regular file
+// or that this user may not write (read-only on Windows),
 // in a directory that does not exist or where no file can be created, or
 // the same file as another output.
 std::optional<std::string> checkOutputs(const std::vector<OutputRequest>& outputs,
@@ -48,6 +50,9 @@ class OutputFile {
   // reason in `error`.
   bool open(const std::string& path, const std::vector<std::string>& inputs, std::string* error);
   std::FILE* stream() const { return stream_; }
+  // Writes `size` bytes; false with "cannot write PATH: " and the system's
+  // reason (such as "No space left on device") in `error`.
+  bool write(const void* data, std::size_t size, std::string* error);
   // Flushes and closes the temporary and renames it onto the target,
   // replacing any file there, after checking the target again; on failure
   // the temporary is removed and the target left as it was.

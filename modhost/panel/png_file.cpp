@@ -28,16 +28,23 @@ bool writePng(const std::string& path, const Framebuffer& image, std::string* er
     *error = "cannot write " + path + ": " + *error;
     return false;
   }
-  if (png_image_write_to_stdio(&png, file.stream(), 0, image.bytes().data(), 0, nullptr) == 0) {
+  // Encoded in memory and written by the OutputFile, so that a failed write
+  // says the system's reason ("No space left on device"), not libpng's
+  // "Write Error". The OutputFile removes its temporary on every failure.
+  std::vector<png_byte> encoded;
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&png, nullptr, &size, 0, image.bytes().data(), 0, nullptr) != 0) {
+    encoded.resize(size);
+    if (png_image_write_to_memory(&png, encoded.data(), &size, 0, image.bytes().data(), 0,
+                                  nullptr) == 0)
+      size = 0;
+  }
+  if (size == 0) {
     *error = "cannot write " + path + ": " + png.message;
     png_image_free(&png);
-    return false;  // the OutputFile removes its temporary
-  }
-  if (!file.commit(error)) {
-    *error = "cannot write " + path + ": " + *error;
     return false;
   }
-  return true;
+  return file.write(encoded.data(), size, error) && file.commit(error);
 }
 
 bool readPng(const std::string& path, Framebuffer* image, std::string* error) {

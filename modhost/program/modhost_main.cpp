@@ -58,9 +58,15 @@ int runCommand(const CommandDoc& command, const std::vector<std::string>& args, 
   }
 #ifndef _WIN32
   if (!command.windowsModuleTime.empty() && !line.positionals.empty())
-    if (std::optional<int> bits = windowsImageBits(line.positionals[0]); bits && *bits != 0)
+    if (std::optional<int> bits = windowsImageBits(line.positionals[0]); bits && *bits != 0) {
+      for (std::size_t i = 0; i < line.positionals.size() && i < command.arguments.size(); ++i)
+        if (command.arguments[i].completes == Completion::kModule ||
+            command.arguments[i].completes == Completion::kObject ||
+            command.arguments[i].completes == Completion::kFile)
+          checkPathForWindows(command.arguments[i].name, line.positionals[i]);
       return runUnderWine(*bits, command.name, args, double(line.number(command.windowsModuleTime)),
                           io);
+    }
 #endif
   // Said once: by modhost.exe for a Windows module, else by the process the
   // user started, not again by its children.

@@ -98,4 +98,37 @@ std::string lineForDisplay(std::string_view bytes) {
 
 std::string codeForDisplay(std::string_view bytes) { return escaped(bytes, Escape::kCode); }
 
+std::size_t displayColumns(std::string_view shown) {
+  std::size_t columns = 0;
+  for (char c : shown) columns += (std::uint8_t(c) & 0xC0) != 0x80;
+  return columns;
+}
+
+std::string quotedForColumns(std::string_view bytes, std::size_t columns) {
+  std::string quoted = quotedForDisplay(bytes);
+  if (displayColumns(quoted) <= columns) return quoted;
+  // The head between the quotes, whole characters and escapes, in what the
+  // quotes and the mark leave.
+  const std::size_t frame = 2 + displayColumns(kCutMark);
+  const std::size_t room = columns > frame ? columns - frame : 0;
+  std::size_t end = 1, used = 0;
+  while (end + 1 < quoted.size()) {
+    std::size_t length = 1;
+    if (quoted[end] == '\\')
+      length = quoted[end + 1] == 'x' ? 4 : 2;
+    else
+      while (end + length + 1 < quoted.size() &&
+             (std::uint8_t(quoted[end + length]) & 0xC0) == 0x80)
+        ++length;
+    std::size_t width = quoted[end] == '\\' ? length : 1;
+    if (used + width > room) break;
+    used += width;
+    end += length;
+  }
+  quoted.resize(end);
+  quoted += '"';
+  quoted += kCutMark;
+  return quoted;
+}
+
 }  // namespace modhost

@@ -28,4 +28,16 @@ std::string lineForDisplay(std::string_view bytes);
 // A code or chunk ID, "SURF", "P\\\x0A\xE9".
 std::string codeForDisplay(std::string_view bytes);
 
+// The columns that text made by the functions above takes on a terminal:
+// one a character (an escape such as \x0A is four).
+std::size_t displayColumns(std::string_view shown);
+// What follows a name cut short, after its closing quote (ASCII, so that
+// every console and the manual page show it).
+inline constexpr std::string_view kCutMark = "...";
+// quotedForDisplay in at most `columns` columns (beyond the quotes and the
+// mark): a longer name
+// is its head in quotes followed by kCutMark, "Long na"..., never cut
+// inside a character or an escape.
+std::string quotedForColumns(std::string_view bytes, std::size_t columns);
+
 }  // namespace modhost

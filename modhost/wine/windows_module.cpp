@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "command_line/cli_error.h"
 #include "command_line/exit_codes.h"
 #include "process/job.h"
+#include "text/display_text.h"
 
 namespace modhost::cli {
 
@@ -163,6 +165,19 @@ std::optional<int> windowsImageBits(const std::string& path) {
       return 64;
     default:
       return 0;
+  }
+}
+
+void checkPathForWindows(const std::string& name, const std::string& path) {
+  constexpr std::string_view kForbidden = "\"*?<>|:\\";
+  for (char c : path) {
+    if (kForbidden.find(c) == std::string_view::npos && std::uint8_t(c) >= 0x20) continue;
+    const std::string shown =
+        std::uint8_t(c) < 0x20 ? lineForDisplay(std::string(1, c)) : std::string(1, c);
+    throw loadError(name + " " + lineForDisplay(path) + ": a Windows path cannot hold \"" + shown +
+                    "\" (nor any of \" * ? < > | : \\ or a control character), so modhost.exe "
+                    "under Wine cannot open this file, though it is here; give it by a path "
+                    "without them, such as a symbolic link");
   }
 }
 

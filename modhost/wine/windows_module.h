@@ -15,6 +15,12 @@ namespace modhost::cli {
 // not a PE image (or cannot be read). Other machines give 0.
 std::optional<int> windowsImageBits(const std::string& path);
 
+// Refuses (CliError, exit code 3) the file that the argument `name` gives
+// at `path` when modhost.exe under Wine cannot open it however it exists
+// here: a path with a character that Windows allows in no file name
+// (" * ? < > | : \ or a control character), named as such.
+void checkPathForWindows(const std::string& name, const std::string& path);
+
 // Runs `command` with `args` through modhost.exe under Wine (as a job,
 // process/job.h) for a module of `bits`, within `timeLimitSeconds` (the
 // command's own limit, 0 for none) and some for Wine itself; throws CliError (exit code 3) naming

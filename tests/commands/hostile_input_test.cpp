@@ -243,5 +243,38 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
   }
 }
 
+// A Windows module goes to modhost.exe under Wine, which cannot open a path
+// with a character that Windows allows in no name, though the file is here:
+// the message says so, for the module and for the object, before Wine runs.
+TEST(HostileInput, APathWindowsCannotHoldIsNamedAsSuch) {
+  // The head of a 32-bit PE image: all that sends a module to Wine.
+  std::string image(64, '\0');
+  image[0] = 'M', image[1] = 'Z', image[0x3c] = 64;
+  image += std::string("PE\0\0\x4c\x01", 6) + std::string(200, '\0');
+  const std::string dir = scratchDirectory();
+  const std::string module = dir + "/module.dll";
+  writeFile(module, image);
+  for (const std::string character : {"\"", "*", "?", "\\", "|", "<", ">", ":"}) {
+    SCOPED_TRACE(character);
+    const std::string odd = dir + "/a" + character + "b";
+    writeFile(odd + ".dll", image);
+    writeFile(odd + ".lwo", readFile(examplePath()));
+    const std::string message = ": a Windows path cannot hold \"" + character + "\"";
+    ProcessResult list = runModhost({"list", odd + ".dll"});
+    EXPECT_EQ(list.exitCode, 3) << list.err;
+    EXPECT_NE(list.err.find("MODULE " + odd + ".dll" + message), std::string::npos) << list.err;
+    ProcessResult run = runModhost({"run", module, "KZ-R_SelectWithSurface", odd + ".lwo"});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find("OBJECT " + odd + ".lwo" + message), std::string::npos) << run.err;
+  }
+  // A control character is shown by the one rule.
+  writeFile(dir + "/tab\tmodule.dll", image);
+  ProcessResult tab = runModhost({"validate", dir + "/tab\tmodule.dll"});
+  EXPECT_EQ(tab.exitCode, 3) << tab.err;
+  EXPECT_NE(tab.err.find("tab\\x09module.dll: a Windows path cannot hold \"\\x09\""),
+            std::string::npos)
+      << tab.err;
+}
+
 }  // namespace
 }  // namespace quorlex::test

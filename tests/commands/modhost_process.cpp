@@ -1,6 +1,7 @@
 #include "modhost_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -41,9 +42,18 @@ int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1
     rlimit limit{rlim_t(launch.addressSpaceLimit), rlim_t(launch.addressSpaceLimit)};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
   }
+  if (launch.fileSizeLimit != 0) {
+    // A write past the limit fails with EFBIG, as a full disk fails one.
+    rlimit limit{rlim_t(launch.fileSizeLimit), rlim_t(launch.fileSizeLimit)};
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+  }
   if (!launch.directory.empty() && chdir(launch.directory.c_str()) != 0) _exit(127);
   if (launch.ignoreChildSignals) signal(SIGCHLD, SIG_IGN);
   for (const std::string& entry : launch.environment) putenv(const_cast<char*>(entry.c_str()));
+  if (launch.user >= 0 && (setgroups(0, nullptr) != 0 || setgid(gid_t(launch.user)) != 0 ||
+                           setuid(uid_t(launch.user)) != 0))
+    _exit(127);
   execv(argv[0], argv.data());
   _exit(127);
 }

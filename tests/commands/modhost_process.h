@@ -22,7 +22,9 @@ struct Launch {
   std::uint64_t addressSpaceLimit = 0;   // RLIMIT_AS in bytes; 0: none
   bool ignoreChildSignals = false;       // SIGCHLD ignored, as some CI runners leave it
   std::vector<std::string> environment;  // "NAME=value" added
-  std::string directory;                 // the folder it starts in; "": this process's
+  std::uint64_t fileSizeLimit = 0;       // RLIMIT_FSIZE in bytes, SIGXFSZ ignored; 0: none
+  int user = -1;          // when root: the user id (and group id) modhost runs as; -1: unchanged
+  std::string directory;  // the folder it starts in; "": this process's
   // The program started, with modhost's arguments: "" is modhost; Wine,
   // say, for modhost.exe (its path the first argument).
   std::string program;

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -197,6 +199,72 @@ TEST(OutputGuard, WritesReplaceTheOldFileThroughLinksAndLeaveForeignTemporaries)
     // Nothing left behind but what was made on purpose.
     const auto contents = scratch.contents();
     EXPECT_EQ(contents.size(), 11u) << ::testing::PrintToString(contents);
+  }
+}
+
+// Another user's file in a directory where anyone may make files (so the
+// rename would go through): modhost refuses it before any work, as cp would.
+// Run as root, the test is root's file and modhost runs as nobody; run as
+// another user, it is that user's own file without write permission.
+TEST(OutputGuard, AFileThisUserMayNotWriteIsLeftAlone) {
+  const bool root = geteuid() == 0;
+  const int nobody = 65534;
+  struct Case {
+    const char* name;
+    fs::perms mode;
+    bool onlyAsRoot;  // an owner may write 0644
+  };
+  const Case cases[] = {{"a read-only file", fs::perms(0444), false},
+                        {"a file only its owner may write", fs::perms(0644), true}};
+  for (const Writer& writer : writers()) {
+    for (const Case& c : cases) {
+      if (c.onlyAsRoot && !root) continue;
+      SCOPED_TRACE(std::string(writer.name) + " onto " + c.name);
+      Scratch scratch;
+      fs::permissions(scratch.dir, fs::perms(0777));
+      const std::string target = scratch.path("theirs.png");
+      writeFile(target, "not theirs to replace");
+      fs::permissions(target, c.mode);
+      struct stat before {};
+      ASSERT_EQ(stat(target.c_str(), &before), 0);
+      const auto contents = scratch.contents();
+      Launch launch;
+      if (root) launch.user = nobody;
+      ProcessResult run = runModhost(writer.args(scratch, target), launch);
+      EXPECT_EQ(run.exitCode, 2) << run.err;
+      EXPECT_NE(run.err.find(target + ": it is a file this user may not write (Permission denied)"),
+                std::string::npos)
+          << run.err;
+      EXPECT_EQ(run.out, "");
+      struct stat after {};
+      ASSERT_EQ(stat(target.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "replaced by a rename";
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(scratch.contents(), contents);
+    }
+  }
+}
+
+// A write that the system refuses part way (here a file size limit, as a
+// full disk would) says the system's reason, and leaves the old file.
+TEST(OutputGuard, AFailedWriteSaysTheSystemsReason) {
+  for (const Writer& writer : writers()) {
+    SCOPED_TRACE(writer.name);
+    Scratch scratch;
+    const std::string target = scratch.path("out");
+    writeFile(target, "old");
+    const auto before = scratch.contents();
+    std::vector<std::string> args = writer.args(scratch, target);
+    // In modhost's own process: a job's shared page would meet the limit first.
+    if (args[0] != "view") args.push_back("--in-process");
+    Launch launch;
+    launch.fileSizeLimit = 200;
+    ProcessResult run = runModhost(args, launch);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("cannot write " + target + ": " + std::strerror(EFBIG) + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(scratch.contents(), before);
   }
 }
 

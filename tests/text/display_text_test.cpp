@@ -78,5 +78,35 @@ TEST(DisplayText, Utf8IsValidOnlyInItsShortestFormAndRange) {
     EXPECT_EQ(isValidUtf8(bytes), valid) << codeForDisplay(bytes);
 }
 
+// A name cut to a number of columns keeps whole characters and escapes, and
+// the quotes and the mark count in the columns.
+TEST(DisplayText, ANameCutToColumnsEndsWithTheMarkAndSplitsNothing) {
+  struct Cut {
+    std::string bytes;
+    std::size_t columns;
+    std::string shown;
+  };
+  const Cut cases[] = {
+      {"Brick", 7, "\"Brick\""},   // fits exactly
+      {"Bricks", 7, "\"Br\"..."},  // one over
+      {"\xC3\x9C"
+       "ber alles",
+       8,
+       "\"\xC3\x9C"
+       "be\"..."},                         // a letter in two bytes is one column
+      {"ab\ncdef", 8, "\"ab\"..."},        // \x0A is not split: it takes four
+      {"ab\ncdef", 11, "\"ab\\x0A\"..."},  // and fits in four
+      {"a\"bcdef", 7, "\"a\"..."},         // nor \"
+      {"a\"bcdef", 8, "\"a\\\"\"..."},
+      {"Caf\xE9 au lait", 9, "\"Caf\xC3\xA9\"..."},  // Latin-1, shown as UTF-8
+      {std::string(5000, 'x'), 40, "\"" + std::string(35, 'x') + "\"..."},
+  };
+  for (const Cut& c : cases) {
+    std::string shown = quotedForColumns(c.bytes, c.columns);
+    EXPECT_EQ(shown, c.shown) << codeForDisplay(c.bytes) << " in " << c.columns;
+    EXPECT_LE(displayColumns(shown), c.columns) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace modhost

@@ -13,15 +13,18 @@ namespace {
 
 constexpr const char* kNone = "-";
 
-// Characters on screen, for padding: UTF-8 continuation bytes take none.
-std::size_t shownWidth(const std::string& text) {
-  return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+// The most columns a name takes in a line: ordinary names fit, and one long
+// name cannot widen every row of a million (--json has it whole).
+constexpr std::size_t kNameColumns = 40;
+
+// A name as a line shows it: quoted and cut, or whole for JSON.
+std::string shownName(const std::string& name, bool quoted) {
+  return quoted ? quotedForColumns(name, kNameColumns) : displayUtf8(name);
 }
 
 void pad(std::string& line, const std::string& cell, std::size_t width, bool right) {
-  std::size_t fill = width > shownWidth(cell) ? width - shownWidth(cell) : 0;
+  const std::size_t shown = displayColumns(cell);
+  std::size_t fill = width > shown ? width - shown : 0;
   if (right) line.append(fill, ' ');
   line += cell;
   if (!right) line.append(fill, ' ');
@@ -37,8 +40,7 @@ std::string numberText(float value) {
 struct TagNames {
   TagNames(const Layer& layer, FourCC type, bool quoted) : column(layer.tagColumn(type)) {
     if (column == nullptr) return;
-    for (const std::string& name : column->strings)
-      shown.push_back(quoted ? quotedForDisplay(name) : displayUtf8(name));
+    for (const std::string& name : column->strings) shown.push_back(shownName(name, quoted));
   }
   const std::string* of(std::size_t polygon) const {
     if (column == nullptr || polygon >= column->tagOfPolygon.size()) return nullptr;
@@ -47,7 +49,7 @@ struct TagNames {
   }
   std::size_t widest() const {
     std::size_t width = 1;
-    for (const std::string& name : shown) width = std::max(width, shownWidth(name));
+    for (const std::string& name : shown) width = std::max(width, displayColumns(name));
     return width;
   }
   const PolygonTagColumn* column;
@@ -60,8 +62,7 @@ class SetWalk {
   SetWalk(const Object& object, const Layer& layer, bool quoted) {
     for (std::size_t m = 0; m < object.vertexMaps.size() && m < layer.maps.size(); ++m)
       if (object.vertexMaps[m].type == kPick && !layer.maps[m].empty())
-        sets_.push_back({&layer.maps[m], quoted ? quotedForDisplay(object.vertexMaps[m].name)
-                                                : displayUtf8(object.vertexMaps[m].name)});
+        sets_.push_back({&layer.maps[m], shownName(object.vertexMaps[m].name, quoted)});
   }
   // The sets holding `point`, which must not be below the last one asked.
   template <typename Each>

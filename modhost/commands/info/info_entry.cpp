@@ -27,7 +27,9 @@ otherwise.)";
 line under a heading: KIND polygons gives each polygon's index, type, point
 count, whether it is selected, its surface and its part; KIND points gives
 each point's index, whether it is selected, its position and its selection
-sets. A - stands for none. With --json:
+sets. A - stands for none. A name wider than 40 columns, its quotes
+included, is cut and marked with ... after its closing quote ("A long
+na"...); --json gives it whole. With --json:
 
   {"file": ..., "format": "LWO2", "layers": [{"number": N,
    "name": ..., "polygons": [{"index": N, "type": "FACE",

@@ -1,5 +1,7 @@
 #include "commands/validate/validate_options.h"
 
+#include <algorithm>
+
 #include "command_line/cli_error.h"
 #include "command_line/suggestion.h"
 #include "commands/validate/checks/checks.h"
@@ -39,6 +41,10 @@ ValidateOptions readValidateOptions(const cli::CommandLine& line) {
       if (findCheck(id) == nullptr) throw cli::usageError(unknownCheck(id));
       (std::string(name) == "only" ? options.only : options.skip).push_back(id);
     }
+  for (const std::string& id : options.only)
+    if (std::find(options.skip.begin(), options.skip.end(), id) != options.skip.end())
+      throw cli::usageError("--only and --skip both name the check \"" + id +
+                            "\"; give it to one of them");
   if (std::optional<std::string> id = line.value("child-check")) {
     if (findCheck(*id) == nullptr) throw cli::usageError("--child-check takes a check id");
     options.childCheck = id;

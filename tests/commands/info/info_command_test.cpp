@@ -2,6 +2,7 @@
 // and files that are no LWO2 object.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "lwo2_writer/lwo2_writer.h"
@@ -127,6 +128,51 @@ TEST(InfoCommand, ANameReadsTheSameInInfoTheTraceAndErrors) {
   ProcessResult missing = runModhost({"info", path, "--select-polygons", "surface:Cafe"});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find(shown), std::string::npos) << missing.err;
+}
+
+// One long surface name in an object of many polygons: every row of
+// --list shows it cut to its column, so the listing stays near the size of
+// the object, and --json has it whole.
+TEST(InfoCommand, ListCutsALongNameAndJsonKeepsItWhole) {
+  const std::string longName = "Caf\xC3\xA9 \"tiles\" " + std::string(8000, 'x');
+  modhost::ObjectBuilder b;
+  b.layer(1, "");
+  b.point(0, 0, 0);
+  b.point(1, 0, 0);
+  b.point(0, 1, 0);
+  b.polygon({0, 1, 2}).surface(longName).part(longName);
+  for (int i = 0; i < 400; ++i) b.polygon({2, 1, 0}).surface("Plain");
+  b.selectionSet(longName, {0, 1});
+  b.selectionSet("Short", {0});
+  std::string path = scratchDirectory() + "/long_name.lwo";
+  std::string error;
+  ASSERT_TRUE(modhost::lwo2::writeObjectFile(b.build(), path, error)) << error;
+  const auto objectSize = std::filesystem::file_size(path);
+
+  ProcessResult list = runModhost({"info", path, "--list", "polygons"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_LT(list.out.size(), 4 * objectSize) << "every row padded to the long name";
+  const std::string cut = "\"Caf\xC3\xA9 \\\"tiles\\\" " + std::string(20, 'x') + "\"...";
+  EXPECT_NE(list.out.find("      0  FACE       3  no        " + cut + "  " + cut + "\n"),
+            std::string::npos)
+      << list.out.substr(0, 400);
+  EXPECT_NE(
+      list.out.find("    400  FACE       3  no        \"Plain\"" + std::string(33, ' ') + "  -\n"),
+      std::string::npos)
+      << "the column is as wide as the cut name";
+
+  ProcessResult points = runModhost({"info", path, "--list", "points"});
+  ASSERT_EQ(points.exitCode, 0) << points.err;
+  EXPECT_NE(points.out.find("  " + cut + ", \"Short\"\n"), std::string::npos) << points.out;
+
+  ProcessResult whole = runModhost({"info", path, "--list", "polygons", "--json"});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  json polygon = json::parse(whole.out)["layers"][0]["polygons"][0];
+  EXPECT_EQ(polygon["surface"], longName);
+  EXPECT_EQ(polygon["part"], longName);
+  whole = runModhost({"info", path, "--list", "points", "--json"});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  EXPECT_EQ(json::parse(whole.out)["layers"][0]["points"][0]["sets"], json({longName, "Short"}));
 }
 
 // A hidden layer, counts of one, and polygons without tags: the text says

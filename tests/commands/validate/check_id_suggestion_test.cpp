@@ -1,5 +1,6 @@
 // --only and --skip name check ids: a misspelt one is a usage error that
-// offers the nearest id, as a misspelt command or option does.
+// offers the nearest id, as a misspelt command or option does, and one that
+// both name is a usage error that names it (not a run of no check).
 #include <gtest/gtest.h>
 
 #include "modhost_process.h"
@@ -7,7 +8,7 @@
 namespace quorlex::test {
 namespace {
 
-TEST(CheckIdSuggestion, AMisspeltIdGetsTheNearestOne) {
+TEST(CheckIdSuggestion, AMisspeltIdGetsTheNearestOneAndAContradictoryOneIsNamed) {
   struct Case {
     std::vector<std::string> options;
     std::string message;  // the end of the one line on standard error
@@ -20,6 +21,10 @@ TEST(CheckIdSuggestion, AMisspeltIdGetsTheNearestOne) {
       {{"--only", "SYNC-CODE"}, "(did you mean \"sync-code\"?)\n"},
       // Nothing near: the list is where to look.
       {{"--only", "no-such-check"}, "there is no check \"no-such-check\" (see --list)\n"},
+      {{"--only", "sync-code", "--skip", "sync-code"},
+       "--only and --skip both name the check \"sync-code\"; give it to one of them\n"},
+      {{"--skip", "heap-leaks,sync-code", "--only", "descriptor-version,sync-code"},
+       "--only and --skip both name the check \"sync-code\"; give it to one of them\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"validate", modulePath()};

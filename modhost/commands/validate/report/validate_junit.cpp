@@ -115,8 +115,7 @@ bool writeJunit(const std::string& path, const ValidationReport& report,
   // Through the output guard, so that a failed write leaves the old file.
   OutputFile file;
   const std::string text = out.str();
-  if (!file.open(path, inputs, &error) ||
-      std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size() ||
+  if (!file.open(path, inputs, &error) || !file.write(text.data(), text.size(), &error) ||
       !file.commit(&error)) {
     error = "--junit " + path + ": cannot write the JUnit report there: " + error;
     return false;
