@@ -247,24 +247,34 @@ TEST(OutputGuard, AFileThisUserMayNotWriteIsLeftAlone) {
 
 // A write that the system refuses part way (here a file size limit, as a
 // full disk would) says the system's reason, and leaves the old file.
+// The limit holds for modhost's standard error too (a file here), so the
+// target is in a short folder of its own, for a message well within it, and
+// every output is larger than it: the JUnit report of all level-1 checks.
 TEST(OutputGuard, AFailedWriteSaysTheSystemsReason) {
+  constexpr std::uint64_t kLimit = 600;
   for (const Writer& writer : writers()) {
     SCOPED_TRACE(writer.name);
     Scratch scratch;
-    const std::string target = scratch.path("out");
+    std::string folder = (fs::temp_directory_path() / "qg-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string target = folder + "/out";
     writeFile(target, "old");
-    const auto before = scratch.contents();
     std::vector<std::string> args = writer.args(scratch, target);
+    if (args[0] == "validate")
+      args = {"validate", scratch.module, "--level", "1", "--junit", target};
     // In modhost's own process: a job's shared page would meet the limit first.
     if (args[0] != "view") args.push_back("--in-process");
     Launch launch;
-    launch.fileSizeLimit = 200;
+    launch.fileSizeLimit = kLimit;
     ProcessResult run = runModhost(args, launch);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find("cannot write " + target + ": " + std::strerror(EFBIG) + "\n"),
               std::string::npos)
         << run.err;
-    EXPECT_EQ(scratch.contents(), before);
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "a temporary left beside the target";
+    fs::remove_all(folder);
   }
 }
 
