@@ -115,7 +115,7 @@ fs::path findWineLoader(int bits) {
     return given;
   }
   std::optional<fs::path> wine = findOnPath("wine");
-  if (!wine) wine = findOnPath(bits == 64 ? "wine64" : "wine");
+  if (!wine && bits == 64) wine = findOnPath("wine64");
   if (!wine)
     throw loadError("running a Windows module needs Wine, which is not installed; install " +
                     winePackages(bits) + " (scripts/install-deps.sh, as root)");
