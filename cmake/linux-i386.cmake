@@ -9,6 +9,7 @@
 # generated files come from programs built for this machine, and the tests
 # list themselves only when ctest runs them).
 set(QUORLEX_FOREIGN_PROGRAMS ON)
+set(CMAKE_C_FLAGS_INIT "-m32")
 set(CMAKE_CXX_FLAGS_INIT "-m32")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-m32")

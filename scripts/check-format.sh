@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fails when a C++ source is not formatted as .clang-format says; prints the
+# Fails when a C or C++ source is not formatted as .clang-format says; prints the
 # files. `scripts/check-format.sh --fix` formats them in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
 if [[ "${1:-}" == "--fix" ]]; then
   clang-format -i "${files[@]}"
   exit 0

@@ -13,52 +13,51 @@
 //   host is inside an activation of one of the module's servers.
 #pragma once
 
-#include <cstdint>
-
 #include "quorlex/four_char_code.h"
+#include "quorlex/language.h"
 #include "quorlex/word_layout.h"
 
-namespace quorlex {
+QUORLEX_BEGIN
 
-using PointId = void*;
-using PolygonId = void*;
-using VertexMapHandle = void*;
-using EditState = void*;
+typedef void* PointId;
+typedef void* PolygonId;
+typedef void* VertexMapHandle;
+typedef void* EditState;
 
 // Bit 0 of an info record's flags word: the element is selected. The other
 // bits are the host's.
-inline constexpr std::uint32_t kSelectedFlag = 1;
+QUORLEX_CONSTANT(uint32_t, kSelectedFlag, 1);
 
 // Arguments every mesh edit is begun with.
-inline constexpr int kEditBeginArg0 = 0;
-inline constexpr int kEditBeginArg1 = 0;
-inline constexpr int kEditBeginMode = 0x8002;
+QUORLEX_CONSTANT(int, kEditBeginArg0, 0);
+QUORLEX_CONSTANT(int, kEditBeginArg1, 0);
+QUORLEX_CONSTANT(int, kEditBeginMode, 0x8002);
 // Layer argument of every scan and of countPolygons: the foreground layer.
-inline constexpr int kForegroundLayer = 1;
+QUORLEX_CONSTANT(int, kForegroundLayer, 1);
 // Second argument of countPolygons: count selected polygons only.
-inline constexpr int kSelectedOnly = 1;
+QUORLEX_CONSTANT(int, kSelectedOnly, 1);
 
 // Looks up a host service by name; `use` is always 0. Returns the service's
 // record, owned by the host and valid for the whole activation, or null.
-using GlobalLookup = void* (*)(const char* serviceName, int use);
+typedef void* (*GlobalLookup)(const char* serviceName, int use);
 
-struct MeshEdit;
+typedef struct MeshEdit MeshEdit;
 
 // Begins a mesh edit. Called with 0, 0, 0x8002. Returns the edit, owned by
 // the host until `done` is called on it, or null when no edit can be begun.
-using EditBeginFunc = MeshEdit* (*)(int, int, int mode);
+typedef MeshEdit* (*EditBeginFunc)(int, int, int mode);
 
 // Per-element records passed to scan callbacks and returned by getPointInfo.
 // The host owns them; they are valid until the callback returns (or the next
 // host call, for getPointInfo), so the module copies what it keeps.
-struct PolygonInfo {
-  PolygonId id;                               // word 0
-  HostWord reserved1;                         // word 1
-  HostWord reserved2;                         // word 2
-  HOST_LONG_ALIGNED std::uint32_t flags;      // word 3: bit 0 = selected
-  HOST_LONG_ALIGNED std::int32_t pointCount;  // word 4: the polygon's corners
-  const PointId* points;                      // word 5: pointCount ids, in order
-};
+typedef struct PolygonInfo {
+  PolygonId id;                          // word 0
+  HostWord reserved1;                    // word 1
+  HostWord reserved2;                    // word 2
+  HOST_LONG_ALIGNED uint32_t flags;      // word 3: bit 0 = selected
+  HOST_LONG_ALIGNED int32_t pointCount;  // word 4: the polygon's corners
+  const PointId* points;                 // word 5: pointCount ids, in order
+} PolygonInfo;
 #if QUORLEX_LONG_IS_WORD
 CHECK_HOST_WORD(PolygonInfo, id, 0);
 CHECK_HOST_WORD(PolygonInfo, flags, 3);
@@ -74,12 +73,12 @@ CHECK_HOST_OFFSET(PolygonInfo, points, 32);
 CHECK_HOST_RECORD_BYTES(PolygonInfo, 40);
 #endif
 
-struct PointInfo {
-  PointId id;                             // word 0
-  HostWord reserved1;                     // word 1
-  HostWord reserved2;                     // word 2
-  HOST_LONG_ALIGNED std::uint32_t flags;  // word 3: bit 0 = selected
-};
+typedef struct PointInfo {
+  PointId id;                        // word 0
+  HostWord reserved1;                // word 1
+  HostWord reserved2;                // word 2
+  HOST_LONG_ALIGNED uint32_t flags;  // word 3: bit 0 = selected
+} PointInfo;
 #if QUORLEX_LONG_IS_WORD
 CHECK_HOST_WORD(PointInfo, id, 0);
 CHECK_HOST_WORD(PointInfo, flags, 3);
@@ -93,8 +92,8 @@ CHECK_HOST_RECORD_BYTES(PointInfo, 32);
 
 // Scan callbacks get the scan's user data and one element's info record;
 // they return 0 to go on, or a nonzero error that ends the scan.
-using PointScanFunc = int (*)(void* userData, const PointInfo* point);
-using PolygonScanFunc = int (*)(void* userData, const PolygonInfo* polygon);
+typedef int (*PointScanFunc)(void* userData, const PointInfo* point);
+typedef int (*PolygonScanFunc)(void* userData, const PolygonInfo* polygon);
 
 // One open mesh edit. Every operation takes `state` first and MUST be
 // called only between the edit's begin and its `done`.
@@ -120,13 +119,13 @@ struct MeshEdit {
   // word 27: makes a vertex map current, either by handle (handle, 0, null)
   // or by type and name (null, type, name). Returns the map's handle: the
   // same handle for the same map within one edit.
-  VertexMapHandle (*selectVertexMap)(EditState, VertexMapHandle handle, std::uint32_t type,
+  VertexMapHandle (*selectVertexMap)(EditState, VertexMapHandle handle, uint32_t type,
                                      const char* name);
   // word 28: nonzero when the point has a value in the current map; the
   // value (room for one float is given) is written to `value`.
   int (*getVertexMapValue)(EditState, PointId point, float* value);
   // word 29: the polygon's tag string of `type`, or null when it has none.
-  const char* (*getPolygonTag)(EditState, PolygonId polygon, std::uint32_t type);
+  const char* (*getPolygonTag)(EditState, PolygonId polygon, uint32_t type);
   // words 30, 31: set the selection state; return 0 or an error.
   int (*selectPoint)(EditState, PointId point, int selected);
   int (*selectPolygon)(EditState, PolygonId polygon, int selected);
@@ -145,7 +144,7 @@ CHECK_HOST_WORD(MeshEdit, selectPolygon, 31);
 CHECK_HOST_RECORD_WORDS(MeshEdit, 32);
 
 // The local record of "CommandSequence" servers.
-struct ModelerCommandContext {
+typedef struct ModelerCommandContext {
   void* hostData;  // word 0: passed back to evaluate
   HostWord reserved1;
   HostWord reserved2;
@@ -154,10 +153,10 @@ struct ModelerCommandContext {
   // word 5: runs a Modeler command string at once, outside any edit; its
   // effect is in place when the next edit begins. Returns 0 or an error.
   int (*evaluate)(void* hostData, const char* command);
-};
+} ModelerCommandContext;
 CHECK_HOST_WORD(ModelerCommandContext, hostData, 0);
 CHECK_HOST_WORD(ModelerCommandContext, beginEdit, 4);
 CHECK_HOST_WORD(ModelerCommandContext, evaluate, 5);
 CHECK_HOST_RECORD_WORDS(ModelerCommandContext, 6);
 
-}  // namespace quorlex
+QUORLEX_END

@@ -3,18 +3,17 @@
 // panel handle is the host's, valid from createPanel until destroyPanel.
 #pragma once
 
-#include <cstdint>
-
+#include "quorlex/language.h"
 #include "quorlex/word_layout.h"
 
-namespace quorlex {
+QUORLEX_BEGIN
 
-inline constexpr const char* kPanelServicesName = "LWPanelServices";
+QUORLEX_TEXT(kPanelServicesName, "LWPanelServices");
 
-using PanelHandle = void*;
+typedef void* PanelHandle;
 
 // Attribute codes of getPanelAttribute / setPanelAttribute.
-enum PanelAttribute : int {
+enum QUORLEX_ENUM(PanelAttribute, int) {
   kPanelX = 0,          // int32* : x on the display
   kPanelY = 1,          // int32* : y on the display
   kPanelWidth = 2,      // int32* : width in pixels
@@ -26,37 +25,38 @@ enum PanelAttribute : int {
 
 // Flags of openPanel and the mode of handlePanelEvents used by the module;
 // what a host makes of them is its own.
-inline constexpr int kPanelOpenFlags = 16;
-inline constexpr int kPanelEventMode = 3;
+QUORLEX_CONSTANT(int, kPanelOpenFlags, 16);
+QUORLEX_CONSTANT(int, kPanelEventMode, 3);
 
 // Colour codes of printText; a host draws any other code as it sees fit.
-inline constexpr int kTextBlack = 4139;
-inline constexpr int kTextYellow = 4146;
+QUORLEX_CONSTANT(int, kTextBlack, 4139);
+QUORLEX_CONSTANT(int, kTextYellow, 4146);
 
 // Called whenever the panel is drawn, and only from inside handlePanelEvents.
-using PanelDrawFunc = void (*)(PanelHandle panel, void* userData, int drawMode);
+typedef void (*PanelDrawFunc)(PanelHandle panel, void* userData, int drawMode);
 // Called for each key pressed in the panel; the low 16 bits of `key` hold
 // the key code (kKeyCodeMask), the bits above are the host's.
-using PanelKeyFunc = void (*)(PanelHandle panel, void* userData, int key);
-inline constexpr int kKeyCodeMask = 0xFFFF;
-inline constexpr int kEnterKey = 13;
+typedef void (*PanelKeyFunc)(PanelHandle panel, void* userData, int key);
+QUORLEX_CONSTANT(int, kKeyCodeMask, 0xFFFF);
+QUORLEX_CONSTANT(int, kEnterKey, 13);
 
 // The display, as getDisplayInfo returns it: owned by the host, read at once
 // and not kept. A record of 32-bit integers.
-struct DisplayInfo {
-  std::int32_t displayWidth;   // int 0: in pixels
-  std::int32_t displayHeight;  // int 1: in pixels
-  std::int32_t reserved2[4];   // ints 2 to 5
-  std::int32_t lineHeight;     // int 6: height of one text line
-};
-static_assert(offsetof(DisplayInfo, displayWidth) == 0);
-static_assert(offsetof(DisplayInfo, displayHeight) == 4);
-static_assert(offsetof(DisplayInfo, lineHeight) == 24);
+typedef struct DisplayInfo {
+  int32_t displayWidth;   // int 0: in pixels
+  int32_t displayHeight;  // int 1: in pixels
+  int32_t reserved2[4];   // ints 2 to 5
+  int32_t lineHeight;     // int 6: height of one text line
+} DisplayInfo;
+CHECK_HOST_OFFSET(DisplayInfo, displayWidth, 0);
+CHECK_HOST_OFFSET(DisplayInfo, displayHeight, 4);
+CHECK_HOST_OFFSET(DisplayInfo, lineHeight, 24);
+CHECK_HOST_RECORD_BYTES(DisplayInfo, 28);
 
 // Drawing operations; all but getDisplayInfo take the panel first and MUST
 // be called only from inside that panel's draw callback (measureText and
 // getDisplayInfo may be called whenever the panel exists).
-struct PanelDrawOps {
+typedef struct PanelDrawOps {
   HostWord reserved0;
   void (*putPixelRGB)(PanelHandle, int red, int green, int blue, int x, int y);  // word 1
   HostWord reserved2;
@@ -67,8 +67,8 @@ struct PanelDrawOps {
   int (*measureText)(PanelHandle, const char* text);  // word 6: width in pixels as drawn
   // word 7: y is the top of the text's line.
   void (*printText)(PanelHandle, const char* text, int colour, int x, int y);
-  const DisplayInfo* (*getDisplayInfo)();  // word 8: never null
-};
+  const DisplayInfo* (*getDisplayInfo)(void);  // word 8: never null
+} PanelDrawOps;
 CHECK_HOST_WORD(PanelDrawOps, putPixelRGB, 1);
 CHECK_HOST_WORD(PanelDrawOps, fillRectRGB, 4);
 CHECK_HOST_WORD(PanelDrawOps, measureText, 6);
@@ -76,6 +76,7 @@ CHECK_HOST_WORD(PanelDrawOps, printText, 7);
 CHECK_HOST_WORD(PanelDrawOps, getDisplayInfo, 8);
 CHECK_HOST_RECORD_WORDS(PanelDrawOps, 9);
 
+typedef struct PanelServices PanelServices;
 struct PanelServices {
   // word 0: a new, closed panel titled `title`, or null. The host owns the
   // title copy; `self` is this record.
@@ -111,4 +112,4 @@ CHECK_HOST_WORD(PanelServices, setPanelAttribute, 7);
 CHECK_HOST_WORD(PanelServices, drawOps, 10);
 CHECK_HOST_RECORD_WORDS(PanelServices, 11);
 
-}  // namespace quorlex
+QUORLEX_END

@@ -2,22 +2,24 @@
 // hosts invoke its commands; the module's server table is built from them.
 #pragma once
 
-namespace quorlex {
+#include "quorlex/language.h"
 
-inline constexpr const char* kAboutServer = "KZ-R_AboutQuorlex";
-inline constexpr const char* kEveryOtherPolyOddServer = "KZ-R_SelectEveryOtherPoly_Odd";
-inline constexpr const char* kEveryOtherPolyEvenServer = "KZ-R_SelectEveryOtherPoly_Even";
+QUORLEX_BEGIN
+
+QUORLEX_TEXT(kAboutServer, "KZ-R_AboutQuorlex");
+QUORLEX_TEXT(kEveryOtherPolyOddServer, "KZ-R_SelectEveryOtherPoly_Odd");
+QUORLEX_TEXT(kEveryOtherPolyEvenServer, "KZ-R_SelectEveryOtherPoly_Even");
 // These two do what their user names say, not what the server names say:
 // "SelectPolygonsOfPoints" selects the points of the selected polygons, and
 // "SelectPointsOfPolygons" the polygons of the selected points.
-inline constexpr const char* kPolygonsOfPointsServer = "KZ-R_SelectPolygonsOfPoints";
-inline constexpr const char* kPointsOfPolygonsServer = "KZ-R_SelectPointsOfPolygons";
-inline constexpr const char* kWithSurfaceServer = "KZ-R_SelectWithSurface";
-inline constexpr const char* kWithPartServer = "KZ-R_SelectWithPart";
-inline constexpr const char* kWithSelectionSetServer = "KZ-R_SelectWithSelectionSet";
+QUORLEX_TEXT(kPolygonsOfPointsServer, "KZ-R_SelectPolygonsOfPoints");
+QUORLEX_TEXT(kPointsOfPolygonsServer, "KZ-R_SelectPointsOfPolygons");
+QUORLEX_TEXT(kWithSurfaceServer, "KZ-R_SelectWithSurface");
+QUORLEX_TEXT(kWithPartServer, "KZ-R_SelectWithPart");
+QUORLEX_TEXT(kWithSelectionSetServer, "KZ-R_SelectWithSelectionSet");
 
 // All eight, in the order of the server table.
-inline constexpr const char* const kServerNames[] = {
+QUORLEX_CONSTANT_TABLE(const char*, kServerNames) = {
     kAboutServer,
     kEveryOtherPolyOddServer,
     kEveryOtherPolyEvenServer,
@@ -28,4 +30,4 @@ inline constexpr const char* const kServerNames[] = {
     kWithSelectionSetServer,
 };
 
-}  // namespace quorlex
+QUORLEX_END
