@@ -6,6 +6,7 @@
 
 #include "command_job/crash_report.h"
 #include "command_line/exit_codes.h"
+#include "console/message_prefix.h"
 #include "process/image_text.h"
 #include "process/job_child.h"
 #include "process/modhost_child.h"
@@ -62,8 +63,8 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
   const process::ChildEnd end = process::runModhostChild(request);
   const process::JobEnd& job = end.job;
   if (job.how == process::JobEnd::How::kNotStarted) {
-    io.err << "modhost: the process that runs the module " << process::describeChildEnd(end)
-           << "; run with --in-process to use this one\n";
+    io.err << messagePrefix() << "the process that runs the module "
+           << process::describeChildEnd(end) << "; run with --in-process to use this one\n";
     return kExitLoad;
   }
   if (job.how == process::JobEnd::How::kExited && end.report.exit &&

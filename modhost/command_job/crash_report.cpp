@@ -4,6 +4,7 @@
 
 #include "command_line/exit_codes.h"
 #include "console/json_writer.h"
+#include "console/message_prefix.h"
 
 namespace modhost::cli {
 
@@ -16,7 +17,8 @@ bool afterActivation(const CrashFacts& facts) {
 }  // namespace
 
 std::string crashReport(const CrashFacts& facts) {
-  std::string text = "modhost: crash: ";
+  const std::string crash = std::string(messagePrefix()) + "crash: ";
+  std::string text = crash;
   if (!facts.stage) {
     text += "modhost's process " + facts.how + " before it reached the module\n";
   } else {
@@ -40,12 +42,12 @@ std::string crashReport(const CrashFacts& facts) {
   }
   if (afterActivation(facts)) {
     if (facts.lastCall.empty())
-      text += "modhost: crash: the module made no host call before it\n";
+      text += crash + "the module made no host call before it\n";
     else
-      text += "modhost: crash: last host call (" + std::to_string(facts.calls) +
+      text += crash + "last host call (" + std::to_string(facts.calls) +
               (facts.calls == 1 ? " call" : " calls") + " made): " + facts.lastCall + "\n";
   }
-  text += "modhost: crash: rerun with --in-process under a debugger to see where\n";
+  text += crash + "rerun with --in-process under a debugger to see where\n";
   return text;
 }
 

@@ -18,7 +18,7 @@ struct CrashFacts {
   std::uint64_t calls = 0;
 };
 
-// "modhost: crash: ..." lines, each ending in a line break.
+// "modhost run: crash: ..." lines, each ending in a line break.
 std::string crashReport(const CrashFacts& facts);
 // The same as one JSON object (one line), for --json.
 std::string crashJson(const CrashFacts& facts);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "command_line/cli_error.h"
+#include "console/message_prefix.h"
 
 namespace modhost::cli {
 
@@ -28,11 +29,11 @@ std::string leftByException;
     }
   }
   if (outOfMemory) {
-    std::fprintf(stderr, "modhost: out of memory while %s\n", Activity::current());
+    std::fprintf(stderr, "%sout of memory while %s\n", messagePrefix(), Activity::current());
     std::fflush(stdout);
     std::_Exit(kExitLoad);
   }
-  std::fprintf(stderr, "modhost: internal error while %s: an exception escaped\n",
+  std::fprintf(stderr, "%sinternal error while %s: an exception escaped\n", messagePrefix(),
                Activity::current());
   std::abort();
 }
@@ -60,7 +61,7 @@ const char* Activity::failed() {
 }
 
 std::string outOfMemoryMessage() {
-  return std::string("modhost: out of memory while ") + Activity::failed() +
+  return std::string(messagePrefix()) + "out of memory while " + Activity::failed() +
          "; free some memory or give a smaller input\n";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command_line/exit_codes.h"
+#include "console/message_prefix.h"
 
 namespace modhost::cli {
 
@@ -33,7 +34,7 @@ int finishStandardStreams(int code) {
   if (outFailure == 0 && errFailure == 0) return code;
   if (errFailure == 0) {
     std::clearerr(stderr);
-    std::string message = std::string("modhost: cannot write standard output: ") +
+    std::string message = std::string(messagePrefix()) + "cannot write standard output: " +
                           (outFailure > 0 ? std::strerror(outFailure) : "a write failed") +
                           " (is the disk full, or the reader gone?)\n";
     std::fputs(message.c_str(), stderr);

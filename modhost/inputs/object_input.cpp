@@ -2,6 +2,7 @@
 
 #include "command_line/cli_error.h"
 #include "console/activity.h"
+#include "console/message_prefix.h"
 #include "lwo2/lwo2_reader.h"
 
 namespace modhost::cli {
@@ -16,7 +17,7 @@ Object loadObjectFile(const std::string& path, std::ostream& warnings, std::stri
     throw loadError(message);
   }
   for (const lwo2::ReadError& warning : read.warnings)
-    warnings << "modhost: warning: " << lwo2::describeError(path, warning) << '\n';
+    warnings << messagePrefix() << "warning: " << lwo2::describeError(path, warning) << '\n';
   return std::move(*read.object);
 }
 

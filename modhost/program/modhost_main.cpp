@@ -14,6 +14,7 @@
 #include "command_line/suggestion.h"
 #include "command_line/version.h"
 #include "console/activity.h"
+#include "console/message_prefix.h"
 #include "process/job_child.h"
 #ifndef _WIN32
 #include "wine/windows_module.h"
@@ -72,7 +73,7 @@ int runCommand(const CommandDoc& command, const std::vector<std::string>& args, 
   // user started, not again by its children.
   if (process::JobChild::current() == nullptr)
     for (const std::string& notice : line.notices)
-      io.err << "modhost " << command.name << ": note: " << notice << '\n';
+      io.err << messagePrefix() << "note: " << notice << '\n';
   return command.run(line, io);
 }
 
@@ -99,14 +100,15 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
     }
     const CommandDoc* entry = findCommand(programDoc(), command);
     if (entry == nullptr) unknownCommand(command);
+    setMessageCommand(entry->name);
     try {
       return runCommand(*entry, rest, io);
     } catch (const CliError& error) {
-      io.err << "modhost " << command << ": " << error.what() << '\n';
+      io.err << messagePrefix() << error.what() << '\n';
       return error.code();
     }
   } catch (const CliError& error) {
-    io.err << "modhost: " << error.what() << '\n';
+    io.err << messagePrefix() << error.what() << '\n';
     return error.code();
   } catch (const std::bad_alloc&) {
     // What failed has been unwound and freed, so the message can be made.
@@ -116,8 +118,8 @@ int runModhost(const std::vector<std::string>& args, Streams& io) {
     io.err << outOfMemoryMessage();
     return kExitLoad;
   } catch (const std::exception& error) {  // none is expected: still one of the table's codes
-    io.err << "modhost: internal error while " << Activity::failed() << ": " << error.what()
-           << '\n';
+    io.err << messagePrefix() << "internal error while " << Activity::failed() << ": "
+           << error.what() << '\n';
     return kExitLoad;
   }
 }

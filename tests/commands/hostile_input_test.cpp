@@ -124,8 +124,8 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
                                          s.object};
        },
        1,
-       {"modhost: crash: the activation of Test_WriteThroughNull (MeshDataEdit, version 4) on ",
-        segv, "modhost: crash: last host call (3 calls made): countPolygons"}},
+       {"modhost run: crash: the activation of Test_WriteThroughNull (MeshDataEdit, version 4) on ",
+        segv, "modhost run: crash: last host call (3 calls made): countPolygons"}},
       {"module that writes through null during a traced run (the arguments too)",
        [](Scratch& s) {
          return std::vector<std::string>{"run", testModulePath("crash"), "Test_WriteThroughNull",
@@ -185,7 +185,7 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
                                          "Fixture_SelectAll", "--png", s.dir + "/out.png"};
        },
        1,
-       {"modhost: fault: ", "out.png: the server drew no panel"}},
+       {"modhost run: fault: ", "out.png: the server drew no panel"}},
   };
   std::vector<Case> all = cases;
   if (!kSanitized) {
@@ -209,7 +209,7 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
                          s.sparseFile("huge.lwo", head, head.size() + pointBytes)};
                    },
                    3,
-                   {"modhost: out of memory while reading the object ", "huge.lwo"},
+                   {"modhost run: out of memory while reading the object ", "huge.lwo"},
                    512ull << 20});
   }
 
@@ -228,11 +228,9 @@ TEST(HostileInput, EachCaseEndsWithItsMessageAndExitCodeAndLosesNoFile) {
     }
     // (A sanitizer's report of the crash may come first.)
     if (!kSanitized) {
-      // A refusal names the command; faults, crashes and running out of
-      // memory are modhost's reports.
-      EXPECT_TRUE(run.err.rfind("modhost " + args[0] + ": ", 0) == 0 ||
-                  run.err.rfind("modhost: ", 0) == 0)
-          << run.err;
+      // Refusals, faults, crashes and running out of memory alike name the
+      // command.
+      EXPECT_EQ(run.err.rfind("modhost " + args[0] + ": ", 0), 0u) << run.err;
     }
     // Nothing lost, nothing left behind.
     EXPECT_EQ(readFile(scratch.object), scratch.objectBytes);

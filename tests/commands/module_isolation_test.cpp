@@ -57,40 +57,40 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
       {"a crash in start-up, from list",
        {"list", testModulePath("startup_crash")},
        3,
-       {"modhost: crash: the start-up of the module ", "startup_crash"},
+       {"modhost list: crash: the start-up of the module ", "startup_crash"},
        "was killed by signal 11 (Segmentation fault)"},
       {"a crash in start-up, from run",
        {"run", testModulePath("startup_crash"), "Test_NeverRun", object},
        3,
-       {"modhost: crash: the start-up of the module "},
+       {"modhost run: crash: the start-up of the module "},
        "was killed by signal 11"},
       {"an abort in shut-down",
        {"run", testModulePath("shutdown_abort"), "Test_ReturnAtOnce", object},
        1,
-       {"modhost: crash: the shut-down of the module ", "after the activation",
+       {"modhost run: crash: the shut-down of the module ", "after the activation",
         "rerun with --in-process"},
        "was killed by signal 6 (Aborted)"},
       {"a server that loops",
        {"run", testModulePath("loop"), "Test_LoopForEver", object, "--timeout", "1"},
        1,
-       {"modhost: crash: the activation of Test_LoopForEver (MeshDataEdit, version 4)",
+       {"modhost run: crash: the activation of Test_LoopForEver (MeshDataEdit, version 4)",
         "was still running after its time limit of 1 s and was ended (--timeout)"},
        ""},
       {"a server that stops its own process",
        {"run", testModulePath("stop_itself"), "Test_StopItself", object, "--timeout", "60"},
        1,
-       {"modhost: crash: the activation of Test_StopItself", "stopped itself (signal 19"},
+       {"modhost run: crash: the activation of Test_StopItself", "stopped itself (signal 19"},
        ""},
       {"a server that floods the report channel",
        {"run", testModulePath("flood"), "Test_Flood", object},
        1,
-       {"modhost: crash: the activation of Test_Flood",
+       {"modhost run: crash: the activation of Test_Flood",
         "wrote more than 1 MiB to modhost's report channel"},
        ""},
       {"the same, --json: a crash is one JSON object on standard output",
        {"run", testModulePath("flood"), "Test_Flood", object, "--json"},
        1,
-       {"modhost: crash: the activation of Test_Flood"},
+       {"modhost run: crash: the activation of Test_Flood"},
        ""},
   };
   for (const Case& c : cases) {
@@ -111,7 +111,7 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
       EXPECT_NE(run.err.find(c.crashHow), std::string::npos) << run.err;
     }
     if (!kSanitized) {
-      EXPECT_EQ(run.err.rfind("modhost: ", 0), 0u) << run.err;
+      EXPECT_EQ(run.err.rfind("modhost " + c.args[0] + ": ", 0), 0u) << run.err;
       // The flood's gigabyte stayed in the child: modhost read at most its limit.
       EXPECT_LT(run.maxResidentKb, 200 * 1024) << "KiB";
     }
@@ -289,12 +289,12 @@ TEST(ModuleIsolation, LibrariesThatCrashTheSystemLoaderAreReportedAsLoadErrors) 
     EXPECT_EQ(run.exitCode, 3) << run.err;
 #ifndef __SANITIZE_ADDRESS__
     // (A sanitizer in the child reports the loader's fault first.)
-    EXPECT_EQ(run.err.rfind("modhost: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("modhost list: ", 0), 0u) << run.err;
 #endif
     EXPECT_TRUE(run.err.find(path + ": not a loadable module") != std::string::npos ||
-                run.err.find("modhost: crash: the process loading the module " + path) !=
+                run.err.find("modhost list: crash: the process loading the module " + path) !=
                     std::string::npos ||
-                run.err.find("modhost: crash: the start-up of the module " + path) !=
+                run.err.find("modhost list: crash: the start-up of the module " + path) !=
                     std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, "");

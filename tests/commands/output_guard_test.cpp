@@ -319,7 +319,8 @@ TEST(StandardStreams, AFullStandardOutputIsAnErrorOfEveryCommand) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args.back() : ""));
     ProcessResult run = runModhost(args, full);
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("modhost: cannot write standard output: "), std::string::npos)
+    const std::string prefix = args[0] == "--help" ? "modhost: " : "modhost " + args[0] + ": ";
+    EXPECT_NE(run.err.find(prefix + "cannot write standard output: "), std::string::npos)
         << run.err;
   }
   // A full standard error is an error too, though it cannot be told.

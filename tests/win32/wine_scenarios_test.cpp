@@ -164,7 +164,7 @@ TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
     ProgramRun run = runWindowsHost({"run", QUORLEX_WIN32_CRASH_MODULE, c.server, object});
     EXPECT_EQ(run.exitCode, 1) << c.server << ": " << run.errors;
     EXPECT_EQ(run.output, "") << c.server;
-    EXPECT_NE(run.errors.find(std::string("modhost: crash: the activation of ") + c.server +
+    EXPECT_NE(run.errors.find(std::string("modhost run: crash: the activation of ") + c.server +
                               " (MeshDataEdit, version 4) on "),
               std::string::npos)
         << run.errors;
@@ -173,7 +173,7 @@ TEST(WindowsHost, ReportsAModuleThatEndsTheProcessAsACrash) {
         << c.server << ": " << run.errors;
     // The activation ran in a child of modhost.exe: --in-process brings it
     // into the one a debugger is started on.
-    EXPECT_NE(run.errors.find("modhost: crash: rerun with --in-process under a debugger"),
+    EXPECT_NE(run.errors.find("modhost run: crash: rerun with --in-process under a debugger"),
               std::string::npos)
         << run.errors;
   }
@@ -332,9 +332,7 @@ TEST(WindowsHost, AModuleThatFaultsTheLoaderIsALoadError) {
     ProgramRun windows = runWindowsHost({"list", path});
     EXPECT_EQ(windows.exitCode, 3) << windows.errors;
     EXPECT_EQ(windows.output, "");
-    EXPECT_TRUE(windows.errors.rfind("modhost list: ", 0) == 0 ||
-                windows.errors.rfind("modhost: crash: ", 0) == 0)
-        << windows.errors;
+    EXPECT_EQ(windows.errors.rfind("modhost list: ", 0), 0u) << windows.errors;
     EXPECT_TRUE(windows.errors.find(path + ": not a loadable module") != std::string::npos ||
                 windows.errors.find("the process loading the module " + path) != std::string::npos)
         << windows.errors;
@@ -342,9 +340,7 @@ TEST(WindowsHost, AModuleThatFaultsTheLoaderIsALoadError) {
   wine()->exportEnvironment();
   ProcessResult native = runModhost({"run", directory + "/damaged0.p", "KZ-R_SelectWithSurface"});
   EXPECT_EQ(native.exitCode, 3) << native.err;
-  EXPECT_TRUE(native.err.rfind("modhost run: ", 0) == 0 ||
-              native.err.rfind("modhost: crash: ", 0) == 0)
-      << native.err;
+  EXPECT_EQ(native.err.rfind("modhost run: ", 0), 0u) << native.err;
 }
 
 // SizeOfImage from the PE optional header, as objdump shows it.

@@ -11,6 +11,7 @@
 #include "commands/run/run_outcome.h"
 #include "commands/run/run_view.h"
 #include "console/activity.h"
+#include "console/message_prefix.h"
 #include "inputs/module_input.h"
 #include "inputs/object_input.h"
 #include "output/output_file.h"
@@ -74,7 +75,7 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
     for (const HostCall& call : host.calls().calls()) report.err << call.toString() << '\n';
   auto reportFaults = [&] {
     for (const std::string& fault : outcome.activation.faults)
-      report.err << "modhost: fault: " << fault << '\n';
+      report.err << messagePrefix() << "fault: " << fault << '\n';
   };
   if (answers.error()) {
     // The menu was closed without a choice, which changes nothing, and no
@@ -83,12 +84,12 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
     throw usageError(*answers.error() + "; the object was left unchanged");
   }
   if (answers.unused() > 0)
-    report.err << "modhost: warning: " << answers.unused() << " --menu-choice "
+    report.err << messagePrefix() << "warning: " << answers.unused() << " --menu-choice "
                << (answers.unused() == 1 ? "answer" : "answers")
                << " left over: the server deployed fewer menus\n";
 
   if (host.panels().keysLeft() > 0)
-    report.err << "modhost: warning: " << host.panels().keysLeft() << " --keys "
+    report.err << messagePrefix() << "warning: " << host.panels().keysLeft() << " --keys "
                << (host.panels().keysLeft() == 1 ? "key" : "keys")
                << " left over: no open panel took them\n";
 

@@ -21,6 +21,7 @@
 #include "commands/validate/runner/child_process.h"
 #include "commands/validate/runner/command_words.h"
 #include "commands/validate/validate_options.h"
+#include "console/message_prefix.h"
 #include "loader/library_file_check.h"
 #include "lwo2/lwo2_reader.h"
 #include "output/output_file.h"
@@ -252,10 +253,10 @@ int runValidate(const cli::CommandLine& line, cli::Streams& io) {
   } else {
     printSummary(out, report);
   }
-  if (!junitWritten && !report.success()) err << "modhost validate: " << junitError << '\n';
+  if (!junitWritten && !report.success()) err << cli::messagePrefix() << junitError << '\n';
   if (!report.success()) return kExitModuleFault;  // the verdict first, then any output error
   if (!junitWritten) {
-    err << "modhost validate: " << junitError << '\n';
+    err << cli::messagePrefix() << junitError << '\n';
     return kExitUsage;
   }
   return kExitOk;
