@@ -47,6 +47,12 @@ TEST(RunGuardRecords, ACrashNamesTheRecordReadPast) {
        {"modhost: crash: the module touched byte 6 of the tag string \"Brick\" (6 bytes), past "
         "its end, handed out by getPolygonTag\n",
         "modhost: crash: last host call (4 calls made): getPolygonTag"}},
+      {"reads_past_polygon_info",
+       "Fixture_SelectAll",
+       "end",
+       1,
+       {"modhost: crash: the module touched word 6 of PolygonInfo (6 words), past its end, "
+        "handed out by scanPolygons\n"}},
       // Our own module reads tags, point lists and info records inside
       // their bounds, from either side.
       {"", "KZ-R_SelectWithSurface", "end", 0, {}},

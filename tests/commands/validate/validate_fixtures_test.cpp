@@ -158,14 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
             // used from shut-down, after every activation returned.
             FaultCase{"keeps_records", "edit-protocol", "failed"},
             FaultCase{"calls_from_shutdown", "records-in-their-activation", "failed"},
-            // Reads past a point list and a tag string, and before a point
-            // list: found with the records against inaccessible memory
-            // (AddressSanitizer, which builds the fixtures too, finds the
-            // reads of a point list itself, in every check).
+            // Reads past a tag string, a point list and a PolygonInfo, and
+            // before a point list: found with the records against
+            // inaccessible memory (AddressSanitizer, which builds the
+            // fixtures too, finds all but the first itself, in every check).
             FaultCase{"reads_past_tag", "guarded-records", "crashed"},
 #ifndef __SANITIZE_ADDRESS__
             FaultCase{"reads_past_point_list", "guarded-records", "crashed"},
             FaultCase{"reads_before_point_list", "guarded-records", "crashed"},
+            FaultCase{"reads_past_polygon_info", "guarded-records", "crashed"},
 #endif
 // Forged verdicts on every descriptor, and a server name holding an
 // old report separator, do not turn the version fault into a pass.
@@ -254,6 +255,9 @@ TEST(Validator, AReadPastAGuardedRecordIsNamed) {
            Case{"reads_before_point_list", "--only guarded-records",
                 "with every record guarded before its start; the module touched item -1 of "
                 "PolygonInfo.points (4 items), before its start, handed out by scanPolygons"},
+           Case{"reads_past_polygon_info", "--only guarded-records",
+                "the module touched word 6 of PolygonInfo (6 words), past its end, handed out "
+                "by scanPolygons"},
            Case{"reads_past_tag", "--only guarded-records",
                 "the module touched byte 6 of the tag string \"Green\" (6 bytes), past its end, "
                 "handed out by getPolygonTag; last host call: getPolygonTag"},
