@@ -10,6 +10,7 @@
 #include "process/image_text.h"
 #include "process/job_child.h"
 #include "process/modhost_child.h"
+#include "records/handed_out.h"
 
 namespace modhost::cli {
 
@@ -30,23 +31,33 @@ std::optional<ModuleStage> stageNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// The last call as the child noted it, read without trusting its pointers.
-std::string lastCallOf(const std::string& page, std::uint64_t& calls) {
+}  // namespace
+
+CallNote readCallNote(const std::string& page) {
+  CallNote read;
   LastCallNote note;
-  if (page.size() < sizeof note) return "";
+  if (page.size() < sizeof note) return read;
   std::memcpy(static_cast<void*>(&note), page.data(), sizeof note);
-  calls = note.calls;
+  read.calls = note.calls;
+  if (note.guardHitLength > sizeof note.guardHit) note.guardHitLength = sizeof note.guardHit;
+  read.guardHit.assign(note.guardHit, note.guardHitLength);
   if (note.length > sizeof note.text) note.length = sizeof note.text;
   std::string name;
   if (!note.described && note.op != nullptr) {
     name = process::imageText(reinterpret_cast<std::uintptr_t>(note.op) - note.imageBase);
     note.op = name.empty() ? nullptr : name.c_str();
-    if (note.op == nullptr) return calls > 0 ? "(not legible: the note was overwritten)" : "";
+    if (note.op == nullptr) {
+      if (read.calls > 0) read.lastCall = "(not legible: the note was overwritten)";
+      read.withArguments = true;  // nothing to add to that
+      return read;
+    }
   }
-  return note.describe();
+  read.lastCall = note.describe();
+  read.withArguments = note.described;
+  return read;
 }
 
-}  // namespace
+std::size_t callNoteBytes() { return sizeof(LastCallNote); }
 
 int runCommandInJob(const std::string& command, const std::vector<std::string>& args, Streams& io,
                     const CommandJob& settings) {
@@ -54,7 +65,7 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
   request.args = {command};
   request.args.insert(request.args.end(), args.begin(), args.end());
   request.channelLimit = kChannelLimit;
-  request.noteBytes = sizeof(LastCallNote);
+  request.noteBytes = callNoteBytes();
   request.inheritInput = settings.interactive;
   request.timeoutSeconds = settings.timeoutSeconds;
   io.out.flush();
@@ -76,7 +87,12 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
     facts.what = end.report.stage->subject;
   }
   facts.how = process::describeChildEnd(end);
-  facts.lastCall = lastCallOf(job.note, facts.calls);
+  CallNote note = readCallNote(job.note);
+  facts.lastCall = note.lastCall;
+  if (!note.withArguments && !note.lastCall.empty())
+    facts.lastCall += " (with --trace its arguments are recorded too)";
+  facts.calls = note.calls;
+  facts.guardHit = note.guardHit;
   io.out.flush();
   io.err << crashReport(facts);
   if (settings.json) io.out << crashJson(facts);
@@ -95,6 +111,7 @@ void noteCallsForParent(CallLog& log) {
   auto* note = new (job->note()) LastCallNote{};
   note->imageBase = process::imageBase();
   log.setNote(note);
+  reportGuardHitsIn(note->guardHit, sizeof note->guardHit, &note->guardHitLength);
 }
 
 void enterActivation(const std::string& what) { enterModuleStage(ModuleStage::kActivation, what); }

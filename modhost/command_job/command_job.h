@@ -29,8 +29,21 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
 // before the command runs, end with its exit code once its output is flushed.
 void startJobChild();
 void endJobChild(int code);
-// Notes the calls of `log` in the job's note page, from now on.
+// Notes the calls of `log` in the job's note page, from now on, and a fault
+// in a guarded record (records/handed_out.h) there too.
 void noteCallsForParent(CallLog& log);
+// The note page as the child left it, read without trusting its pointers:
+// the last host call ("" for none), the calls made, and a fault in a
+// guarded record ("" for none).
+struct CallNote {
+  std::string lastCall;  // "countPolygons(1, 0)", or "countPolygons" without its arguments
+  bool withArguments = false;
+  std::uint64_t calls = 0;
+  std::string guardHit;
+};
+CallNote readCallNote(const std::string& page);
+// The size of the note page that noteCallsForParent writes.
+std::size_t callNoteBytes();
 // Tells the parent that `server`'s activation, described as `what`, begins.
 void enterActivation(const std::string& what);
 

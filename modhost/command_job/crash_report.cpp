@@ -40,6 +40,7 @@ std::string crashReport(const CrashFacts& facts) {
         break;
     }
   }
+  if (!facts.guardHit.empty()) text += "modhost: crash: " + facts.guardHit + "\n";
   if (afterActivation(facts)) {
     if (facts.lastCall.empty())
       text += crash + "the module made no host call before it\n";
@@ -69,6 +70,11 @@ std::string crashJson(const CrashFacts& facts) {
   else
     json.value(facts.lastCall);
   json.member("calls", std::size_t(facts.calls));
+  json.key("guardedRecord");
+  if (facts.guardHit.empty())
+    json.null();
+  else
+    json.value(facts.guardHit);
   json.endObject();
   json.member("exitCode", std::size_t(crashExitCode(facts)));
   json.endObject();

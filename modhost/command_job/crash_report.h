@@ -16,6 +16,9 @@ struct CrashFacts {
   std::string how;                   // "was killed by signal 11 (Segmentation fault)"
   std::string lastCall;              // "" when the module made no host call
   std::uint64_t calls = 0;
+  // "the module touched item 3 of PolygonInfo.points (3 items), past its
+  // end, handed out by scanPolygons", or "" when no guarded record was hit.
+  std::string guardHit;
 };
 
 // "modhost run: crash: ..." lines, each ending in a line break.

@@ -39,7 +39,7 @@ void describeInNote(LastCallNote& note, const HostCall& call) {
 std::string LastCallNote::describe() const {
   if (described) return std::string(text, length < sizeof text ? length : sizeof text);
   if (op == nullptr) return "";
-  return std::string(op) + " (with --trace its arguments are recorded too)";
+  return op;
 }
 
 std::size_t CallLog::add(std::string op, std::vector<std::string> args, std::string result) {

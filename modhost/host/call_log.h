@@ -32,8 +32,12 @@ struct LastCallNote {
   bool described = false;  // `text` holds the last call with its arguments
   std::uint32_t length = 0;
   char text[2000] = {};
+  // A fault in a guarded record the host handed out, as the fault handler
+  // worded it (records/handed_out.h); empty when there was none.
+  std::uint32_t guardHitLength = 0;
+  char guardHit[480] = {};
 
-  // "countPolygons(1, 0)", or "countPolygons" and how to see its arguments.
+  // "countPolygons(1, 0)", or "countPolygons" when its arguments were not made.
   std::string describe() const;
 };
 

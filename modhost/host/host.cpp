@@ -1,5 +1,6 @@
 #include "host/host.h"
 
+#include <cstring>
 #include <utility>
 
 #include "host/host_state.h"
@@ -49,6 +50,26 @@ class RunningActivation {
 };
 
 }  // namespace
+
+EditSession::EditSession(RecordGuard guard)
+    : pointInfoRoom(guard, {kPointInfoRecord, "word", sizeof(void*)}),
+      polygonInfoRoom(guard, {kPolygonInfoRecord, "word", sizeof(void*)}),
+      pointIdRoom(guard, {"PolygonInfo.points", "item", sizeof(quorlex::PointId)}),
+      pointInfo(pointInfoRoom.make<quorlex::PointInfo>(nullptr)),
+      polygonInfo(polygonInfoRoom.make<quorlex::PolygonInfo>(nullptr)) {}
+
+const char* handOutString(HostState& host, const std::string& text, const HandedOutName& name,
+                          const char* op) {
+  if (host.settings.guard == RecordGuard::kNone) return text.c_str();
+  std::unique_ptr<HandedOutRoom>& room = host.handedOutStrings[&text];
+  if (!room) {
+    room = std::make_unique<HandedOutRoom>(host.settings.guard, name);
+    char* copy = room->placeArray<char>(text.size() + 1, op);
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+  }
+  return static_cast<const char*>(room->place(text.size() + 1, op));
+}
 
 HostState::HostState(Object& target) : object(target) {
   setUpCommandContext(*this);

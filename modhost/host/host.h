@@ -17,6 +17,7 @@
 #include "loader/loaded_module.h"
 #include "object/object.h"
 #include "panel/panel_service.h"
+#include "records/handed_out.h"
 
 namespace modhost {
 
@@ -62,6 +63,9 @@ struct HostSettings {
   MenuAnswerFunc menuPrompt;    // asked when no scripted answer is left
   // Answer when neither a scripted answer nor a prompt is there.
   int defaultMenuChoice = -1;
+  // Where the info records, lists and strings handed to the module sit:
+  // against inaccessible pages, so that reading past them faults.
+  RecordGuard guard = RecordGuard::kNone;
 };
 
 // The local record an activation gets.

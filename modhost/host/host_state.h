@@ -2,6 +2,7 @@
 // of the host's public interface.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "quorlex/mesh_records.h"
 #include "quorlex/panel_records.h"
 #include "quorlex/scene_records.h"
+#include "records/handed_out.h"
 #include "records/record_token.h"
 
 namespace modhost {
@@ -39,14 +41,19 @@ struct Ids {
 };
 
 struct EditSession {
+  explicit EditSession(RecordGuard guard);
+
   quorlex::MeshEdit record{};
   std::size_t number = 0;              // 1 for the activation's first edit
   quorlex::EditState token = nullptr;  // the state handed to the module (record_token.h)
   bool open = true;
   Layer* layer = nullptr;
-  // The point ids of the polygon delivered last, which its PolygonInfo
+  // The records it hands out, each in a room of its own: the info records,
+  // and the point ids of the polygon delivered last, which its PolygonInfo
   // points to until the next one.
-  std::vector<quorlex::PointId> polygonPointIds;
+  HandedOutRoom pointInfoRoom, polygonInfoRoom, pointIdRoom;
+  quorlex::PointInfo& pointInfo;
+  quorlex::PolygonInfo& polygonInfo;
   // getPolygonTag's column of the type asked last.
   bool tagCached = false;
   FourCC tagType = 0;
@@ -57,8 +64,6 @@ struct EditSession {
   std::vector<std::int8_t> polygonChange;
   std::vector<std::uint32_t> pointsChanged;
   std::vector<std::uint32_t> polygonsChanged;
-  quorlex::PointInfo pointInfo{};
-  quorlex::PolygonInfo polygonInfo{};
   std::optional<std::size_t> currentMap;
   const VertexMapValues* currentValues = nullptr;  // the current map's in this layer
   int currentDimension = 0;
@@ -110,6 +115,8 @@ struct HostState {
   EditSession* openEdit = nullptr;
   std::vector<std::unique_ptr<MenuState>> menus;
   VertexMapIndex vertexMapIndex;
+  // The guarded copies of the object's strings handed out, by string.
+  std::map<const std::string*, std::unique_ptr<HandedOutRoom>> handedOutStrings;
 
   Layer& foreground();
   // Records a protocol fault of the module in `call` of `record`; the phase
@@ -147,6 +154,11 @@ class ActiveHost {
 // to the host that ran the last activation, or, when that host is gone, to
 // the process's own record of stray calls. Returns nothing the caller uses.
 void outsideActivation(const char* call, const char* record, std::uint64_t handedOutBy = 0);
+
+// `text` as handed to the module by `op`: itself, or with the host's
+// records guarded a copy of its own against the guard, made once.
+const char* handOutString(HostState& host, const std::string& text, const HandedOutName& name,
+                          const char* op);
 
 // The names of the host's records, as faults and traps name them: the one
 // table of them (arrays, so that a trap's template can be given one).

@@ -34,6 +34,8 @@ constexpr EntryPoint kSelectPointCall = entryOf(HostOp::kSelectPoint, kMeshEditR
 constexpr EntryPoint kSelectPolygonCall = entryOf(HostOp::kSelectPolygon, kMeshEditRecord);
 constexpr EntryPoint kBeginEditCall = entryOf(HostOp::kBeginEdit, kEditBeginRecord);
 
+constexpr HandedOutName kTagName{"the tag string", "byte", 1, true};
+
 // openSession's search for an edit that is not the open one: a fault.
 [[gnu::noinline, gnu::cold]] EditSession* closedSession(EnteredCall& call,
                                                         quorlex::EditState state) {
@@ -165,6 +167,7 @@ int scanPoints(quorlex::EditState state, quorlex::PointScanFunc callback, void* 
     EditSession* edit = openSession(call, state);
     if (edit == nullptr || !checkLayer(call, layer)) return kHostError;
     const std::uint8_t* selected = edit->layer->pointSelection().data();
+    edit->pointInfoRoom.handOutAgain(call.point().op);
     return deliver(call, edit->pointInfo, edit->layer->pointCount(), callback, userData,
                    [selected](PointInfo& info, std::size_t i) {
                      info.id = Ids::point(i);
@@ -183,18 +186,20 @@ int scanPolygons(quorlex::EditState state, quorlex::PolygonScanFunc callback, vo
     const std::uint8_t* selected = target.polygonSelection().data();
     const std::uint32_t* vertices = target.vertices().data();
     const std::uint32_t* starts = target.polygonStarts().data();
-    std::vector<quorlex::PointId>& ids = edit->polygonPointIds;
+    HandedOutRoom& idRoom = edit->pointIdRoom;
+    const char* op = call.point().op;
+    edit->polygonInfoRoom.handOutAgain(op);
     return deliver(call, edit->polygonInfo, target.polygonCount(), callback, userData,
-                   [=, &ids](PolygonInfo& info, std::size_t i) {
+                   [=, &idRoom](PolygonInfo& info, std::size_t i) {
                      const std::uint32_t first = starts[i];
                      const std::uint32_t count = starts[i + 1] - first;
-                     if (ids.size() < count) ids.resize(count);
+                     quorlex::PointId* ids = idRoom.placeArray<quorlex::PointId>(count, op);
                      for (std::uint32_t k = 0; k < count; ++k)
                        ids[k] = Ids::point(vertices[first + k]);
                      info.id = Ids::polygon(i);
                      info.flags = selected[i] != 0 ? quorlex::kSelectedFlag : 0;
                      info.pointCount = std::int32_t(count);
-                     info.points = ids.data();
+                     info.points = ids;
                    });
   });
 }
@@ -211,6 +216,7 @@ const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) 
           noSuchElement(call, point, true);
           return nullptr;
         }
+        edit->pointInfoRoom.handOutAgain(call.point().op);
         edit->pointInfo.id = point;
         edit->pointInfo.flags = edit->layer->pointSelected(index) ? quorlex::kSelectedFlag : 0;
         return &edit->pointInfo;
@@ -324,7 +330,7 @@ const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
     const std::string* tag = column != nullptr ? column->tagOf(index) : nullptr;
     call.result(
         [&] { return tag != nullptr ? describeString(tag->c_str()) : std::string("null"); });
-    return tag != nullptr ? tag->c_str() : nullptr;
+    return tag != nullptr ? handOutString(call.host, *tag, kTagName, call.point().op) : nullptr;
   });
 }
 
@@ -391,7 +397,7 @@ quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
       call.result([] { return std::string("null"); });
       return nullptr;
     }
-    auto edit = std::make_unique<EditSession>();
+    auto edit = std::make_unique<EditSession>(host->settings.guard);
     edit->number = host->edits.size() + 1;
     edit->token = RecordToken::make(TokenKind::kEdit, host->activation, edit->number);
     edit->layer = &host->foreground();

@@ -8,6 +8,7 @@ namespace {
 
 constexpr EntryPoint kCountVertexMapsCall = entryOf(HostOp::kCountVertexMaps, kSceneObjectsRecord);
 constexpr EntryPoint kVertexMapNameCall = entryOf(HostOp::kVertexMapName, kSceneObjectsRecord);
+constexpr HandedOutName kMapName{"the vertex-map name", "byte", 1, true};
 
 int countVertexMaps(std::uint32_t type) {
   auto args = [&] { return std::vector<std::string>{describeCode(type)}; };
@@ -26,7 +27,7 @@ const char* vertexMapName(std::uint32_t type, int index) {
     if (auto map = host->vertexMapIndex.nth(host->object, type, index)) {
       const std::string& name = host->object.vertexMaps[*map].name;
       call.result([&] { return describeString(name.c_str()); });
-      return name.c_str();
+      return handOutString(*host, name, kMapName, call.point().op);
     }
     int seen = host->vertexMapIndex.count(host->object, type);
     call.fault(std::string(call.point().op) + " asked for " + describeCode(type) + " map " +

@@ -160,6 +160,7 @@ int runRun(const CommandLine& line, Streams& io) {
   // The log costs far more than the calls it records: kept only for --trace.
   host.calls().setEnabled(options.trace);
   host.settings().foregroundLayer = layerIndex;
+  host.settings().guard = options.guard;
   host.panels().setKeys(options.keys);
   noteCallsForParent(host.calls());
   return activateAndReport(host, module, server, options, view, outcome, io);

@@ -39,6 +39,12 @@ Surf").)";
             0, 2147483647, "a server version"),
       whole("version", "N", "", 0, 2147483647, "a server version").oldSpellingOf("server-version"),
       flag("no-local", "activate with a null local record"),
+      valued("guard-records", "SIDE",
+             "place every info record, list and string handed to the module against "
+             "inaccessible memory: with end, its last byte is followed by it, with start, its "
+             "first byte follows it; a read or write past that side then crashes the activation, "
+             "and the crash report names the record, the item touched and the operation that "
+             "handed it out (as the validator's check guarded-records does)"),
       keyList("keys",
               "the keys pressed in an open panel, in order: key codes (13, 0x1B), single "
               "characters, or enter, escape, space, tab, backspace, comma-separated. When they run "

@@ -17,6 +17,14 @@ RunOptions readRunOptions(const CommandLine& line) {
   if (std::optional<long long> version = line.numberIfGiven("server-version"))
     options.version = int(*version);
   options.noLocal = line.has("no-local");
+  if (std::optional<std::string> side = line.value("guard-records")) {
+    if (*side == "end")
+      options.guard = RecordGuard::kEnd;
+    else if (*side == "start")
+      options.guard = RecordGuard::kStart;
+    else
+      throw usageError("--guard-records takes end or start, the side of each record to guard");
+  }
   options.keys = line.keys("keys");
   options.png = line.value("png");
   options.view = line.value("view");

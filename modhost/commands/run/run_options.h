@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_line/command_line.h"
+#include "records/handed_out.h"
 
 namespace modhost::cli {
 
@@ -19,7 +20,8 @@ struct RunOptions {
   std::vector<std::string> menuChoices;  // in the order the menus come
   std::optional<int> version;            // none: the server class's version
   bool noLocal = false;
-  std::vector<int> keys;  // pressed in an open panel, in order
+  RecordGuard guard = RecordGuard::kNone;  // --guard-records
+  std::vector<int> keys;                   // pressed in an open panel, in order
   std::optional<std::string> png;
   std::optional<std::string> view;
   bool trace = false;

@@ -158,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
             // used from shut-down, after every activation returned.
             FaultCase{"keeps_records", "edit-protocol", "failed"},
             FaultCase{"calls_from_shutdown", "records-in-their-activation", "failed"},
+            // Reads past a tag string, a point list and a PolygonInfo, and
+            // before a point list: found with the records against
+            // inaccessible memory (AddressSanitizer, which builds the
+            // fixtures too, finds all but the first itself, in every check).
+            FaultCase{"reads_past_tag", "guarded-records", "crashed"},
+#ifndef __SANITIZE_ADDRESS__
+            FaultCase{"reads_past_point_list", "guarded-records", "crashed"},
+            FaultCase{"reads_before_point_list", "guarded-records", "crashed"},
+            FaultCase{"reads_past_polygon_info", "guarded-records", "crashed"},
+#endif
 // Forged verdicts on every descriptor, and a server name holding an
 // old report separator, do not turn the version fault into a pass.
 #ifndef QUORLEX_WINDOWS_BITS
@@ -216,6 +226,7 @@ TEST(Validator, OurModulePassesEverythingAtTheHighestLevel) {
   Validation run = validate(QUORLEX_MODULE_PATH, "--level 4");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.lastLine(), "SUCCESS");
+  EXPECT_EQ(run.status["guarded-records"], "passed") << run.output;
   EXPECT_GE(run.status.size(), 19u) << run.output;
   for (const auto& [id, status] : run.status) {
     bool allocationCheck = id == "allocation-sweep" || id == "heap-leaks";
@@ -225,6 +236,35 @@ TEST(Validator, OurModulePassesEverythingAtTheHighestLevel) {
   }
   if (!kHaveShim) {
     EXPECT_NE(run.output.find("this build has no allocator shim"), std::string::npos) << run.output;
+  }
+}
+
+// The crash of a read past a guarded record names the pass, the record, the
+// item read and the operation that handed it out, and the last host call.
+TEST(Validator, AReadPastAGuardedRecordIsNamed) {
+  struct Case {
+    const char* fixture;
+    const char* options;
+    const char* named;
+  };
+  for (const Case& c : {
+           Case{"reads_past_point_list", "",
+                "with every record guarded past its end; the module touched item 4 of "
+                "PolygonInfo.points (4 items), past its end, handed out by scanPolygons; last "
+                "host call: scanPolygons"},
+           Case{"reads_before_point_list", "--only guarded-records",
+                "with every record guarded before its start; the module touched item -1 of "
+                "PolygonInfo.points (4 items), before its start, handed out by scanPolygons"},
+           Case{"reads_past_polygon_info", "--only guarded-records",
+                "the module touched word 6 of PolygonInfo (6 words), past its end, handed out "
+                "by scanPolygons"},
+           Case{"reads_past_tag", "--only guarded-records",
+                "the module touched byte 6 of the tag string \"Green\" (6 bytes), past its end, "
+                "handed out by getPolygonTag; last host call: getPolygonTag"},
+       }) {
+    Validation run = validate(fixture(c.fixture), c.options);
+    EXPECT_EQ(run.status["guarded-records"], "crashed") << c.fixture << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.named), std::string::npos) << c.fixture << "\n" << run.output;
   }
 }
 

@@ -11,6 +11,7 @@ namespace modhost::validate {
 void addFaceChecks(std::vector<Check>& checks);
 void addActivationChecks(std::vector<Check>& checks);
 void addProtocolChecks(std::vector<Check>& checks);
+void addGuardChecks(std::vector<Check>& checks);
 void addFaultSweepChecks(std::vector<Check>& checks);
 void addLeakChecks(std::vector<Check>& checks);
 void addAllocationChecks(std::vector<Check>& checks);

@@ -25,6 +25,7 @@ const std::vector<Check>& allChecks() {
     addFaceChecks(all);
     addActivationChecks(all);
     addProtocolChecks(all);
+    addGuardChecks(all);
     addFaultSweepChecks(all);
     addLeakChecks(all);
     addAllocationChecks(all);

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "command_job/command_job.h"
 #include "commands/validate/kit/descriptor_layout.h"
 
 namespace modhost::validate {
@@ -122,6 +123,7 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
   Object& object = *working;
   Host host(object);
   host.calls().setEnabled(false);
+  cli::noteCallsForParent(host.calls());
   host.settings().menuPrompt = [](const MenuShown& menu) { return int(menu.items.size()) - 1; };
   if (configure) configure(host.settings());
   outcome.foregroundLayer = host.settings().foregroundLayer;

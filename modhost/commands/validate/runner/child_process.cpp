@@ -1,5 +1,6 @@
 #include "commands/validate/runner/child_process.h"
 
+#include "command_job/command_job.h"
 #include "process/modhost_child.h"
 
 namespace modhost::validate {
@@ -57,6 +58,7 @@ ChildResult runCheckInChild(const ChildRequest& request) {
   child.preload = request.preload;
   child.channelLimit = kChannelLimit;
   child.captureOutput = true;
+  child.noteBytes = cli::callNoteBytes();
   child.timeoutSeconds = request.timeoutSeconds;
   child.memoryMb = request.memoryMb;
   const process::ChildEnd end = process::runModhostChild(child);
@@ -85,8 +87,12 @@ ChildResult runCheckInChild(const ChildRequest& request) {
   std::string limit = request.memoryMb == 0
                           ? ""
                           : " (its memory limit is " + std::to_string(request.memoryMb) + " MB)";
+  // What the module was doing when it crashed, as the child noted it.
+  const cli::CallNote note = cli::readCallNote(end.job.note);
+  std::string noted = note.guardHit.empty() ? "" : "; " + note.guardHit;
+  if (!note.lastCall.empty()) noted += "; last host call: " + note.lastCall;
   result.outcome = {CheckStatus::kCrashed,
-                    how + during + limit + foreign + outputTail(end.job.output)};
+                    how + during + noted + limit + foreign + outputTail(end.job.output)};
   return result;
 }
 
