@@ -4,9 +4,10 @@
 // and a capture pipe) and, for a job with a channel, a report pipe, a token
 // pipe and a shared note page, which it finds through MODHOST_JOB (job_child.h).
 // The job has a time limit, a memory limit and a bounded channel; when it
-// ends, or the parent dies, the whole tree of its descendants is ended: a
-// process group and a subreaper on Linux (the child dies with the parent),
-// a job object with kill-on-close on Windows.
+// ends, or the parent dies or is told to stop, the whole tree of its
+// descendants is ended: on Linux a PID namespace of its own where the system
+// allows one (job_namespace.h), else a process group and a subreaper (the
+// child dies with the parent); a job object with kill-on-close on Windows.
 #pragma once
 
 #include <cstddef>
@@ -80,8 +81,14 @@ bool outputIsTerminal();
 // exception code at once, with no debugger started and no dialogue shown.
 void prepareProcess();
 
-// Ends every job still running and whatever they started (for an interrupt).
+// Ends every job still running and whatever they started, and waits until
+// they have ended (for an interrupt: async-signal-safe).
 void endAllJobs();
+
+// Why jobs here run without namespaces of their own (the system refuses
+// them), once a job has tried; "" when they have them, or where there are
+// none to have (Windows).
+std::string namespaceRefusal();
 
 // Runs this program again in this process (an exec, for a debugger already
 // attached), with its arguments, `preload` preloaded and `marker` set in its

@@ -252,6 +252,8 @@ JobEnd runJob(const JobRequest& request) {
 
 void endAllJobs() {}  // the job objects end them as modhost goes
 
+std::string namespaceRefusal() { return ""; }
+
 std::string signalName(int code) {
   return "Windows exception " + windowsExceptionName(static_cast<std::uint32_t>(code));
 }
