@@ -392,6 +392,7 @@ JobEnd runJob(const JobRequest& request) {
 
   auto endTree = [&] { kill(ownGroup ? -pid : pid, SIGKILL); };
   bool reportOpen = request.channel, outputOpen = request.captureOutput;
+  bool starting = request.startSeconds > 0 && request.started && request.channel;
   end.how = JobEnd::How::kExited;
   for (;;) {
     siginfo_t info{};
@@ -412,6 +413,15 @@ JobEnd runJob(const JobRequest& request) {
       endTree();
       break;
     }
+    if (starting) {
+      const double startLeft = end.seconds + request.startSeconds - now();
+      if (startLeft <= 0) {
+        end.how = JobEnd::How::kStartTimedOut;
+        endTree();
+        break;
+      }
+      left = std::min(left, startLeft);
+    }
     pollfd watch[3];
     nfds_t count = 0;
     if (reportOpen) watch[count++] = {report[0], POLLIN, 0};
@@ -422,6 +432,7 @@ JobEnd runJob(const JobRequest& request) {
     poll(watch, count, int(std::min<double>(wait, left * 1000 + 1)));
     if (reportOpen) reportOpen = drain(report[0], end.channel, 0, request.channelLimit);
     if (outputOpen) outputOpen = drain(output[0], end.output, kOutputKept);
+    if (starting && request.started(end.channel)) starting = false;
     if (end.channel.size() > request.channelLimit) {
       end.how = JobEnd::How::kChannelFull;
       endTree();

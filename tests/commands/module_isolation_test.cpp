@@ -71,6 +71,13 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
        {"modhost: crash: the shut-down of the module ", "after the activation",
         "rerun with --in-process"},
        "was killed by signal 6 (Aborted)"},
+      {"a module whose loading never ends, --timeout far off",
+       {"run", testModulePath("hangs_loading"), "Fixture_SelectAll", object, "--load-timeout", "1"},
+       3,
+       {"modhost: crash: the process loading the module ",
+        "had not finished after its time limit of 1 s for loading the module and was ended "
+        "(--load-timeout)"},
+       ""},
       {"a server that loops",
        {"run", testModulePath("loop"), "Test_LoopForEver", object, "--timeout", "1"},
        1,
