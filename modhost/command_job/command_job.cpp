@@ -68,6 +68,8 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
   request.noteBytes = callNoteBytes();
   request.inheritInput = settings.interactive;
   request.timeoutSeconds = settings.timeoutSeconds;
+  request.loadingSeconds = settings.loadingSeconds;
+  request.loadingStage = stageName(ModuleStage::kLoading);
   io.out.flush();
   io.err.flush();
   std::fflush(nullptr);

@@ -18,6 +18,7 @@ struct CommandJob {
   double timeoutSeconds = 0;  // 0: none
   bool interactive = false;   // the child may prompt on standard input
   bool json = false;          // a crash is also reported as a JSON object on standard output
+  double loadingSeconds = 0;  // the limit of the module's loading stage; 0: none
 };
 
 // The parent's side: runs `command` with `args` in a child and gives its exit

@@ -26,6 +26,15 @@ OptionDoc timeoutOption(const std::string& help) {
   return seconds("timeout", help, 0, 86400).byDefault("300");
 }
 
+OptionDoc loadTimeoutOption() {
+  return seconds("load-timeout",
+                 "time limit of loading the module in that child process (default {default}; 0: "
+                 "none but --timeout); a module file that hangs the system's loader (or Wine's) "
+                 "is ended after it, and reported as a crash of the loading",
+                 0, 86400)
+      .byDefault("60");
+}
+
 OptionDoc layerOption(const std::string& help) {
   return whole("layer", "N", help, 0, 65535, "a layer number");
 }

@@ -15,6 +15,11 @@ extern const ExitCodeDoc kUsageExit;
 // process; "{default}" in it is the default.
 OptionDoc timeoutOption(const std::string& help);
 
+// --load-timeout SEC: the time limit of that process's loading of the module
+// (the system loader; under Wine, Wine's), by default 60 s: far more than a
+// sound module takes on a loaded machine, far less than --timeout.
+OptionDoc loadTimeoutOption();
+
 // --layer N: a layer by its number in the file (0 to 65535).
 OptionDoc layerOption(const std::string& help);
 

@@ -4,13 +4,15 @@
 // and a capture pipe) and, for a job with a channel, a report pipe, a token
 // pipe and a shared note page, which it finds through MODHOST_JOB (job_child.h).
 // The job has a time limit, a memory limit and a bounded channel; when it
-// ends, or the parent dies, the whole tree of its descendants is ended: a
-// process group and a subreaper on Linux (the child dies with the parent),
-// a job object with kill-on-close on Windows.
+// ends, or the parent dies or is told to stop, the whole tree of its
+// descendants is ended: on Linux a PID namespace of its own where the system
+// allows one (job_namespace.h), else a process group and a subreaper (the
+// child dies with the parent); a job object with kill-on-close on Windows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,12 @@ struct JobRequest {
   bool captureOutput = false;  // standard output and error to a pipe (its last 64 KiB kept)
   bool inheritInput = false;   // standard input the parent's; else an empty one
   double timeoutSeconds = 0;   // 0: none
+  // A limit of its own for the child's start (a loader that hangs on a
+  // damaged file is ended after seconds, not after the job's limit): until
+  // `started` finds in what came on the channel that the start is over,
+  // the job may run `startSeconds`. 0: none.
+  double startSeconds = 0;
+  std::function<bool(const std::string& channel)> started;
   // Whether the whole tree of the child's descendants is ended with it. Off
   // only for Wine: its server and services are shared by every program of
   // the prefix and outlive any one of them by design, and modhost.exe holds
@@ -40,12 +48,13 @@ struct JobRequest {
 
 struct JobEnd {
   enum class How {
-    kExited,       // `code` is its exit code
-    kSignalled,    // `code` is the signal (on Windows: the exception code)
-    kStopped,      // it stopped itself (SIGSTOP) and was ended
-    kTimedOut,     // it outlived the time limit and was ended
-    kChannelFull,  // more than the channel's limit arrived on it, and it was ended
-    kNotStarted,   // `error` says why
+    kExited,         // `code` is its exit code
+    kSignalled,      // `code` is the signal (on Windows: the exception code)
+    kStopped,        // it stopped itself (SIGSTOP) and was ended
+    kTimedOut,       // it outlived the time limit and was ended
+    kStartTimedOut,  // it was still starting after the start's limit and was ended
+    kChannelFull,    // more than the channel's limit arrived on it, and it was ended
+    kNotStarted,     // `error` says why
   };
   How how = How::kNotStarted;
   int code = 0;
@@ -80,8 +89,14 @@ bool outputIsTerminal();
 // exception code at once, with no debugger started and no dialogue shown.
 void prepareProcess();
 
-// Ends every job still running and whatever they started (for an interrupt).
+// Ends every job still running and whatever they started, and waits until
+// they have ended (for an interrupt: async-signal-safe).
 void endAllJobs();
+
+// Why jobs here run without namespaces of their own (the system refuses
+// them), once a job has tried; "" when they have them, or where there are
+// none to have (Windows).
+std::string namespaceRefusal();
 
 // Runs this program again in this process (an exec, for a debugger already
 // attached), with its arguments, `preload` preloaded and `marker` set in its

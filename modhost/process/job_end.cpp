@@ -2,6 +2,14 @@
 
 namespace modhost::process {
 
+namespace {
+
+std::string seconds(double value) {
+  return value == double(long(value)) ? std::to_string(long(value)) : std::to_string(value);
+}
+
+}  // namespace
+
 std::string describeEnd(const JobEnd& end, const JobRequest& request) {
   switch (end.how) {
     case JobEnd::How::kExited:
@@ -16,11 +24,12 @@ std::string describeEnd(const JobEnd& end, const JobRequest& request) {
       return "stopped itself (signal " + std::to_string(end.code) + ", " + signalName(end.code) +
              ") and was ended";
     case JobEnd::How::kTimedOut: {
-      double seconds = request.timeoutSeconds;
-      std::string shown = seconds == double(long(seconds)) ? std::to_string(long(seconds))
-                                                           : std::to_string(seconds);
+      const std::string shown = seconds(request.timeoutSeconds);
       return "was still running after its time limit of " + shown + " s and was ended";
     }
+    case JobEnd::How::kStartTimedOut:
+      return "was still starting after its time limit of " + seconds(request.startSeconds) +
+             " s for its start and was ended";
     case JobEnd::How::kChannelFull:
       return "wrote more than " + std::to_string(request.channelLimit >> 20) +
              " MiB to modhost's report channel (a module writing to a descriptor it does not "

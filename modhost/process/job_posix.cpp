@@ -30,6 +30,8 @@
 #include <set>
 
 #include "process/job.h"
+#include "process/job_leftovers.h"
+#include "process/job_namespace.h"
 
 extern char** environ;
 
@@ -74,20 +76,56 @@ void noteSlot(pid_t value, pid_t replacing) {
   }
 }
 
+// Running jobs that keep their descendants (Wine's): while one runs, what
+// the subreaper inherits may be the prefix's services, and only what has
+// ended is reaped.
+std::atomic<int> jobsKeepingDescendants{0};
+
+bool inSlots(pid_t pid) {
+  for (auto& slot : jobSlots)
+    if (pid_t job = slot.load(); job == pid || job == -pid) return true;
+  return false;
+}
+
+// Ends and reaps the children of this process that `isJob` does not name:
+// what jobs left behind, which came to modhost as their subreaper. With
+// `endLiving` false only those already ending are reaped. In system calls
+// only, for the signal handler too.
+template <typename IsJob>
+void endLeftovers(IsJob isJob, bool endLiving) {
+  for (int round = 0; round < 64; ++round) {
+    detail::Children children;
+    detail::listChildren(children);
+    int taken = 0;
+    for (int i = 0; i < children.count; ++i) {
+      const pid_t pid = children.pid[i];
+      if (isJob(pid) || detail::isWineServer(pid)) continue;
+      if (endLiving)
+        kill(pid, SIGKILL);
+      else if (!detail::isEnding(pid))
+        continue;
+      children.pid[taken++] = pid;
+    }
+    if (taken == 0) return;
+    for (int i = 0; i < taken; ++i)
+      while (waitpid(children.pid[i], nullptr, 0) < 0 && errno == EINTR) {
+      }
+  }
+}
+
 void onInterrupt(int signal) {
   endAllJobs();
   ::signal(signal, SIG_DFL);
   raise(signal);
 }
 
-// Once, before the first job: modhost ends its jobs when it is interrupted
-// or told to stop; and once before the first job whose descendants are to be
-// ended, it becomes their subreaper.
-void prepareParent(bool subreaper) {
-  static std::once_flag reaper;
-  if (subreaper) std::call_once(reaper, [] { prctl(PR_SET_CHILD_SUBREAPER, 1); });
+// Once, before the first job: modhost becomes the subreaper of whatever its
+// jobs leave behind, and ends its jobs and all that when it is interrupted
+// or told to stop, before it ends by that signal.
+void prepareParent() {
   static std::once_flag once;
   std::call_once(once, [] {
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
       struct sigaction old {};
       sigaction(signal, nullptr, &old);
@@ -98,65 +136,6 @@ void prepareParent(bool subreaper) {
       sigaction(signal, &action, nullptr);
     }
   });
-}
-
-// The children of this process: /proc/self/task/*/children, or a scan of
-// /proc where the kernel has no such file.
-std::vector<pid_t> ourChildren() {
-  std::vector<pid_t> children;
-  bool listed = false;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (dirent* task = readdir(tasks)) {
-      if (task->d_name[0] == '.') continue;
-      std::ifstream file(std::string("/proc/self/task/") + task->d_name + "/children");
-      if (!file) continue;
-      listed = true;
-      for (pid_t pid = 0; file >> pid;) children.push_back(pid);
-    }
-    closedir(tasks);
-  }
-  if (listed) return children;
-  const pid_t self = getpid();
-  if (DIR* proc = opendir("/proc")) {
-    while (dirent* entry = readdir(proc)) {
-      pid_t pid = pid_t(std::strtol(entry->d_name, nullptr, 10));
-      if (pid <= 0) continue;
-      std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-      std::size_t close = text.rfind(')');
-      char state = 0;
-      int parent = 0;
-      if (close != std::string::npos &&
-          std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == self)
-        children.push_back(pid);
-    }
-    closedir(proc);
-  }
-  return children;
-}
-
-// Wine's server is shared by every Wine program of its prefix and ends by
-// itself a little after its last client; ending it would lose what it has
-// not yet written to the prefix.
-bool isWineServer(pid_t pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  return std::getline(comm, name) && name == "wineserver";
-}
-
-// Ends and reaps every child of this process that is no running job: what a
-// job left behind. Called with jobLock() held.
-void endLeftovers() {
-  for (int round = 0; round < 64; ++round) {
-    std::vector<pid_t> left;
-    for (pid_t pid : ourChildren())
-      if (!runningJobs().count(pid) && !isWineServer(pid)) left.push_back(pid);
-    if (left.empty()) return;
-    for (pid_t pid : left) kill(pid, SIGKILL);
-    for (pid_t pid : left)
-      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-      }
-  }
 }
 
 // Closes the descriptors from `first` on; async-signal-safe, for the child.
@@ -236,7 +215,7 @@ bool makePipe(Fds& fds, int (&ends)[2]) {
 
 JobEnd runJob(const JobRequest& request) {
   JobEnd end;
-  prepareParent(request.endDescendants);
+  prepareParent();
   // Everything the child needs is made before the fork: after it, only
   // async-signal-safe calls.
   Fds fds;
@@ -313,8 +292,11 @@ JobEnd runJob(const JobRequest& request) {
   // The child writes the errno of a failed exec to `startError`, which the
   // exec closes when it succeeds: "Exec format error" is then told apart
   // from a program that ran and exited 127.
-  int report[2] = {-1, -1}, token[2] = {-1, -1}, output[2] = {-1, -1}, startError[2] = {-1, -1};
-  if (!makePipe(fds, startError) ||
+  // A child that is the init of a namespace passes its job's wait status on
+  // `jobStatus`.
+  int report[2] = {-1, -1}, token[2] = {-1, -1}, output[2] = {-1, -1}, startError[2] = {-1, -1},
+      jobStatus[2] = {-1, -1};
+  if (!makePipe(fds, startError) || !makePipe(fds, jobStatus) ||
       (request.channel && (!makePipe(fds, report) || !makePipe(fds, token))) ||
       (request.captureOutput && !makePipe(fds, output))) {
     end.error = std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -324,17 +306,9 @@ JobEnd runJob(const JobRequest& request) {
   if (!request.inheritInput) devNull = fds.add(open("/dev/null", O_RDONLY | O_CLOEXEC));
   const pid_t parent = getpid();
 
-  std::unique_lock<std::mutex> lock(jobLock());
-  end.seconds = now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    sigset_t all;
-    sigemptyset(&all);
-    sigprocmask(SIG_SETMASK, &all, nullptr);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD}) ::signal(signal, SIG_DFL);
-    if (ownGroup) setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
+  // The job's program, started in the child: its descriptors put in place,
+  // its limit set, the exec.
+  auto startProgram = [&] {
     // Every descriptor the child keeps is first moved above the ones it is
     // to take, then put in place; all others are closed.
     auto high = [](int fd) { return fd < 0 ? -1 : fcntl(fd, F_DUPFD, 16); };
@@ -364,6 +338,28 @@ JobEnd runJob(const JobRequest& request) {
     const int failure = errno;
     if (write(errorFd, &failure, sizeof failure) < 0) _exit(127);
     _exit(127);
+  };
+  using StartProgram = decltype(startProgram);
+  detail::NamespaceInit init;
+  init.statusFd = jobStatus[1];
+  init.ownGroup = ownGroup;
+  bool isolated = false;
+
+  std::unique_lock<std::mutex> lock(jobLock());
+  end.seconds = now();
+  pid_t pid = detail::startJobProcess(request.endDescendants, init, isolated);
+  if (pid == 0) {
+    sigset_t all;
+    sigemptyset(&all);
+    sigprocmask(SIG_SETMASK, &all, nullptr);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD}) ::signal(signal, SIG_DFL);
+    if (isolated)
+      detail::becomeNamespaceInit(
+          init, [](void* start) { (*static_cast<StartProgram*>(start))(); }, &startProgram);
+    if (ownGroup) setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    startProgram();
   }
   if (pid < 0) {
     end.error = std::string("cannot start a process: ") + std::strerror(errno);
@@ -372,7 +368,9 @@ JobEnd runJob(const JobRequest& request) {
   }
   runningJobs().insert(pid);
   noteSlot(ownGroup ? -pid : pid, 0);
+  if (!request.endDescendants) ++jobsKeepingDescendants;
   fds.close(startError[1]);
+  fds.close(jobStatus[1]);
   fds.close(report[1]);
   fds.close(token[0]);
   fds.close(output[1]);
@@ -394,6 +392,7 @@ JobEnd runJob(const JobRequest& request) {
 
   auto endTree = [&] { kill(ownGroup ? -pid : pid, SIGKILL); };
   bool reportOpen = request.channel, outputOpen = request.captureOutput;
+  bool starting = request.startSeconds > 0 && request.started && request.channel;
   end.how = JobEnd::How::kExited;
   for (;;) {
     siginfo_t info{};
@@ -414,6 +413,15 @@ JobEnd runJob(const JobRequest& request) {
       endTree();
       break;
     }
+    if (starting) {
+      const double startLeft = end.seconds + request.startSeconds - now();
+      if (startLeft <= 0) {
+        end.how = JobEnd::How::kStartTimedOut;
+        endTree();
+        break;
+      }
+      left = std::min(left, startLeft);
+    }
     pollfd watch[3];
     nfds_t count = 0;
     if (reportOpen) watch[count++] = {report[0], POLLIN, 0};
@@ -424,6 +432,7 @@ JobEnd runJob(const JobRequest& request) {
     poll(watch, count, int(std::min<double>(wait, left * 1000 + 1)));
     if (reportOpen) reportOpen = drain(report[0], end.channel, 0, request.channelLimit);
     if (outputOpen) outputOpen = drain(output[0], end.output, kOutputKept);
+    if (starting && request.started(end.channel)) starting = false;
     if (end.channel.size() > request.channelLimit) {
       end.how = JobEnd::How::kChannelFull;
       endTree();
@@ -435,6 +444,15 @@ JobEnd runJob(const JobRequest& request) {
   if (ownGroup) kill(-pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // The init of a namespace ends once its job has, and says how that ended.
+  if (int relayed = 0; isolated && fcntl(jobStatus[0], F_SETFL, O_NONBLOCK) == 0 &&
+                       read(jobStatus[0], &relayed, sizeof relayed) == ssize_t(sizeof relayed)) {
+    status = relayed;
+    if (WIFSTOPPED(status) && end.how == JobEnd::How::kExited) {
+      end.how = JobEnd::How::kStopped;
+      end.code = WSTOPSIG(status);
+    }
   }
   if (reportOpen) {
     drain(report[0], end.channel, 0, request.channelLimit);
@@ -448,7 +466,9 @@ JobEnd runJob(const JobRequest& request) {
   lock.lock();
   runningJobs().erase(pid);
   noteSlot(0, ownGroup ? -pid : pid);
-  if (request.endDescendants) endLeftovers();
+  if (!request.endDescendants) --jobsKeepingDescendants;
+  endLeftovers([](pid_t child) { return runningJobs().count(child) != 0; },
+               request.endDescendants && jobsKeepingDescendants.load() == 0);
   lock.unlock();
   end.seconds = now() - end.seconds;
   int failure = 0;
@@ -472,6 +492,16 @@ JobEnd runJob(const JobRequest& request) {
 void endAllJobs() {
   for (auto& slot : jobSlots)
     if (pid_t job = slot.load(); job != 0) kill(job, SIGKILL);
+  // Until each has ended: the init of a namespace ends once everything in
+  // it has. Not reaped: the thread that waits for it does that.
+  for (auto& slot : jobSlots)
+    if (pid_t job = slot.load(); job != 0) {
+      siginfo_t info{};
+      while (waitid(P_PID, id_t(job < 0 ? -job : job), &info, WEXITED | WNOWAIT) < 0 &&
+             errno == EINTR) {
+      }
+    }
+  endLeftovers(inSlots, jobsKeepingDescendants.load() == 0);
 }
 
 std::string signalName(int signal) {

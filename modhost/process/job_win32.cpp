@@ -215,13 +215,19 @@ JobEnd runJob(const JobRequest& request) {
   }
 
   end.how = JobEnd::How::kExited;
+  bool starting = request.startSeconds > 0 && request.started && h.reportRead != nullptr;
   for (;;) {
     if (WaitForSingleObject(h.process, 20) == WAIT_OBJECT_0) break;
     if (request.timeoutSeconds > 0 && now() >= end.seconds + request.timeoutSeconds) {
       end.how = JobEnd::How::kTimedOut;
       break;
     }
+    if (starting && now() >= end.seconds + request.startSeconds) {
+      end.how = JobEnd::How::kStartTimedOut;
+      break;
+    }
     if (h.reportRead != nullptr) drain(h.reportRead, end.channel, 0, request.channelLimit);
+    if (starting && request.started(end.channel)) starting = false;
     if (h.outputRead != nullptr) drain(h.outputRead, end.output, kOutputKept);
     if (end.channel.size() > request.channelLimit) {
       end.how = JobEnd::How::kChannelFull;
@@ -251,6 +257,8 @@ JobEnd runJob(const JobRequest& request) {
 }
 
 void endAllJobs() {}  // the job objects end them as modhost goes
+
+std::string namespaceRefusal() { return ""; }
 
 std::string signalName(int code) {
   return "Windows exception " + windowsExceptionName(static_cast<std::uint32_t>(code));

@@ -118,11 +118,18 @@ ChildEnd runModhostChild(const ChildRequest& request) {
   job.captureOutput = request.captureOutput;
   job.inheritInput = request.inheritInput;
   job.timeoutSeconds = request.timeoutSeconds;
+  job.startSeconds = request.loadingSeconds;
+  if (request.loadingSeconds > 0)
+    job.started = [token = job.token, loading = request.loadingStage](const std::string& channel) {
+      const ChildReport report = readReport(channel, token);
+      return report.exit || report.verdict || (report.stage && report.stage->stage != loading);
+    };
   job.memoryMb = request.memoryMb;
   ChildEnd end;
   end.job = runJob(job);
   end.report = readReport(end.job.channel, job.token);
   end.timeoutSeconds = request.timeoutSeconds;
+  end.loadingSeconds = request.loadingSeconds;
   end.channelLimit = request.channelLimit;
   return end;
 }
@@ -130,12 +137,20 @@ ChildEnd runModhostChild(const ChildRequest& request) {
 std::string describeChildEnd(const ChildEnd& end) {
   JobRequest limits;
   limits.timeoutSeconds = end.timeoutSeconds;
+  limits.startSeconds = end.loadingSeconds;
   limits.channelLimit = end.channelLimit;
   switch (end.job.how) {
     case JobEnd::How::kExited:
       return describeEnd(end.job, limits) + " before it reported";
     case JobEnd::How::kTimedOut:
       return describeEnd(end.job, limits) + " (--timeout)";
+    case JobEnd::How::kStartTimedOut: {
+      const double seconds = end.loadingSeconds;
+      return "had not finished after its time limit of " +
+             (seconds == double(long(seconds)) ? std::to_string(long(seconds))
+                                               : std::to_string(seconds)) +
+             " s for loading the module and was ended (--load-timeout)";
+    }
     default:
       return describeEnd(end.job, limits);
   }

@@ -69,7 +69,11 @@ struct ChildRequest {
   std::string program;            // "": this program
   std::string preload;            // a library the child preloads, or ""
   double timeoutSeconds = 0;      // 0: none
-  std::uint64_t memoryMb = 0;     // 0: no limit
+  // A limit of its own for loading the module: the child may stay this long
+  // in `loadingStage` (or before its first stage), not the whole timeout.
+  double loadingSeconds = 0;  // 0: none
+  std::string loadingStage;
+  std::uint64_t memoryMb = 0;  // 0: no limit
   std::size_t channelLimit = 16u << 20;
   std::size_t noteBytes = 0;   // a page the child notes in (JobChild::note()); 0: none
   bool captureOutput = false;  // else the child writes to this one's standard output and error
@@ -80,6 +84,7 @@ struct ChildEnd {
   JobEnd job;  // how the process ended, its note page and captured output
   ChildReport report;
   double timeoutSeconds = 0;  // the limits it ran with, as the description names them
+  double loadingSeconds = 0;
   std::size_t channelLimit = 0;
 };
 

@@ -42,6 +42,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> args = modhost::cli::programArguments(argc, argv);
   modhost::cli::Streams io{std::cout, std::cerr, std::cin, modhost::cli::standardInputIsTerminal()};
   int code = modhost::cli::runModhost(args, io);
+  // Once, by the process the user started: its jobs ran without namespaces.
+  if (const std::string refusal = modhost::process::namespaceRefusal();
+      !refusal.empty() && modhost::process::JobChild::current() == nullptr)
+    io.err << "modhost: note: the module ran without a PID namespace of its own (" << refusal
+           << "), so it could signal modhost, and a process it left in a session of its own "
+              "would outlive a modhost killed by SIGKILL\n";
   code = modhost::cli::finishStandardStreams(code);
   modhost::cli::endJobChild(code);
   return base + code;

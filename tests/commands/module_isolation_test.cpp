@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -70,6 +71,13 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
        {"modhost run: crash: the shut-down of the module ", "after the activation",
         "rerun with --in-process"},
        "was killed by signal 6 (Aborted)"},
+      {"a module whose loading never ends, --timeout far off",
+       {"run", testModulePath("hangs_loading"), "Fixture_SelectAll", object, "--load-timeout", "1"},
+       3,
+       {"modhost: crash: the process loading the module ",
+        "had not finished after its time limit of 1 s for loading the module and was ended "
+        "(--load-timeout)"},
+       ""},
       {"a server that loops",
        {"run", testModulePath("loop"), "Test_LoopForEver", object, "--timeout", "1"},
        1,
@@ -125,29 +133,6 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
   }
 }
 
-TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"run", testModulePath("grandchild"), "Test_LeaveGrandchild"},
-        std::vector<std::string>{"validate", testModulePath("grandchild"), "--level", "1"}}) {
-    SCOPED_TRACE(args[0]);
-    const std::string pidFile = scratchDirectory() + "/grandchild.pid";
-    Launch launch;
-    launch.environment = {"QUORLEX_TEST_PID_FILE=" + pidFile};
-    ProcessResult run = runModhost(args, launch);
-    EXPECT_EQ(run.signal, 0);
-    if (args[0] == "run") {
-      EXPECT_EQ(run.exitCode, 0) << run.err;
-    }
-    std::string pidText = readFile(pidFile);
-    ASSERT_FALSE(pidText.empty()) << "the fixture left no pid: " << run.err;
-    std::istringstream pids(pidText);
-    for (long pid = 0; pids >> pid;) {
-      EXPECT_TRUE(processGone(pid_t(pid))) << "process " << pid << " outlived modhost";
-      if (!processGone(pid_t(pid))) kill(pid_t(pid), SIGKILL);
-    }
-  }
-}
-
 // The processes whose command line names `path`.
 std::vector<pid_t> processesNaming(const std::string& path) {
   std::vector<pid_t> found;
@@ -159,6 +144,100 @@ std::vector<pid_t> processesNaming(const std::string& path) {
       found.push_back(pid_t(std::stol(name)));
   }
   return found;
+}
+
+// A copy of the test module NAME at a path of its own: the processes that
+// name it are the ones this test started, whatever their pid inside the
+// job's PID namespace.
+std::string moduleCopy(const std::string& name, const std::string& tag) {
+  const std::string copy = scratchDirectory() + "/" + name + "-" + tag + ".so";
+  writeFile(copy, readFile(testModulePath(name)));
+  return copy;
+}
+
+// Whether every process that names `path` is gone, tried for `seconds`.
+bool allGone(const std::string& path, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    bool gone = true;
+    for (pid_t pid : processesNaming(path)) gone = gone && processGone(pid);
+    if (gone || std::chrono::steady_clock::now() > until) return gone;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void endAll(const std::string& path) {
+  for (pid_t pid : processesNaming(path)) kill(pid, SIGKILL);
+}
+
+// modhost's note that its jobs run without namespaces here, or "".
+std::string namespaceRefusal() {
+  ProcessResult run = runModhost({"list", testModulePath("sound")});
+  const std::size_t at = run.err.find("without a PID namespace");
+  return at == std::string::npos ? "" : run.err.substr(at, run.err.find('\n', at) - at);
+}
+
+TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
+  for (const char* command : {"run", "validate"}) {
+    SCOPED_TRACE(command);
+    const std::string module = moduleCopy("grandchild", command);
+    const std::string pidFile = scratchDirectory() + "/grandchild.pid";
+    Launch launch;
+    launch.environment = {"QUORLEX_TEST_PID_FILE=" + pidFile};
+    std::vector<std::string> args{command, module, "Test_LeaveGrandchild"};
+    if (args[0] == "validate") args = {command, module, "--level", "1"};
+    ProcessResult run = runModhost(args, launch);
+    EXPECT_EQ(run.signal, 0);
+    if (args[0] == "run") {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+    ASSERT_FALSE(readFile(pidFile).empty()) << "the fixture left no pid: " << run.err;
+    EXPECT_TRUE(allGone(module, 0)) << "a process of " << module << " outlived modhost";
+    endAll(module);
+  }
+}
+
+// A process that escapes its job (no parent-death signal, a session of its
+// own, two forks, deaf to hang-ups, interrupts and termination) is ended with
+// the job whichever way modhost goes: told to stop, interrupted or hung up on
+// (before modhost ends, by that signal), or killed.
+TEST(ModuleIsolation, AnEscapedProcessEndsWithModhost) {
+  const std::string refusal = namespaceRefusal();
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    if (signal == SIGKILL && !refusal.empty()) {
+      std::cout << "quorlex-skipped: after SIGKILL: " << refusal << "\n";
+      continue;
+    }
+    const std::string module = moduleCopy("escaper", std::to_string(signal));
+    const std::string pidFile = scratchDirectory() + "/escaper.pid";
+    Launch launch;
+    launch.environment = {"QUORLEX_TEST_PID_FILE=" + pidFile};
+    launch.signal = signal;
+    launch.signalAfterSeconds = kSanitized ? 4 : 2;
+    ProcessResult run = runModhost({"run", module, "Test_Escape", examplePath()}, launch);
+    EXPECT_EQ(run.signal, signal) << run.exitCode << run.err;
+    ASSERT_FALSE(readFile(pidFile).empty()) << "the fixture had not escaped yet: " << run.err;
+    EXPECT_TRUE(allGone(module, signal == SIGKILL ? 5 : 0))
+        << "a process of " << module << " outlived modhost";
+    endAll(module);
+  }
+}
+
+// A module that sends SIGKILL to its parent, in start-up and in its server,
+// reaches no process of modhost's: the command ends as the module's work
+// deserves, never killed.
+TEST(ModuleIsolation, AModuleCannotKillModhost) {
+  if (const std::string refusal = namespaceRefusal(); !refusal.empty()) GTEST_SKIP() << refusal;
+  ProcessResult run =
+      runModhost({"run", testModulePath("kills_parent"), "Fixture_SelectAll", examplePath()});
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Faults:   none"), std::string::npos) << run.out;
+  ProcessResult validate = runModhost({"validate", testModulePath("kills_parent"), "--level", "1"});
+  EXPECT_EQ(validate.signal, 0);
+  EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+  EXPECT_NE(validate.out.find("SUCCESS"), std::string::npos) << validate.out;
 }
 
 // modhost killed, or told to stop, while its child loops: the child goes too.

@@ -2,7 +2,11 @@
 // module: the shared scenario table, and the same server list and tags as
 // the native host shows for the native module.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
 #include "modhost_process.h"
 #include "panel/png_file.h"
@@ -243,6 +248,55 @@ TEST(NativeHostOnTheDll, RunsModhostExeUnderWine) {
   EXPECT_EQ(usage.exitCode, 2) << usage.err;
   EXPECT_EQ(usage.err.rfind("modhost run: ", 0), 0u) << usage.err;
   EXPECT_NE(usage.err.find("has no server \"KZ-R_NoSuchServer\""), std::string::npos) << usage.err;
+}
+
+// The children of this process that have ended and wait to be reaped, by name.
+std::vector<std::string> zombieChildren() {
+  std::vector<std::string> names;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::istringstream children(readFile(task.path().string() + "/children"));
+    for (long pid = 0; children >> pid;) {
+      const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+      const std::size_t open = stat.find('('), close = stat.rfind(')');
+      if (open != std::string::npos && close != std::string::npos && close + 2 < stat.size() &&
+          stat[close + 2] == 'Z')
+        names.push_back(stat.substr(open + 1, close - open - 1));
+    }
+  }
+  return names;
+}
+
+// A module whose loading never ends (its DLL's initialiser sleeps, under the
+// loader's lock) is ended by --load-timeout, not --timeout, through the
+// native modhost; and the process of modhost.exe that loaded it, which Wine
+// started detached, is reaped by modhost, the subreaper: nothing of it is
+// left for this process, a subreaper too for the test, to find.
+TEST(NativeHostOnTheDll, ALoadingThatNeverEndsIsEndedByItsOwnLimitAndReaped) {
+  const std::string module =
+      (std::filesystem::path(QUORLEX_WIN32_CRASH_MODULE).parent_path() / "hangs_loading.dll")
+          .string();
+  wine()->exportEnvironment();
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  const auto started = std::chrono::steady_clock::now();
+  ProcessResult run =
+      runModhost({"run", module, "Fixture_SelectAll",
+                  std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo", "--load-timeout", "5"});
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const std::vector<std::string> zombies = zombieChildren();
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("modhost: crash: the process loading the module " + module),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("had not finished after its time limit of 5 s for loading the module"),
+            std::string::npos)
+      << run.err;
+  EXPECT_LT(seconds, 120) << "--timeout (300 s) ended it, not --load-timeout";
+  EXPECT_EQ(std::count(zombies.begin(), zombies.end(), "modhost.exe"), 0)
+      << "an unreaped modhost.exe left by modhost";
 }
 
 TEST(NativeHostOnTheDll, SaysWhatToInstallWhenWineOrModhostExeIsMissing) {

@@ -28,6 +28,7 @@ start-up returned.)";
            "process loads it, so that a crash or hang of the loader or the module's start-up is "
            "reported"),
       timeoutOption("time limit of that child process (default {default}; 0: none)"),
+      loadTimeoutOption(),
   };
   doc.exitCodes = {{kExitOk, "listed"},
                    kUsageExit,

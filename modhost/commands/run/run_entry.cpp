@@ -66,6 +66,7 @@ Surf").)";
       timeoutOption(
           "time limit of the child process that runs the module (default {default}; 0: none); "
           "past it the child and all it started are ended and the stage it was in is reported"),
+      loadTimeoutOption(),
       flag("trace",
            R"(print every host call on standard error, one line each, as
 OPERATION(ARGUMENTS) -> RESULT. Ids read point 3, polygon 5, map 2 or edit 1;

@@ -32,6 +32,7 @@ RunOptions readRunOptions(const CommandLine& line) {
   options.json = line.has("json");
   options.inProcess = line.has("in-process");
   options.timeoutSeconds = double(line.number("timeout"));
+  options.loadingSeconds = double(line.number("load-timeout"));
   if (options.layerNumber && !options.objectPath)
     throw usageError(
         "--layer needs an OBJECT to choose the layer of; give the object file after "

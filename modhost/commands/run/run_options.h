@@ -28,6 +28,7 @@ struct RunOptions {
   bool json = false;
   bool inProcess = false;     // run the activation in modhost's own process
   double timeoutSeconds = 0;  // the child's time limit; 0: none
+  double loadingSeconds = 0;  // its limit for loading the module; 0: none
 };
 
 // The options of the line, as the parser converted them; throws a usage
