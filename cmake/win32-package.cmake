@@ -35,8 +35,8 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)
 
 # modhost's own package beside it, modhost-<version>-win<bits>.zip:
-# modhost.exe, its notes, the project's licence and the licence of the font
-# built into it. Made by
+# modhost.exe, its notes, the project's licence, the licence of the font
+# built into it and the example object its notes use. Made by
 # the "modhost_package" target of a build with QUORLEX_WIN32_HOST.
 if(TARGET modhost)
   set(modhost_package modhost-${PROJECT_VERSION}-win${QUORLEX_WINDOWS_BITS})
@@ -53,10 +53,11 @@ if(TARGET modhost)
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:modhost> ${modhost_stage}/modhost.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/modhost-package/README.txt
             ${PROJECT_BINARY_DIR}/modhost-package/FONT-LICENSE.txt
-            ${PROJECT_BINARY_DIR}/LICENSE.txt ${modhost_stage}
+            ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_SOURCE_DIR}/examples/tower.lwo
+            ${modhost_stage}
     COMMAND ${CMAKE_COMMAND} -E chdir ${PROJECT_BINARY_DIR}/modhost-package
             ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/${modhost_package}.zip --format=zip
             ${modhost_package}
-    DEPENDS modhost
+    DEPENDS modhost ${PROJECT_SOURCE_DIR}/examples/tower.lwo
     COMMENT "Packing ${modhost_package}.zip")
 endif()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "view/coverage_layer.h"
+#include "view/selection_share.h"
 #include "view/view_palette.h"
 
 namespace modhost::view {
@@ -47,8 +48,10 @@ void drawDot(const PixelRows& image, Rect clip, ScreenPoint centre, double radiu
     }
 }
 
-// The pixels within `half` of `centre` across and down, clipped to `clip`.
-void fillSquare(const PixelRows& image, Rect clip, ScreenPoint centre, int half, Rgb colour) {
+// The pixels within `half` of `centre` across and down, clipped to `clip`,
+// but for those that `share` gives to unselected polygons.
+void fillSquare(const PixelRows& image, Rect clip, ScreenPoint centre, int half, Rgb colour,
+                const SelectionShare* share) {
   // Also false for NaN, and before a far position is made an int.
   if (!(centre.x > float(clip.x - half - 1) && centre.x < float(clip.x + clip.width + half) &&
         centre.y > float(clip.y - half - 1) && centre.y < float(clip.y + clip.height + half)))
@@ -59,7 +62,12 @@ void fillSquare(const PixelRows& image, Rect clip, ScreenPoint centre, int half,
   std::uint32_t pixel = std::uint32_t(colour.red) << 16 | std::uint32_t(colour.green) << 8 |
                         std::uint32_t(colour.blue);
   for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) image.at(x, y) = pixel;
+    for (int x = x0; x <= x1; ++x)
+      if (!share || share->at(x, y) != SelectionShare::Shown::kUnselected) image.at(x, y) = pixel;
+}
+
+Rgb rgbOf(std::uint32_t pixel) {
+  return {std::uint8_t(pixel >> 16), std::uint8_t(pixel >> 8), std::uint8_t(pixel)};
 }
 
 double densityOpacity(float ink) {
@@ -83,8 +91,7 @@ Rgb surfaceGrey(std::size_t slot) {
   return {level, level, level};
 }
 
-struct Extent {
-  float minX, minY, maxX, maxY;
+struct Extent : ScreenBox {
   float size() const { return std::max(maxX - minX, maxY - minY); }
 };
 
@@ -117,6 +124,7 @@ struct ViewportPainting::Prepared {
     for (std::size_t i = 0; i < layer.pointCount(); ++i)
       screen[i] = projection.project(layer.position(i));
     sortPolygons();
+    if (!marks.empty()) shareSmallPolygons();
     if (style.shadeSurfaces) sortBySurface();
     for (std::size_t i = 0; i < layer.pointCount(); ++i) selectedPoints += layer.pointSelected(i);
     // So many that dots would merge: each a small cross, at full strength.
@@ -132,7 +140,7 @@ struct ViewportPainting::Prepared {
       ScreenPoint p = screen[point];
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
       if (!any) {
-        *extent = {p.x, p.y, p.x, p.y}, any = true;
+        *extent = {{p.x, p.y, p.x, p.y}}, any = true;
         continue;
       }
       extent->minX = std::min(extent->minX, p.x), extent->maxX = std::max(extent->maxX, p.x);
@@ -144,19 +152,20 @@ struct ViewportPainting::Prepared {
   // Sub-pixel polygons go to the coverage layers at once; the others are
   // kept to be drawn as paths. A selected polygon of a few pixels would hide
   // under its own points' dots: each gets a solid yellow square over
-  // everything, so that it shows at any size.
+  // everything, so that it shows at any size, but for the pixels that the
+  // share gives to unselected polygons.
   void sortPolygons() {
     for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
       Extent extent{};
       if (!extentOf(i, &extent)) continue;
       bool isSelected = layer.polygonSelected(i);
       float cx = (extent.minX + extent.maxX) / 2, cy = (extent.minY + extent.maxY) / 2;
-      if (isSelected && extent.size() < kMarkExtent) marks.push_back({cx, cy});
+      if (isSelected && extent.size() < kMarkExtent) marks.push_back({{cx, cy}, false});
       if (extent.size() >= kDensityExtent) {
         PathPolygon path{i, extent.minY, extent.maxY};
         pathEdges += layer.polygonPoints(i).size();
         if (isSelected)
-          selected.push_back(path);
+          (extent.size() < kMarkExtent ? selectedSmall : selected).push_back(path);
         else
           plain[extent.size() < kFaintExtent  ? 0
                 : extent.size() < kFullExtent ? 1
@@ -174,6 +183,34 @@ struct ViewportPainting::Prepared {
     }
   }
 
+  // Only where a small selected polygon lies near small unselected ones is
+  // the share needed; it costs a byte a pixel and two more passes.
+  void shareSmallPolygons() {
+    share = std::make_unique<SelectionShare>(viewport);
+    auto eachSmall = [this](auto visit) {
+      for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
+        Extent extent{};
+        if (extentOf(i, &extent) && extent.size() < kMarkExtent)
+          visit(extent, layer.polygonSelected(i));
+      }
+    };
+    eachSmall([this](const Extent& box, bool isSelected) { share->cover(box, isSelected); });
+    std::size_t mark = 0;
+    std::vector<Extent> aloneUnselected;
+    eachSmall([&](const Extent& box, bool isSelected) {
+      if (isSelected)
+        marks[mark++].alone = share->alone(box, kMarkHalfSide, true);
+      else if (share->alone(box, kMarkHalfSide, false))
+        aloneUnselected.push_back(box);
+    });
+    share->settle();
+    for (const Extent& box : aloneUnselected) share->showUnselected(box, kMarkHalfSide);
+    for (bool isSelected : {false, true})
+      eachSmall([this, isSelected](const Extent& box, bool each) {
+        if (each == isSelected) share->keep(box, isSelected);
+      });
+  }
+
   void sortBySurface() {
     for (const std::vector<PathPolygon>& each : plain)
       for (const PathPolygon& path : each) {
@@ -188,13 +225,19 @@ struct ViewportPainting::Prepared {
   Rect viewport;
   ViewProjection projection;
   std::vector<ScreenPoint> screen;
-  std::vector<PathPolygon> plain[3];  // by fade: faint, half, solid
-  std::vector<PathPolygon> selected;
+  std::vector<PathPolygon> plain[3];                // by fade: faint, half, solid
+  std::vector<PathPolygon> selected;                // kMarkExtent pixels across and more
+  std::vector<PathPolygon> selectedSmall;           // drawn as paths, but smaller
   std::vector<std::vector<PathPolygon>> bySurface;  // the plain ones, when shaded
   std::size_t pathEdges = 0;                        // of the polygons drawn as paths
   CoverageLayer wires, selectedSpecks, pointCrosses;
   std::size_t selectedPoints = 0;
-  std::vector<ScreenPoint> marks;  // centres of the small selected polygons
+  struct Mark {
+    ScreenPoint centre;  // of a small selected polygon
+    bool alone;          // the only one near: marked over its unselected neighbours too
+  };
+  std::vector<Mark> marks;
+  std::unique_ptr<SelectionShare> share;  // while there are marks
 };
 
 namespace {
@@ -237,7 +280,10 @@ class BandPainter {
     strokeWires();
     view_.wires.blendInto(pixels(), kWire, densityOpacity, band_.y, bandBottom());
     cairo_surface_mark_dirty(surface_);
-    fillSelected();
+    paintSelected(view_.selected);
+    if (view_.share) keepUnderSmallSelected();
+    paintSelected(view_.selectedSmall, true);
+    if (view_.share) settleShare();
     drawPoints();
     markSmallSelected();
   }
@@ -393,16 +439,48 @@ class BandPainter {
     }
   }
 
-  void fillSelected() {
+  void paintSelected(const std::vector<PathPolygon>& polygons, bool specks = false) {
     setColour(cr_, kSelection, kSelectionFillAlpha);
-    inBatches(view_.selected, [this] { cairo_fill(cr_); });
-    view_.selectedSpecks.blendInto(
-        pixels(), kSelection, [](float) { return kSelectionFillAlpha; }, band_.y, bandBottom());
-    cairo_surface_mark_dirty(surface_);
+    inBatches(polygons, [this] { cairo_fill(cr_); });
+    if (specks) {
+      view_.selectedSpecks.blendInto(
+          pixels(), kSelection, [](float) { return kSelectionFillAlpha; }, band_.y, bandBottom());
+      cairo_surface_mark_dirty(surface_);
+    }
     setColour(cr_, kSelection);
     cairo_set_line_width(cr_, 1.5);
     inBatches(
-        view_.selected, [this] { cairo_stroke(cr_); }, true);
+        polygons, [this] { cairo_stroke(cr_); }, true);
+  }
+
+  // The band as it is before the small selected polygons are drawn.
+  void keepUnderSmallSelected() {
+    const PixelRows& image = pixels();
+    under_.resize(std::size_t(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+      std::copy_n(&image.at(image.left, image.top + y), image.width,
+                  &under_[std::size_t(y) * image.width]);
+  }
+
+  // Each pixel that the share gives to unselected polygons back as it was
+  // under the small selected ones; each it gives to the selection yellow.
+  void settleShare() {
+    const PixelRows& image = pixels();
+    const SelectionShare& share = *view_.share;
+    for (int y = image.top; y < image.top + image.height; ++y)
+      for (int x = image.left; x < image.left + image.width; ++x) {
+        SelectionShare::Shown shown = share.at(x, y);
+        if (shown == SelectionShare::Shown::kAsDrawn) continue;
+        std::uint32_t& pixel = image.at(x, y);
+        std::uint32_t under = under_[std::size_t(y - image.top) * image.width + (x - image.left)];
+        if (shown == SelectionShare::Shown::kUnselected) {
+          pixel = under;
+        } else if (!isSelectionYellow(rgbOf(pixel))) {
+          pixel = under;
+          blendPixel(pixel, kSelection, kSelectionFillAlpha);
+        }
+      }
+    cairo_surface_mark_dirty(surface_);
   }
 
   void drawPoints() {
@@ -426,8 +504,9 @@ class BandPainter {
 
   void markSmallSelected() {
     PixelRows image = pixels();
-    for (const ScreenPoint& centre : view_.marks)
-      fillSquare(image, band_, centre, kMarkHalfSide, kSelection);
+    for (const ViewportPainting::Prepared::Mark& mark : view_.marks)
+      fillSquare(image, band_, mark.centre, kMarkHalfSide, kSelection,
+                 mark.alone ? nullptr : view_.share.get());
     cairo_surface_mark_dirty(surface_);
   }
 
@@ -441,6 +520,7 @@ class BandPainter {
   std::vector<ScreenPoint> outline_;  // the polygon being added
   std::vector<ScreenPoint> cut_;      // the outline being cut to the band
   std::vector<std::uint8_t> drawn_;   // of its edges, those stroked in the band
+  std::vector<std::uint32_t> under_;  // the band under the small selected polygons
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Draws one view of a layer into its viewport of a cairo image: the
 // wireframe in greys, the selected polygons filled and outlined in yellow,
 // the selected points as yellow dots. Polygons smaller than a pixel or two
-// are drawn as density instead of lines; a small selected one is marked by
-// a yellow square, so that it shows at any size.
+// are drawn as density instead of lines. Where small selected and unselected
+// polygons share pixels, each pixel shows the share selected there
+// (SelectionShare); a small selected one is also marked by a yellow square
+// on its own pixels, or over its neighbours when it is the only one near, so
+// that it shows at any size.
 #pragma once
 
 #include <cairo.h>
@@ -33,7 +36,9 @@ inline constexpr double kHalfAlpha = 0.7;
 inline constexpr double kDensityStep = 0.12;
 inline constexpr double kDensityMaxAlpha = 0.8;
 // Selected polygons smaller than kMarkExtent pixels get a solid yellow
-// square, 2 * kMarkHalfSide + 1 pixels a side, over everything else.
+// square, 2 * kMarkHalfSide + 1 pixels a side, where the share leaves the
+// pixels to the selection (everywhere, when alone); polygons smaller than
+// that take part in the share.
 inline constexpr float kMarkExtent = 8.0f;
 inline constexpr int kMarkHalfSide = 2;
 // Unselected points are drawn up to this many; beyond it they would only

@@ -1,12 +1,15 @@
 # cmake -DBUILD_DIR=... -DVERSION=... -DBITS=32|64 -DWORK_DIR=... -P check_modhost_package.cmake
 # Makes modhost's Windows package in BUILD_DIR and checks that it holds
 # exactly the built modhost.exe, its notes for that width, the project's
-# licence and the licence of the font built into it.
+# licence, the licence of the font built into it and the example object,
+# that the notes list those files, and that their examples read only files
+# of this package and the module of Quorlex's package of the same width.
 include(${CMAKE_CURRENT_LIST_DIR}/unpacked_package.cmake)
 
 set(name modhost-${VERSION}-win${BITS})
 unpacked_package(modhost_package ${name})
-set(expected ${name}/FONT-LICENSE.txt ${name}/LICENSE.txt ${name}/README.txt ${name}/modhost.exe)
+set(held FONT-LICENSE.txt LICENSE.txt README.txt modhost.exe tower.lwo)
+list(TRANSFORM held PREPEND ${name}/ OUTPUT_VARIABLE expected)
 if(NOT entries STREQUAL expected)
   message(FATAL_ERROR "${name}.zip holds [${entries}], not [${expected}]")
 endif()
@@ -36,6 +39,45 @@ foreach(phrase "modhost ${VERSION} for Windows (${BITS}-bit)" "a ${BITS}-bit Win
     message(FATAL_ERROR "README.txt of the ${BITS}-bit package does not say \"${phrase}\"")
   endif()
 endforeach()
+listed_files("${WORK_DIR}/${name}/README.txt" listed)
+if(NOT listed STREQUAL held)
+  message(FATAL_ERROR "README.txt lists the files [${listed}], not the package's [${held}]")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SOURCE_DIR}/examples/tower.lwo"
+                        "${WORK_DIR}/${name}/tower.lwo" RESULT_VARIABLE differs)
+if(NOT differs EQUAL 0)
+  message(FATAL_ERROR "the packaged tower.lwo is not examples/tower.lwo")
+endif()
+# Every module or object an example names is in this folder, or is the
+# module of the other package that the text says to copy beside it.
+if(BITS EQUAL 64)
+  set(module_file Quorlex-SelectionTools-x64.p)
+else()
+  set(module_file Quorlex-SelectionTools-x86.p)
+endif()
+file(STRINGS "${WORK_DIR}/${name}/README.txt" lines)
+set(examples 0)
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^  modhost\\.exe ([^ ].*)")
+    continue()
+  endif()
+  math(EXPR examples "${examples} + 1")
+  separate_arguments(words UNIX_COMMAND "${CMAKE_MATCH_1}")
+  foreach(word IN LISTS words)
+    list(FIND held "${word}" in_package)
+    if(word MATCHES "\\.(p|lwo)$" AND in_package EQUAL -1 AND NOT word STREQUAL module_file)
+      message(FATAL_ERROR "README.txt has an example that reads ${word}, which no package holds: "
+                          "${line}")
+    endif()
+  endforeach()
+endforeach()
+if(examples LESS 3)
+  message(FATAL_ERROR "README.txt shows ${examples} examples of modhost.exe")
+endif()
+string(FIND "${text}" "@" placeholder)
+if(NOT placeholder EQUAL -1)
+  message(FATAL_ERROR "README.txt holds an unreplaced @ placeholder")
+endif()
 file(READ "${WORK_DIR}/${name}/README.txt" hex HEX)
 string(FIND "${hex}" "0d0a" crlf)
 if(crlf EQUAL -1)
@@ -47,4 +89,4 @@ if(at EQUAL -1)
   message(FATAL_ERROR "FONT-LICENSE.txt is not the licence of DejaVu Sans")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
-message(STATUS "${name}.zip holds modhost.exe, its notes, its licence and the font's")
+message(STATUS "${name}.zip holds modhost.exe, its notes, its licence, the font's and tower.lwo")

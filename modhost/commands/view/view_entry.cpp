@@ -18,7 +18,8 @@ as Modeler lays out its viewports: Top, Perspective, Front and Right in a
 greys; the selected polygons are filled and outlined in yellow and the
 selected points are yellow dots, so that yellow means selected. Polygons
 smaller than a pixel or two are drawn as density, and a selected one always
-shows.)";
+shows; where small selected and unselected polygons share pixels, the share of
+yellow pixels is the share selected there.)";
   doc.options = {
       valued("png", "FILE", "the PNG file to write (required)")
           .completing(Completion::kFile)
