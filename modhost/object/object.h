@@ -148,6 +148,9 @@ class Layer {
   }
   std::span<const std::uint8_t> pointSelection() const { return pointSelected_; }
   std::span<const std::uint8_t> polygonSelection() const { return polygonSelected_; }
+  // The flags to set in place, 1 or 0 each (an index list marked at once).
+  std::span<std::uint8_t> pointSelectionToWrite() { return pointSelected_; }
+  std::span<std::uint8_t> polygonSelectionToWrite() { return polygonSelected_; }
   void selectAllPoints(bool selected);
   void selectAllPolygons(bool selected);
   std::size_t selectedPoints() const;
