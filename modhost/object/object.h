@@ -46,7 +46,7 @@ struct PolygonTagColumn {
   static constexpr std::int32_t kNoTag = -1;
   FourCC type = 0;
   std::vector<std::string> strings;
-  std::vector<std::int32_t> tagOfPolygon;  // sized to the layer's polygon count
+  FlatArray<std::int32_t> tagOfPolygon;  // sized to the layer's polygon count
 
   const std::string* tagOf(std::size_t polygon) const;
   // Tags `polygon` with `text`, a string added on first use (a linear
