@@ -98,49 +98,42 @@ IndexListSyntax readIndexList(std::string_view text, std::string_view what, bool
   return result;
 }
 
-IndexListResult resolveIndexList(const IndexList& list, std::size_t count, std::string_view what,
-                                 const NamedItemResolver& named) {
-  IndexListResult result;
+std::optional<std::string> markIndexList(const IndexList& list, std::span<std::uint8_t> chosen,
+                                         std::string_view what, const NamedItemResolver& named) {
   const std::string kind(what);
+  const std::size_t count = chosen.size();
   const std::string last = count == 0 ? "there are no " + kind + "s"
                                       : "the last " + kind + " is " + std::to_string(count - 1);
-  auto fail = [&](std::string message) {
-    result.indices.clear();
-    result.error = std::move(message);
-    return result;
-  };
-  std::vector<bool> chosen(count, false);
+  std::fill(chosen.begin(), chosen.end(), std::uint8_t(0));
   for (const IndexItem& item : list.items) {
     switch (item.kind) {
       case IndexItem::Kind::kAll:
-        std::fill(chosen.begin(), chosen.end(), true);
+        std::fill(chosen.begin(), chosen.end(), std::uint8_t(1));
         break;
       case IndexItem::Kind::kName:
         if (auto problem = named ? named(item.nameKind, item.name, chosen)
                                  : std::optional<std::string>("names are not taken here"))
-          return fail(quoted(item.written) +
-                      (item.written.size() == list.text.size() ? "" : " in " + quoted(list.text)) +
-                      ": " + *problem);
+          return quoted(item.written) +
+                 (item.written.size() == list.text.size() ? "" : " in " + quoted(list.text)) +
+                 ": " + *problem;
         break;
       case IndexItem::Kind::kRange:
         if (item.last >= std::uint64_t(count))
-          return fail(kind + " " + std::to_string(item.last) + " in " + quoted(list.text) +
-                      " is past the end: " + last + " (indices count from 0)");
+          return kind + " " + std::to_string(item.last) + " in " + quoted(list.text) +
+                 " is past the end: " + last + " (indices count from 0)";
         std::fill(chosen.begin() + std::ptrdiff_t(item.first),
-                  chosen.begin() + std::ptrdiff_t(item.last) + 1, true);
+                  chosen.begin() + std::ptrdiff_t(item.last) + 1, std::uint8_t(1));
         break;
     }
   }
-  for (std::size_t i = 0; i < count; ++i)
-    if (chosen[i]) result.indices.push_back(i);
-  return result;
+  return std::nullopt;
 }
 
-IndexListResult parseIndexList(std::string_view text, std::size_t count, std::string_view what,
-                               const NamedItemResolver& named) {
+std::optional<std::string> parseIndexList(std::string_view text, std::span<std::uint8_t> chosen,
+                                          std::string_view what, const NamedItemResolver& named) {
   IndexListSyntax syntax = readIndexList(text, what, bool(named));
-  if (syntax.error) return {{}, syntax.error};
-  return resolveIndexList(syntax.list, count, what, named);
+  if (syntax.error) return syntax.error;
+  return markIndexList(syntax.list, chosen, what, named);
 }
 
 }  // namespace modhost::cli

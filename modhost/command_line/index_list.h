@@ -3,13 +3,15 @@
 // named items, KIND:NAME ("surface:Glass"), which its user resolves; in a
 // name, "\," stands for a comma and "\\" for a backslash. The parser reads
 // a list's writing (readIndexList); the command resolves it against the
-// elements it has (resolveIndexList).
+// elements it has (markIndexList), range by range into a flag byte per
+// element, so that "0-999999" costs one fill and no list of its indices.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,23 +42,22 @@ struct IndexListSyntax {
 // other non-index.
 IndexListSyntax readIndexList(std::string_view text, std::string_view what, bool named);
 
-struct IndexListResult {
-  std::vector<std::size_t> indices;  // ascending, without repeats
-  std::optional<std::string> error;  // what is wrong with the list, if anything
-};
-
-// Marks in `chosen` (one flag per element) what KIND:NAME names; returns
-// what is wrong with the item instead, if anything.
+// Marks in `chosen` (one flag byte per element: 1 chosen) what KIND:NAME
+// names; returns what is wrong with the item instead, if anything.
 using NamedItemResolver = std::function<std::optional<std::string>(
-    const std::string& kind, const std::string& name, std::vector<bool>& chosen)>;
+    const std::string& kind, const std::string& name, std::span<std::uint8_t> chosen)>;
 
-// The elements 0 to count-1 that `list` names; an index past the end, or a
-// name that `named` refuses, is an error.
-IndexListResult resolveIndexList(const IndexList& list, std::size_t count, std::string_view what,
-                                 const NamedItemResolver& named = {});
+// Sets chosen[i] to 1 for each element i that `list` names and to 0 for the
+// others, `chosen` holding one flag per element; returns what is wrong
+// instead (an index past the end, a name that `named` refuses), `chosen`
+// then left in no particular state.
+std::optional<std::string> markIndexList(const IndexList& list, std::span<std::uint8_t> chosen,
+                                         std::string_view what,
+                                         const NamedItemResolver& named = {});
 
-// Both: `text` read and resolved.
-IndexListResult parseIndexList(std::string_view text, std::size_t count, std::string_view what,
-                               const NamedItemResolver& named = {});
+// Both: `text` read and marked.
+std::optional<std::string> parseIndexList(std::string_view text, std::span<std::uint8_t> chosen,
+                                          std::string_view what,
+                                          const NamedItemResolver& named = {});
 
 }  // namespace modhost::cli

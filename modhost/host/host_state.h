@@ -60,10 +60,12 @@ struct EditSession {
   const PolygonTagColumn* tagColumn = nullptr;
   // Selection changes held until done: -1 none, else the new state; and
   // the elements changed, once each, so that done touches only those.
-  std::vector<std::int8_t> pointChange;
-  std::vector<std::int8_t> polygonChange;
-  std::vector<std::uint32_t> pointsChanged;
-  std::vector<std::uint32_t> polygonsChanged;
+  // Flat arrays: a command that changes a million elements fills them in
+  // huge pages (object/array_allocator.h).
+  FlatArray<std::int8_t> pointChange;
+  FlatArray<std::int8_t> polygonChange;
+  FlatArray<std::uint32_t> pointsChanged;
+  FlatArray<std::uint32_t> polygonsChanged;
   std::optional<std::size_t> currentMap;
   const VertexMapValues* currentValues = nullptr;  // the current map's in this layer
   int currentDimension = 0;

@@ -359,7 +359,7 @@ int select(quorlex::EditState state, void* id, int selected) {
       call.result([&] { return num(host->settings.faults.selectError); });
       return host->settings.faults.selectError;
     }
-    std::vector<std::int8_t>& changes = IsPoint ? edit->pointChange : edit->polygonChange;
+    FlatArray<std::int8_t>& changes = IsPoint ? edit->pointChange : edit->polygonChange;
     if (changes.size() < count) changes.resize(count, -1);
     if (changes[index] < 0)
       (IsPoint ? edit->pointsChanged : edit->polygonsChanged).push_back(std::uint32_t(index));

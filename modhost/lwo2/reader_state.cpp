@@ -74,12 +74,16 @@ ChunkFault ReaderState::tagColumn(FourCC type, std::size_t& column) {
     found = lookups_.columnOfType.emplace(type, current.tags.size() - 1).first;
   }
   column = found->second;
-  std::vector<std::int32_t>& tagOfPolygon = current.tags[column].tagOfPolygon;
-  if (tagOfPolygon.size() < current.polygonCount()) {
-    if (auto fault = charge((current.polygonCount() - tagOfPolygon.size()) * sizeof(std::int32_t)))
-      return fault;
-    tagOfPolygon.resize(current.polygonCount(), PolygonTagColumn::kNoTag);
-  }
+  return sizeColumn(current.tags[column], current.polygonCount());
+}
+
+ChunkFault ReaderState::sizeColumn(PolygonTagColumn& column, std::size_t polygons) {
+  FlatArray<std::int32_t>& tagOfPolygon = column.tagOfPolygon;
+  if (tagOfPolygon.size() >= polygons) return std::nullopt;
+  if (auto fault = charge((polygons - tagOfPolygon.size()) * sizeof(std::int32_t))) return fault;
+  // Each new entry written once; a layer of many POLS chunks grows the
+  // column geometrically.
+  tagOfPolygon.resize(polygons, PolygonTagColumn::kNoTag);
   return std::nullopt;
 }
 
@@ -145,12 +149,8 @@ ChunkFault ReaderState::layerMapValues(std::size_t map, VertexMapValues*& values
 ChunkFault ReaderState::finish() {
   layer();
   for (Layer& each : object.layers) {
-    for (PolygonTagColumn& column : each.tags) {
-      if (column.tagOfPolygon.size() >= each.polygonCount()) continue;
-      std::size_t missing = each.polygonCount() - column.tagOfPolygon.size();
-      if (auto fault = charge(missing * sizeof(std::int32_t))) return fault;
-      column.tagOfPolygon.resize(each.polygonCount(), PolygonTagColumn::kNoTag);
-    }
+    for (PolygonTagColumn& column : each.tags)
+      if (auto fault = sizeColumn(column, each.polygonCount())) return fault;
   }
   return std::nullopt;
 }

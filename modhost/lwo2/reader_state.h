@@ -91,6 +91,8 @@ class ReaderState {
   };
 
   void beginLayer(Layer layer);
+  // `column` grown to `polygons` entries, the new ones untagged.
+  ChunkFault sizeColumn(PolygonTagColumn& column, std::size_t polygons);
 
   ChunkCensus census_;
   std::size_t censusLayer_ = 0;  // LAYR chunks seen

@@ -5,11 +5,14 @@
 //   only), so that a reader can size an array for the most its chunk can
 //   hold and pay memory only for what it writes: pages never touched are
 //   never given.
-// - Blocks of several MiB are mapped on their own and offered to the kernel
-//   for huge pages (MADV_HUGEPAGE), which cuts the page faults of filling
-//   them; where that is not offered the pages are ordinary, and where
-//   blocks cannot be mapped they come from operator new. Freed blocks are
-//   unmapped, so their memory is returned at once.
+// - Blocks of 4 MiB and more are mapped on their own at a huge-page
+//   boundary and offered to the kernel for huge pages (MADV_HUGEPAGE),
+//   which cuts the page faults of filling them; freed, they are unmapped,
+//   so their memory is returned at once. Blocks of 64 KiB up to 4 MiB are
+//   cut in turn from shared regions offered the same way, each region
+//   unmapped when its last block is freed. Where huge pages are not
+//   offered the pages are ordinary, and where nothing can be mapped blocks
+//   come from operator new.
 #pragma once
 
 #include <cstddef>

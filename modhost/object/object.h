@@ -46,7 +46,7 @@ struct PolygonTagColumn {
   static constexpr std::int32_t kNoTag = -1;
   FourCC type = 0;
   std::vector<std::string> strings;
-  std::vector<std::int32_t> tagOfPolygon;  // sized to the layer's polygon count
+  FlatArray<std::int32_t> tagOfPolygon;  // sized to the layer's polygon count
 
   const std::string* tagOf(std::size_t polygon) const;
   // Tags `polygon` with `text`, a string added on first use (a linear
@@ -148,6 +148,9 @@ class Layer {
   }
   std::span<const std::uint8_t> pointSelection() const { return pointSelected_; }
   std::span<const std::uint8_t> polygonSelection() const { return polygonSelected_; }
+  // The flags to set in place, 1 or 0 each (an index list marked at once).
+  std::span<std::uint8_t> pointSelectionToWrite() { return pointSelected_; }
+  std::span<std::uint8_t> polygonSelectionToWrite() { return polygonSelected_; }
   void selectAllPoints(bool selected);
   void selectAllPolygons(bool selected);
   std::size_t selectedPoints() const;

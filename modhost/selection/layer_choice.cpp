@@ -25,20 +25,16 @@ std::size_t chooseLayer(const Object& object, const std::optional<std::string>& 
 void applySelection(const Object& object, Layer& layer,
                     const std::optional<IndexList>& selectPoints,
                     const std::optional<IndexList>& selectPolygons) {
-  if (selectPoints) {
-    IndexListResult list =
-        resolveIndexList(*selectPoints, layer.pointCount(), "point", pointNames(object, layer));
-    if (list.error) throw usageError("--select-points: " + *list.error);
-    layer.selectAllPoints(false);
-    for (std::size_t index : list.indices) layer.setPointSelected(index, true);
-  }
-  if (selectPolygons) {
-    IndexListResult list = resolveIndexList(*selectPolygons, layer.polygonCount(), "polygon",
-                                            polygonNames(object, layer));
-    if (list.error) throw usageError("--select-polygons: " + *list.error);
-    layer.selectAllPolygons(false);
-    for (std::size_t index : list.indices) layer.setPolygonSelected(index, true);
-  }
+  // Marked straight into the layer's flags: a usage error ends the command,
+  // so a list refused half-way leaves nothing that is used.
+  if (selectPoints)
+    if (auto error = markIndexList(*selectPoints, layer.pointSelectionToWrite(), "point",
+                                   pointNames(object, layer)))
+      throw usageError("--select-points: " + *error);
+  if (selectPolygons)
+    if (auto error = markIndexList(*selectPolygons, layer.polygonSelectionToWrite(), "polygon",
+                                   polygonNames(object, layer)))
+      throw usageError("--select-polygons: " + *error);
 }
 
 }  // namespace modhost::cli

@@ -70,12 +70,15 @@ bool markPolygons(const Layer& layer, FourCC type, const std::string& name,
 }
 
 bool markSetPoints(const Object& object, const Layer& layer, const std::string& name,
-                   std::vector<bool>& chosen) {
+                   std::span<std::uint8_t> chosen) {
   bool any = false;
   for (std::size_t m = 0; m < object.vertexMaps.size() && m < layer.maps.size(); ++m) {
     if (object.vertexMaps[m].type != kPick || !sameName(object.vertexMaps[m].name, name)) continue;
     for (std::uint32_t point : layer.maps[m].points())
-      if (point < chosen.size()) chosen[point] = any = true;
+      if (point < chosen.size()) {
+        chosen[point] = 1;
+        any = true;
+      }
   }
   return any;
 }
@@ -142,11 +145,11 @@ const Kind* findKind(const std::string& word, const std::vector<const Kind*>& ki
 
 NamedItemResolver polygonNames(const Object& object, const Layer& layer) {
   return [&object, &layer](const std::string& word, const std::string& name,
-                           std::vector<bool>& chosen) -> std::optional<std::string> {
+                           std::span<std::uint8_t> chosen) -> std::optional<std::string> {
     static const std::vector<const Kind*> kinds = {&kSurfaceKind, &kPartKind};
     const Kind* kind = findKind(word, kinds);
     if (kind == nullptr) return unknownKind(word, kinds, "polygons");
-    if (!markPolygons(layer, kind->code, name, [&chosen](std::size_t i) { chosen[i] = true; }))
+    if (!markPolygons(layer, kind->code, name, [chosen](std::size_t i) { chosen[i] = 1; }))
       return unknownName(object, layer, *kind, "polygon", name);
     return std::nullopt;
   };
@@ -154,7 +157,7 @@ NamedItemResolver polygonNames(const Object& object, const Layer& layer) {
 
 NamedItemResolver pointNames(const Object& object, const Layer& layer) {
   return [&object, &layer](const std::string& word, const std::string& name,
-                           std::vector<bool>& chosen) -> std::optional<std::string> {
+                           std::span<std::uint8_t> chosen) -> std::optional<std::string> {
     static const std::vector<const Kind*> kinds = {&kSetKind, &kSurfaceKind, &kPartKind};
     const Kind* kind = findKind(word, kinds);
     if (kind == nullptr) return unknownKind(word, kinds, "points");
@@ -165,7 +168,7 @@ NamedItemResolver pointNames(const Object& object, const Layer& layer) {
     }
     auto markPoints = [&](std::size_t polygon) {
       for (std::uint32_t point : layer.polygonPoints(polygon))
-        if (point < chosen.size()) chosen[point] = true;
+        if (point < chosen.size()) chosen[point] = 1;
     };
     if (!markPolygons(layer, kind->code, name, markPoints))
       return unknownName(object, layer, *kind, "polygon", name);

@@ -8,6 +8,21 @@ namespace {
 
 using Indices = std::vector<std::size_t>;
 
+// The list marked on `count` elements: the indices chosen, or the error.
+struct Marked {
+  Indices indices;
+  std::optional<std::string> error;
+};
+
+Marked mark(std::string_view text, std::size_t count) {
+  // Flags set beforehand: the marking clears what the list does not name.
+  std::vector<std::uint8_t> flags(count, 1);
+  Marked marked{{}, parseIndexList(text, flags, "point")};
+  for (std::size_t i = 0; i < count; ++i)
+    if (flags[i] != 0) marked.indices.push_back(i);
+  return marked;
+}
+
 TEST(IndexList, AcceptsIndicesRangesAndAll) {
   struct Case {
     const char* text;
@@ -22,9 +37,11 @@ TEST(IndexList, AcceptsIndicesRangesAndAll) {
       {"4,1,1,0-2", 5, {0, 1, 2, 4}},  // sorted, repeats once
       {"all", 4, {0, 1, 2, 3}},
       {"all", 0, {}},
+      {"1-2,all", 3, {0, 1, 2}},
+      {"0-2,4-5,3", 7, {0, 1, 2, 3, 4, 5}},  // ranges that meet, and the last element unnamed
   };
   for (const Case& c : cases) {
-    IndexListResult result = parseIndexList(c.text, c.count, "point");
+    Marked result = mark(c.text, c.count);
     EXPECT_FALSE(result.error) << c.text << ": " << result.error.value_or("");
     EXPECT_EQ(result.indices, c.expected) << c.text;
   }
@@ -52,11 +69,10 @@ TEST(IndexList, RejectsMalformedListsAndIndicesPastTheEnd) {
       {"ALL", 3, "\"ALL\""},
   };
   for (const Case& c : cases) {
-    IndexListResult result = parseIndexList(c.text, c.count, "point");
+    Marked result = mark(c.text, c.count);
     ASSERT_TRUE(result.error) << c.text;
     EXPECT_NE(result.error->find(c.inMessage), std::string::npos)
         << c.text << ": " << *result.error;
-    EXPECT_TRUE(result.indices.empty());
   }
 }
 

@@ -153,7 +153,7 @@ int runRun(const CommandLine& line, Streams& io) {
   outcome.objectPath = options.objectPath;
   outcome.layerNumber = layer.number;
   outcome.layerName = layer.name;
-  outcome.before = selectionOf(layer);
+  outcome.before = SavedSelection::of(layer);
   std::optional<RunView> view;
   if (options.view) view.emplace(layer, *options.view, inputFiles(options));
 

@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/run/selection_flags.h"
 #include "host/host.h"
 
 namespace modhost::cli {
-
-struct SelectionIndices {
-  std::vector<std::size_t> points;    // ascending
-  std::vector<std::size_t> polygons;  // ascending
-};
 
 struct RunOutcome {
   std::string server;
@@ -25,14 +21,12 @@ struct RunOutcome {
   std::optional<std::string> objectPath;
   int layerNumber = 0;
   std::string layerName;
-  SelectionIndices before;
-  SelectionIndices after;
+  SavedSelection before;  // copied before the activation
+  SelectionFlags after;   // the layer's own, read after it
   Activation activation;
   std::optional<std::string> png;   // where the panel's image is written
   std::optional<std::string> view;  // where the before/after picture is written
 };
-
-SelectionIndices selectionOf(const Layer& layer);
 
 void printRunPlain(std::ostream& out, const RunOutcome& outcome);
 void printRunJson(std::ostream& out, const RunOutcome& outcome);

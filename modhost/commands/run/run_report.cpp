@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "commands/run/menu_answers.h"
 #include "commands/run/run_outcome.h"
 #include "console/json_writer.h"
@@ -9,50 +7,25 @@ namespace modhost::cli {
 
 namespace {
 
-// How many of `from` are not in `in`; both ascending, so one walk of each.
-std::size_t countMissing(const std::vector<std::size_t>& from, const std::vector<std::size_t>& in) {
-  std::size_t missing = 0;
-  std::size_t j = 0;
-  for (std::size_t index : from) {
-    while (j < in.size() && in[j] < index) ++j;
-    missing += j < in.size() && in[j] == index ? 0 : 1;
-  }
-  return missing;
-}
+constexpr std::size_t kMaxRanges = 12;
 
-// "0-4,6,7,9": ascending indices as ranges, the first kMaxRanges of them.
-std::string compactRanges(const std::vector<std::size_t>& indices) {
-  constexpr std::size_t kMaxRanges = 12;
-  std::string text;
-  std::size_t ranges = 0;
-  for (std::size_t i = 0; i < indices.size();) {
-    std::size_t j = i;
-    while (j + 1 < indices.size() && indices[j + 1] == indices[j] + 1) ++j;
-    if (ranges++ == kMaxRanges) return text + ",...";
-    if (!text.empty()) text += ',';
-    text += std::to_string(indices[i]);
-    if (j == i + 1) text += "," + std::to_string(indices[j]);
-    if (j > i + 1) text += "-" + std::to_string(indices[j]);
-    i = j + 1;
-  }
-  return text;
-}
-
-void printChange(std::ostream& out, const char* label, const std::vector<std::size_t>& before,
-                 const std::vector<std::size_t>& after) {
-  out << label << before.size() << " selected -> " << after.size() << " (+"
-      << countMissing(after, before) << " -" << countMissing(before, after) << ")";
-  if (!after.empty()) out << ", now " << compactRanges(after);
+void printChange(std::ostream& out, const char* label, std::span<const std::uint8_t> before,
+                 std::span<const std::uint8_t> after) {
+  const std::size_t now = countSelected(after);
+  out << label << countSelected(before) << " selected -> " << now << " (+"
+      << countOnlyIn(after, before) << " -" << countOnlyIn(before, after) << ")";
+  if (now > 0) out << ", now " << compactRanges(after, kMaxRanges);
   out << '\n';
 }
 
-void writeIndices(JsonWriter& json, const std::vector<std::size_t>& indices) {
+void writeIndices(JsonWriter& json, std::span<const std::uint8_t> flags) {
   json.beginArray();
-  for (std::size_t index : indices) json.value(index);
+  for (std::size_t index = 0; index < flags.size(); ++index)
+    if (flags[index] != 0) json.value(index);
   json.endArray();
 }
 
-void writeSelection(JsonWriter& json, const SelectionIndices& selection) {
+void writeSelection(JsonWriter& json, const SelectionFlags& selection) {
   json.beginObject();
   json.key("points");
   writeIndices(json, selection.points);
@@ -62,15 +35,6 @@ void writeSelection(JsonWriter& json, const SelectionIndices& selection) {
 }
 
 }  // namespace
-
-SelectionIndices selectionOf(const Layer& layer) {
-  SelectionIndices selection;
-  for (std::size_t i = 0; i < layer.pointCount(); ++i)
-    if (layer.pointSelected(i)) selection.points.push_back(i);
-  for (std::size_t i = 0; i < layer.polygonCount(); ++i)
-    if (layer.polygonSelected(i)) selection.polygons.push_back(i);
-  return selection;
-}
 
 void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
   const Activation& activation = outcome.activation;
@@ -127,7 +91,7 @@ void printRunJson(std::ostream& out, const RunOutcome& outcome) {
   json.member("layer", outcome.layerNumber);
   json.member("result", activation.result);
   json.key("before");
-  writeSelection(json, outcome.before);
+  writeSelection(json, outcome.before.flags());
   json.key("after");
   writeSelection(json, outcome.after);
   json.key("menus").beginArray();

@@ -14,9 +14,9 @@ std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string selectionText(const char* when, const SelectionIndices& selection) {
-  return std::string(when) + ": " + counted(selection.points.size(), "point", "points") + ", " +
-         counted(selection.polygons.size(), "polygon", "polygons") + " selected";
+std::string selectionText(const char* when, const SelectionFlags& selection) {
+  return std::string(when) + ": " + counted(countSelected(selection.points), "point", "points") +
+         ", " + counted(countSelected(selection.polygons), "polygon", "polygons") + " selected";
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void RunView::finish(const Layer& layer, const RunOutcome& outcome) const {
     caption.title += ", menu: " + (menu.choice >= 0 && std::size_t(menu.choice) < menu.items.size()
                                        ? quotedForDisplay(menu.items[std::size_t(menu.choice)])
                                        : std::string("no choice"));
-  caption.before = selectionText("Before", outcome.before);
+  caption.before = selectionText("Before", outcome.before.flags());
   caption.after = selectionText("After", outcome.after);
   writeViewPng(drawing_->beforeAfter(before_, after, caption), path_, "--view", inputs_);
 }
