@@ -2,6 +2,11 @@
 
 namespace modhost::process {
 
+bool channelFull(const JobRequest& request, std::string& channel, bool ended) {
+  if (request.onChannel && !request.onChannel(channel, ended)) return true;
+  return channel.size() > request.channelLimit;
+}
+
 std::string describeEnd(const JobEnd& end, const JobRequest& request) {
   switch (end.how) {
     case JobEnd::How::kExited:

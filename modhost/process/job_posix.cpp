@@ -424,7 +424,7 @@ JobEnd runJob(const JobRequest& request) {
     poll(watch, count, int(std::min<double>(wait, left * 1000 + 1)));
     if (reportOpen) reportOpen = drain(report[0], end.channel, 0, request.channelLimit);
     if (outputOpen) outputOpen = drain(output[0], end.output, kOutputKept);
-    if (end.channel.size() > request.channelLimit) {
+    if (request.channel && channelFull(request, end.channel, false)) {
       end.how = JobEnd::How::kChannelFull;
       endTree();
       break;
@@ -436,11 +436,9 @@ JobEnd runJob(const JobRequest& request) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (reportOpen) {
-    drain(report[0], end.channel, 0, request.channelLimit);
-    if (end.channel.size() > request.channelLimit && end.how == JobEnd::How::kExited)
-      end.how = JobEnd::How::kChannelFull;
-  }
+  if (reportOpen) drain(report[0], end.channel, 0, request.channelLimit);
+  if (request.channel && channelFull(request, end.channel, true) && end.how == JobEnd::How::kExited)
+    end.how = JobEnd::How::kChannelFull;
   if (outputOpen) drain(output[0], end.output, kOutputKept);
   if (end.output.size() > kOutputKept) end.output.erase(0, end.output.size() - kOutputKept);
   if (end.channel.size() > request.channelLimit) end.channel.resize(request.channelLimit);

@@ -64,6 +64,13 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
        3,
        {"modhost: crash: the start-up of the module "},
        "was killed by signal 11"},
+      {"an abort in shut-down, from list: named in list's words, no activation or host call",
+       {"list", testModulePath("shutdown_abort")},
+       1,
+       {"modhost: crash: the shut-down of the module ", "shutdown_abort",
+        ", after its server table was read; the list of its servers is not reported\n",
+        "rerun with --in-process"},
+       "was killed by signal 6 (Aborted)"},
       {"an abort in shut-down",
        {"run", testModulePath("shutdown_abort"), "Test_ReturnAtOnce", object},
        1,
@@ -106,6 +113,10 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
       std::size_t found = run.err.find(message, at);
       EXPECT_NE(found, std::string::npos) << "\"" << message << "\" in order in:\n" << run.err;
       if (found != std::string::npos) at = found + message.size();
+    }
+    if (c.args[0] == "list") {
+      EXPECT_EQ(run.err.find("activation"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("host call"), std::string::npos) << run.err;
     }
     if (!kSanitized && !c.crashHow.empty()) {
       EXPECT_NE(run.err.find(c.crashHow), std::string::npos) << run.err;
