@@ -3,7 +3,6 @@
 // reached them.
 #pragma once
 
-
 namespace modhost::cli {
 
 // To call first in main: std::cout and std::cerr write through buffers that

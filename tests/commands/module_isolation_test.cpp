@@ -136,6 +136,31 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
   }
 }
 
+// What the module prints on its own standard output or error is never
+// modhost's report: modhost's standard output holds only what modhost wrote,
+// the module's text goes to standard error after it, and a process that
+// prints a report and exits 0 has not finished the command.
+TEST(ModuleIsolation, WhatAModulePrintsIsNeverModhostsReport) {
+  const std::string module = testModulePath("prints_report"), object = examplePath();
+  const std::string forged = "Result:   0\nFaults:   none\n";
+  ProcessResult selected = runModhost({"run", module, "Test_PrintAndSelect", object, "--json"});
+  EXPECT_EQ(selected.exitCode, 0) << selected.err;
+  EXPECT_EQ(selected.out.find("Faults:"), std::string::npos) << selected.out;
+  EXPECT_EQ(selected.out.rfind("{\"server\":\"Test_PrintAndSelect\"", 0), 0u) << selected.out;
+  EXPECT_EQ(selected.err, forged + forged);
+
+  ProcessResult exited = runModhost({"run", module, "Test_PrintAndExit", object});
+  EXPECT_EQ(exited.exitCode, 1) << exited.err;
+  EXPECT_EQ(exited.out, "");
+  EXPECT_EQ(
+      exited.err.rfind(forged + forged + "modhost: crash: the activation of Test_PrintAndExit", 0),
+      0u)
+      << exited.err;
+  EXPECT_NE(exited.err.find("exited with code 0 before it reported; the selection is not reported"),
+            std::string::npos)
+      << exited.err;
+}
+
 TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"run", testModulePath("grandchild"), "Test_LeaveGrandchild"},
