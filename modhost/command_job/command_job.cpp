@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "command_job/child_output.h"
 #include "command_job/crash_report.h"
 #include "command_line/exit_codes.h"
 #include "console/message_prefix.h"
@@ -70,11 +71,25 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
   request.timeoutSeconds = settings.timeoutSeconds;
   request.loadingSeconds = settings.loadingSeconds;
   request.loadingStage = stageName(ModuleStage::kLoading);
+  request.captureOutput = true;
+  // Printed here as it comes: a prompt before its answer is read, a long
+  // report without being held whole. A failed write leaves the stream
+  // failed, for the end of the command to report; the child runs on.
+  request.takeOutput = [&io](const process::OutputRecord& output) {
+    std::ostream& stream = output.stream == process::OutputRecord::Stream::kError ? io.err : io.out;
+    stream << output.text;
+    stream.flush();
+  };
   io.out.flush();
   io.err.flush();
   std::fflush(nullptr);
   const process::ChildEnd end = process::runModhostChild(request);
   const process::JobEnd& job = end.job;
+  if (!job.output.empty()) {
+    io.out.flush();
+    io.err << job.output;
+    if (job.output.back() != '\n') io.err << '\n';
+  }
   if (job.how == process::JobEnd::How::kNotStarted) {
     io.err << messagePrefix() << "the process that runs the module "
            << process::describeChildEnd(end) << "; run with --in-process to use this one\n";
@@ -84,6 +99,7 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
       end.report.exit->code == job.code)
     return job.code >= kExitOk && job.code <= kExitLoad ? job.code : kExitLoad;
   CrashFacts facts;
+  facts.command = settings.stages;
   if (end.report.stage) {
     facts.stage = stageNamed(end.report.stage->stage);
     facts.what = end.report.stage->subject;
@@ -102,7 +118,9 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
 }
 
 void startJobChild() {
-  if (process::isJobChild()) observeModuleStages(sendStage);
+  if (!process::isJobChild()) return;
+  observeModuleStages(sendStage);
+  sendOutputToParent();
 }
 
 void endJobChild(int code) { process::tellParent(process::ExitRecord{code}); }

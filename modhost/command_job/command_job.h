@@ -1,14 +1,18 @@
 // `list` and `run` touch the module only in a child process: this program
 // again, with the same command line, as a child of modhost
-// (process/modhost_child.h). The child prints its report itself, tells the
-// parent each stage it enters (module_stage.h) and, last, its exit code,
-// and notes every host call in the job's note page; the parent relays the
-// exit code, or reports how the child ended and in which stage.
+// (process/modhost_child.h). The child hands what it prints to the parent
+// in output records (child_output.h), tells it each stage it enters
+// (module_stage.h) and, last, its exit code, and notes every host call in
+// the job's note page; the parent prints the output as it comes, then
+// relays the exit code, or reports how the child ended and in which stage.
+// The child's own standard output and error (what the module writes there)
+// go to a pipe the parent prints on its standard error after the child.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "command_job/crash_report.h"
 #include "console/streams.h"
 #include "host/call_log.h"
 
@@ -19,6 +23,7 @@ struct CommandJob {
   bool interactive = false;   // the child may prompt on standard input
   bool json = false;          // a crash is also reported as a JSON object on standard output
   double loadingSeconds = 0;  // the limit of the module's loading stage; 0: none
+  CommandStages stages;       // how the crash report names what the command does
 };
 
 // The parent's side: runs `command` with `args` in a child and gives its exit

@@ -31,17 +31,17 @@ std::string crashReport(const CrashFacts& facts) {
         text += "the start-up of the module " + facts.what + " " + facts.how + "\n";
         break;
       case ModuleStage::kActivation:
-        text += "the activation of " + facts.what + " " + facts.how +
-                "; the selection is not reported\n";
+        text += "the activation of " + facts.what + " " + facts.how + "; " + facts.command.lost +
+                " is not reported\n";
         break;
       case ModuleStage::kShutdown:
-        text += "the shut-down of the module " + facts.what + " " + facts.how +
-                ", after the activation; the selection is not reported\n";
+        text += "the shut-down of the module " + facts.what + " " + facts.how + ", after " +
+                facts.command.work + "; " + facts.command.lost + " is not reported\n";
         break;
     }
   }
-  if (!facts.guardHit.empty()) text += "modhost: crash: " + facts.guardHit + "\n";
-  if (afterActivation(facts)) {
+  if (!facts.guardHit.empty()) text += crash + facts.guardHit + "\n";
+  if (afterActivation(facts) && facts.command.hostCalls) {
     if (facts.lastCall.empty())
       text += crash + "the module made no host call before it\n";
     else

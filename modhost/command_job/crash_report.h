@@ -10,7 +10,16 @@
 
 namespace modhost::cli {
 
+// What a command does with the module between its start-up and its
+// shut-down, in the words of its crash report.
+struct CommandStages {
+  std::string work = "the activation";  // "after the activation"
+  std::string lost = "the selection";   // "the selection is not reported"
+  bool hostCalls = true;                // the module had a host, whose last call is named
+};
+
 struct CrashFacts {
+  CommandStages command;
   std::optional<ModuleStage> stage;  // the last stage entered; none: before the module
   std::string what;                  // the stage's subject: the module's path, or the activation
   std::string how;                   // "was killed by signal 11 (Segmentation fault)"

@@ -1,5 +1,6 @@
 #include "process/channel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -7,6 +8,9 @@
 namespace modhost::process {
 
 namespace {
+
+// The longest header after the token: " K LENGTH".
+constexpr std::size_t kHeaderLimit = 32;
 
 std::vector<std::string> splitFields(const std::string& payload) {
   std::vector<std::string> fields;
@@ -41,34 +45,45 @@ std::string frameRecord(const std::string& token, char kind,
   return token + ' ' + kind + ' ' + std::to_string(payload.size()) + '\n' + payload;
 }
 
-ChannelReading readChannel(const std::string& bytes, const std::string& token) {
+ChannelReading readChannel(const std::string& bytes, const std::string& token, bool more) {
   ChannelReading reading;
   std::size_t at = 0;
   while (at < bytes.size()) {
     std::size_t found = token.empty() ? std::string::npos : bytes.find(token, at);
     if (found == std::string::npos) {
-      reading.foreignBytes += bytes.size() - at;
+      // A token cut by the end of what came so far may be whole next time.
+      std::size_t held = more && !token.empty() ? std::min(bytes.size() - at, token.size() - 1) : 0;
+      while (held > 0 && bytes.compare(bytes.size() - held, held, token, 0, held) != 0) --held;
+      reading.foreignBytes += bytes.size() - at - held;
+      at = bytes.size() - held;
       break;
     }
     reading.foreignBytes += found - at;
+    at = found;
     std::size_t header = found + token.size();
     std::size_t newline = bytes.find('\n', header);
+    if (more && newline == std::string::npos && bytes.size() - header <= kHeaderLimit) break;
     char kind = 0;
     unsigned long long length = 0;
     int used = 0;
-    std::string head = newline == std::string::npos || newline - header > 32
+    std::string head = newline == std::string::npos || newline - header > kHeaderLimit
                            ? ""
                            : bytes.substr(header, newline - header);
-    if (head.empty() || std::sscanf(head.c_str(), " %c %llu%n", &kind, &length, &used) != 2 ||
-        std::size_t(used) != head.size() || length > bytes.size() - newline - 1) {
+    const bool parsed = !head.empty() &&
+                        std::sscanf(head.c_str(), " %c %llu%n", &kind, &length, &used) == 2 &&
+                        std::size_t(used) == head.size();
+    if (more && parsed && length > bytes.size() - newline - 1) break;  // its payload is coming
+    if (!parsed || length > bytes.size() - newline - 1) {
       // Not a whole record: skip the token and look for the next one.
       reading.foreignBytes += header - found;
       at = header;
       continue;
     }
-    reading.records.push_back({kind, splitFields(bytes.substr(newline + 1, length))});
-    at = newline + 1 + std::size_t(length);
+    const std::size_t end = newline + 1 + std::size_t(length);
+    reading.records.push_back({kind, splitFields(bytes.substr(newline + 1, length)), end - found});
+    at = end;
   }
+  reading.settled = at;
   return reading;
 }
 

@@ -19,6 +19,7 @@ std::string makeToken();
 struct Record {
   char kind = 0;
   std::vector<std::string> fields;
+  std::size_t bytes = 0;  // its length on the channel, header included
 };
 
 // One record, as the child writes it.
@@ -28,9 +29,13 @@ std::string frameRecord(const std::string& token, char kind,
 struct ChannelReading {
   std::vector<Record> records;   // the whole records of the token, in order
   std::size_t foreignBytes = 0;  // bytes outside any such record
+  std::size_t settled = 0;       // the bytes at the front that these account for
 };
 
-ChannelReading readChannel(const std::string& bytes, const std::string& token);
+// The records in `bytes`. With `more` (the channel is still open), a record
+// not yet whole at the end, or the start of its token, is left unsettled for
+// the next reading; else every byte is settled, as a record or as foreign.
+ChannelReading readChannel(const std::string& bytes, const std::string& token, bool more = false);
 
 // Text escaped so that it holds no control character ("\n" -> "\\n"), and back.
 std::string escapeField(const std::string& text);

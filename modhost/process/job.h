@@ -27,7 +27,12 @@ struct JobRequest {
   bool channel = true;                   // a report channel led by `token`
   std::string token;                     // with a channel: written to the child's token pipe
   std::size_t channelLimit = 16u << 20;  // bytes; past it the job is ended
-  std::size_t noteBytes = 0;             // a page the child writes and the parent reads; 0: none
+  // Given the channel's bytes as they arrive, and once more when the job
+  // has ended (`ended`): it may take what it has read from the front, and
+  // only what stays counts towards channelLimit; false ends the job as a
+  // full channel. Unset: JobEnd::channel keeps every byte.
+  std::function<bool(std::string& channel, bool ended)> onChannel;
+  std::size_t noteBytes = 0;  // a page the child writes and the parent reads; 0: none
 
   bool captureOutput = false;  // standard output and error to a pipe (its last 64 KiB kept)
   bool inheritInput = false;   // standard input the parent's; else an empty one
@@ -68,6 +73,10 @@ struct JobEnd {
 
 // Runs the job to its end. Safe to call from several threads at once.
 JobEnd runJob(const JobRequest& request);
+
+// Whether the channel is past the job's bound, once its onChannel (if any)
+// has read it: what the platforms' runJob ask after each read.
+bool channelFull(const JobRequest& request, std::string& channel, bool ended);
 
 // "was killed by signal 11 (Segmentation fault)", "exited with code 3",
 // "raised Windows exception 0xC0000005 (access violation)", ...: how the

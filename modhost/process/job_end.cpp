@@ -10,6 +10,11 @@ std::string seconds(double value) {
 
 }  // namespace
 
+bool channelFull(const JobRequest& request, std::string& channel, bool ended) {
+  if (request.onChannel && !request.onChannel(channel, ended)) return true;
+  return channel.size() > request.channelLimit;
+}
+
 std::string describeEnd(const JobEnd& end, const JobRequest& request) {
   switch (end.how) {
     case JobEnd::How::kExited:

@@ -433,7 +433,7 @@ JobEnd runJob(const JobRequest& request) {
     if (reportOpen) reportOpen = drain(report[0], end.channel, 0, request.channelLimit);
     if (outputOpen) outputOpen = drain(output[0], end.output, kOutputKept);
     if (starting && request.started(end.channel)) starting = false;
-    if (end.channel.size() > request.channelLimit) {
+    if (request.channel && channelFull(request, end.channel, false)) {
       end.how = JobEnd::How::kChannelFull;
       endTree();
       break;
@@ -454,11 +454,9 @@ JobEnd runJob(const JobRequest& request) {
       end.code = WSTOPSIG(status);
     }
   }
-  if (reportOpen) {
-    drain(report[0], end.channel, 0, request.channelLimit);
-    if (end.channel.size() > request.channelLimit && end.how == JobEnd::How::kExited)
-      end.how = JobEnd::How::kChannelFull;
-  }
+  if (reportOpen) drain(report[0], end.channel, 0, request.channelLimit);
+  if (request.channel && channelFull(request, end.channel, true) && end.how == JobEnd::How::kExited)
+    end.how = JobEnd::How::kChannelFull;
   if (outputOpen) drain(output[0], end.output, kOutputKept);
   if (end.output.size() > kOutputKept) end.output.erase(0, end.output.size() - kOutputKept);
   if (end.channel.size() > request.channelLimit) end.channel.resize(request.channelLimit);

@@ -229,7 +229,7 @@ JobEnd runJob(const JobRequest& request) {
     if (h.reportRead != nullptr) drain(h.reportRead, end.channel, 0, request.channelLimit);
     if (starting && request.started(end.channel)) starting = false;
     if (h.outputRead != nullptr) drain(h.outputRead, end.output, kOutputKept);
-    if (end.channel.size() > request.channelLimit) {
+    if (request.channel && channelFull(request, end.channel, false)) {
       end.how = JobEnd::How::kChannelFull;
       break;
     }
@@ -240,7 +240,7 @@ JobEnd runJob(const JobRequest& request) {
   }
   if (h.reportRead != nullptr) drain(h.reportRead, end.channel, 0, request.channelLimit);
   if (h.outputRead != nullptr) drain(h.outputRead, end.output, kOutputKept);
-  if (end.channel.size() > request.channelLimit && end.how == JobEnd::How::kExited)
+  if (request.channel && channelFull(request, end.channel, true) && end.how == JobEnd::How::kExited)
     end.how = JobEnd::How::kChannelFull;
   TerminateJobObject(h.job, 1);  // whatever it started, if any is left
   if (end.output.size() > kOutputKept) end.output.erase(0, end.output.size() - kOutputKept);

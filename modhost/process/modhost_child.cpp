@@ -1,7 +1,9 @@
 #include "process/modhost_child.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "process/channel.h"
 #include "process/job_child.h"
@@ -15,6 +17,9 @@ constexpr char kStage = 'S';
 constexpr char kActivity = 'A';
 constexpr char kVerdict = 'V';
 constexpr char kExit = 'E';
+constexpr char kOutput = 'O';
+
+constexpr std::size_t kPrintedKept = 64 * 1024;
 
 // A whole decimal number and nothing else.
 std::optional<std::uint64_t> count(const std::string& text) {
@@ -45,6 +50,9 @@ struct Encoder {
   std::string operator()(const ExitRecord& r) const {
     return frame(kExit, {std::to_string(r.code)});
   }
+  std::string operator()(const OutputRecord& r) const {
+    return frame(kOutput, {r.stream == OutputRecord::Stream::kError ? "e" : "o", r.text});
+  }
   std::string frame(char kind, const std::vector<std::string>& fields) const {
     return frameRecord(token, kind, fields);
   }
@@ -52,7 +60,7 @@ struct Encoder {
 };
 
 // Takes one record into `report`; false when its fields do not parse.
-bool take(const Record& record, ChildReport& report) {
+bool takeRecord(const Record& record, ChildReport& report) {
   const std::vector<std::string>& f = record.fields;
   switch (record.kind) {
     case kStage:
@@ -86,19 +94,55 @@ bool take(const Record& record, ChildReport& report) {
   }
 }
 
+std::optional<OutputRecord> outputOf(const Record& record) {
+  const std::vector<std::string>& f = record.fields;
+  if (f.size() != 2 || (f[0] != "o" && f[0] != "e")) return std::nullopt;
+  return OutputRecord{f[0] == "e" ? OutputRecord::Stream::kError : OutputRecord::Stream::kOutput,
+                      f[1]};
+}
+
 }  // namespace
 
 std::string encodeRecord(const std::string& token, const ChildRecord& record) {
   return std::visit(Encoder{token}, record);
 }
 
+ReportReader::ReportReader(std::string token, std::size_t limit, OutputTaker takeOutput)
+    : token_(std::move(token)), limit_(limit), takeOutput_(std::move(takeOutput)) {}
+
+bool ReportReader::take(std::string& channel, bool ended) {
+  ChannelReading reading = readChannel(channel, token_, !ended);
+  report_.foreignBytes += reading.foreignBytes;
+  counted_ += reading.foreignBytes;
+  for (const Record& record : reading.records) {
+    if (record.kind != kOutput) {
+      counted_ += record.bytes;
+      if (!takeRecord(record, report_)) ++report_.damagedRecords;
+      continue;
+    }
+    std::optional<OutputRecord> output = outputOf(record);
+    if (!output) {
+      counted_ += record.bytes;
+      ++report_.damagedRecords;
+    } else if (takeOutput_) {
+      takeOutput_(*output);
+    } else {
+      report_.printed += output->text;
+      if (report_.printed.size() > 2 * kPrintedKept)
+        report_.printed.erase(0, report_.printed.size() - kPrintedKept);
+    }
+  }
+  channel.erase(0, reading.settled);
+  if (ended && report_.printed.size() > kPrintedKept)
+    report_.printed.erase(0, report_.printed.size() - kPrintedKept);
+  return counted_ + channel.size() <= limit_;
+}
+
 ChildReport readReport(const std::string& channel, const std::string& token) {
-  ChannelReading reading = readChannel(channel, token);
-  ChildReport report;
-  report.foreignBytes = reading.foreignBytes;
-  for (const Record& record : reading.records)
-    if (!take(record, report)) ++report.damagedRecords;
-  return report;
+  std::string bytes = channel;
+  ReportReader reader(token, SIZE_MAX, nullptr);
+  reader.take(bytes, true);
+  return reader.report();
 }
 
 bool isJobChild() { return JobChild::current() != nullptr; }
@@ -119,15 +163,21 @@ ChildEnd runModhostChild(const ChildRequest& request) {
   job.inheritInput = request.inheritInput;
   job.timeoutSeconds = request.timeoutSeconds;
   job.startSeconds = request.loadingSeconds;
+  job.memoryMb = request.memoryMb;
+  ReportReader reader(job.token, request.channelLimit, request.takeOutput);
+  // The reader takes the channel's records as they come, so the loading is
+  // over once what it has read says so (asked again at the next wake-up).
   if (request.loadingSeconds > 0)
-    job.started = [token = job.token, loading = request.loadingStage](const std::string& channel) {
-      const ChildReport report = readReport(channel, token);
+    job.started = [&reader, loading = request.loadingStage](const std::string&) {
+      const ChildReport& report = reader.report();
       return report.exit || report.verdict || (report.stage && report.stage->stage != loading);
     };
-  job.memoryMb = request.memoryMb;
+  job.onChannel = [&reader](std::string& channel, bool ended) {
+    return reader.take(channel, ended);
+  };
   ChildEnd end;
   end.job = runJob(job);
-  end.report = readReport(end.job.channel, job.token);
+  end.report = reader.report();
   end.timeoutSeconds = request.timeoutSeconds;
   end.loadingSeconds = request.loadingSeconds;
   end.channelLimit = request.channelLimit;

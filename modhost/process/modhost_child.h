@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -41,7 +42,16 @@ struct VerdictRecord {
 struct ExitRecord {
   int code = 0;
 };
-using ChildRecord = std::variant<StageRecord, ActivityRecord, VerdictRecord, ExitRecord>;
+// Text the child would print: the child's own standard output and error are
+// not modhost's, so what modhost prints there comes to the parent in these,
+// in the order it was written, and the parent prints it.
+struct OutputRecord {
+  enum class Stream { kOutput, kError };
+  Stream stream = Stream::kOutput;
+  std::string text;
+};
+using ChildRecord =
+    std::variant<StageRecord, ActivityRecord, VerdictRecord, ExitRecord, OutputRecord>;
 
 // One record framed with `token`, as it goes on the channel.
 std::string encodeRecord(const std::string& token, const ChildRecord& record);
@@ -54,10 +64,32 @@ struct ChildReport {
   std::optional<ActivityRecord> activity;
   std::optional<VerdictRecord> verdict;
   std::optional<ExitRecord> exit;
+  std::string printed;  // the output records' text, its last 64 KiB, when no one took them
   std::size_t damagedRecords = 0;
   std::size_t foreignBytes = 0;  // bytes outside any record of the token
 };
 ChildReport readReport(const std::string& channel, const std::string& token);
+
+using OutputTaker = std::function<void(const OutputRecord&)>;
+
+// The parent's reading of a channel as it arrives: each whole record at
+// the front taken (output handed to `takeOutput` at once, or kept in
+// `printed`) and removed from the channel. Only output goes uncounted:
+// false once more than `limit` bytes of other records, foreign bytes and
+// an unfinished record have come, which is a flood.
+class ReportReader {
+ public:
+  ReportReader(std::string token, std::size_t limit, OutputTaker takeOutput);
+  bool take(std::string& channel, bool ended);
+  const ChildReport& report() const { return report_; }
+
+ private:
+  std::string token_;
+  std::size_t limit_;
+  OutputTaker takeOutput_;
+  ChildReport report_;
+  std::size_t counted_ = 0;
+};
 
 // The child's side: sends `record` to the parent when this process is a
 // job's child (JobChild::takeFromEnvironment), else does nothing.
@@ -78,6 +110,7 @@ struct ChildRequest {
   std::size_t noteBytes = 0;   // a page the child notes in (JobChild::note()); 0: none
   bool captureOutput = false;  // else the child writes to this one's standard output and error
   bool inheritInput = false;   // else its standard input is empty
+  OutputTaker takeOutput;      // the child's output records as they come; unset: kept in printed
 };
 
 struct ChildEnd {

@@ -32,6 +32,7 @@ int exitBase() {
 
 int main(int argc, char** argv) {
   modhost::process::prepareProcess();
+  modhost::cli::takeStandardStreams();
   const int base = exitBase();
   // Before any module is loaded: the job's token must not be in its reach
   // from the environment.

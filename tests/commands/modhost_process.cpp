@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -38,6 +39,7 @@ int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1
 // In the forked child, its standard streams in place: the rest of `launch`,
 // then modhost.
 [[noreturn]] void becomeModhost(std::vector<char*>& argv, const Launch& launch) {
+  signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test program does
   if (launch.addressSpaceLimit != 0) {
     rlimit limit{rlim_t(launch.addressSpaceLimit), rlim_t(launch.addressSpaceLimit)};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
@@ -110,10 +112,18 @@ ProcessResult runModhost(const std::vector<std::string>& args, const Launch& lau
   writeFile(inPath, launch.input);
   std::vector<std::string> store;
   std::vector<char*> argv = argvFor(args, store, launch.program);
+  int pipeEnds[2] = {-1, -1};
+  const bool piped = launch.closeOutputAfter >= 0;
+  if (piped && pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
+  if (launch.closeOutputAfter == 0) {  // closed before modhost starts: its first write fails
+    close(pipeEnds[0]);
+    pipeEnds[0] = -1;
+  }
   pid_t child = fork();
   if (child == 0) {
     int in = open(inPath.c_str(), O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = pipeEnds[1] >= 0 ? dup(pipeEnds[1])
+                               : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(127);
     dup2(in, 0);
@@ -124,7 +134,26 @@ ProcessResult runModhost(const std::vector<std::string>& args, const Launch& lau
     becomeModhost(argv, launch);
   }
   ProcessResult result;
-  if (child < 0) return result;
+  std::thread reader;
+  if (pipeEnds[1] >= 0) close(pipeEnds[1]);
+  if (pipeEnds[0] >= 0) {
+    reader = std::thread([&result, &launch, fd = pipeEnds[0]] {
+      char buffer[4096];
+      while (result.out.size() < std::size_t(launch.closeOutputAfter)) {
+        std::size_t want =
+            std::min(sizeof buffer, std::size_t(launch.closeOutputAfter) - result.out.size());
+        ssize_t got = read(fd, buffer, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        result.out.append(buffer, std::size_t(got));
+      }
+      close(fd);
+    });
+  }
+  if (child < 0) {
+    if (reader.joinable()) reader.join();
+    return result;
+  }
   int status = 0;
   rusage usage{};
   bool reaped = false;
@@ -139,10 +168,11 @@ ProcessResult runModhost(const std::vector<std::string>& args, const Launch& lau
   }
   while (!reaped && wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  if (reader.joinable()) reader.join();
   result.exitCode = exitCodeOf(status);
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   result.maxResidentKb = usage.ru_maxrss;
-  if (launch.outputTo.empty()) result.out = readFile(outPath);
+  if (launch.outputTo.empty() && !piped) result.out = readFile(outPath);
   if (launch.errorsTo.empty()) result.err = readFile(errPath);
   return result;
 }

@@ -32,6 +32,9 @@ struct Launch {
   // `err`; else the file named ("/dev/full", "/dev/null", ...), opened for
   // writing, and the result's text stays empty.
   std::string outputTo, errorsTo;
+  // Standard output a pipe whose reader takes this many bytes (into `out`)
+  // and then closes it, as `| head -c N` does; -1: not a pipe.
+  long closeOutputAfter = -1;
   // `signal` sent to modhost (modhost only, never its children) once it has
   // run `signalAfterSeconds`; 0: none.
   int signal = 0;

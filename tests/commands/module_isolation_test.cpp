@@ -65,6 +65,13 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
        3,
        {"modhost run: crash: the start-up of the module "},
        "was killed by signal 11"},
+      {"an abort in shut-down, from list: named in list's words, no activation or host call",
+       {"list", testModulePath("shutdown_abort")},
+       1,
+       {"modhost list: crash: the shut-down of the module ", "shutdown_abort",
+        ", after its server table was read; the list of its servers is not reported\n",
+        "rerun with --in-process"},
+       "was killed by signal 6 (Aborted)"},
       {"an abort in shut-down",
        {"run", testModulePath("shutdown_abort"), "Test_ReturnAtOnce", object},
        1,
@@ -115,6 +122,10 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
       EXPECT_NE(found, std::string::npos) << "\"" << message << "\" in order in:\n" << run.err;
       if (found != std::string::npos) at = found + message.size();
     }
+    if (c.args[0] == "list") {
+      EXPECT_EQ(run.err.find("activation"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("host call"), std::string::npos) << run.err;
+    }
     if (!kSanitized && !c.crashHow.empty()) {
       EXPECT_NE(run.err.find(c.crashHow), std::string::npos) << run.err;
     }
@@ -131,6 +142,31 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
       EXPECT_EQ(run.out, "");
     }
   }
+}
+
+// What the module prints on its own standard output or error is never
+// modhost's report: modhost's standard output holds only what modhost wrote,
+// the module's text goes to standard error after it, and a process that
+// prints a report and exits 0 has not finished the command.
+TEST(ModuleIsolation, WhatAModulePrintsIsNeverModhostsReport) {
+  const std::string module = testModulePath("prints_report"), object = examplePath();
+  const std::string forged = "Result:   0\nFaults:   none\n";
+  ProcessResult selected = runModhost({"run", module, "Test_PrintAndSelect", object, "--json"});
+  EXPECT_EQ(selected.exitCode, 0) << selected.err;
+  EXPECT_EQ(selected.out.find("Faults:"), std::string::npos) << selected.out;
+  EXPECT_EQ(selected.out.rfind("{\"server\":\"Test_PrintAndSelect\"", 0), 0u) << selected.out;
+  EXPECT_EQ(selected.err, forged + forged);
+
+  ProcessResult exited = runModhost({"run", module, "Test_PrintAndExit", object});
+  EXPECT_EQ(exited.exitCode, 1) << exited.err;
+  EXPECT_EQ(exited.out, "");
+  EXPECT_EQ(
+      exited.err.rfind(forged + forged + "modhost run: crash: the activation of Test_PrintAndExit", 0),
+      0u)
+      << exited.err;
+  EXPECT_NE(exited.err.find("exited with code 0 before it reported; the selection is not reported"),
+            std::string::npos)
+      << exited.err;
 }
 
 // The processes whose command line names `path`.

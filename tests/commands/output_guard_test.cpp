@@ -331,6 +331,53 @@ TEST(StandardStreams, AFullStandardOutputIsAnErrorOfEveryCommand) {
             2);
 }
 
+// A reader that goes away (`| head -c 10`) is a failed write of modhost's,
+// reported as such: never a signal that ends modhost, never a crash of the
+// module, whose process does not write to modhost's standard output at all.
+TEST(StandardStreams, AClosedPipeIsAFailedWriteNotACrash) {
+  const std::string grid = std::string(QUORLEX_LWO_FIXTURES) + "/synthetic/vx4_grid.lwo";
+  const std::string object = examplePath(), module = modulePath();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    long readBeforeClosing;  // 0: the pipe is closed before modhost starts
+  };
+  const std::vector<Case> cases = {
+      // Far more than a pipe holds: the reader leaves while modhost writes.
+      {"run --json on a large object",
+       {"run", module, "KZ-R_SelectPointsOfPolygons", grid, "--select-polygons", "0-65535",
+        "--json"},
+       10},
+      {"run --json on a large object, --in-process",
+       {"run", module, "KZ-R_SelectPointsOfPolygons", grid, "--select-polygons", "0-65535",
+        "--json", "--in-process"},
+       10},
+      {"info --list polygons", {"info", grid, "--list", "polygons"}, 10},
+      {"info --list polygons --json", {"info", grid, "--list", "polygons", "--json"}, 10},
+      {"info", {"info", object}, 0},
+      {"list", {"list", module}, 0},
+      {"list --names", {"list", module, "--names"}, 0},
+      {"list --json", {"list", module, "--json"}, 0},
+      {"run", {"run", module, "KZ-R_SelectWithSurface", object}, 0},
+      {"run --in-process", {"run", module, "KZ-R_SelectWithSurface", object, "--in-process"}, 0},
+      {"validate", {"validate", module, "--only", "sync-code"}, 0},
+      {"--help", {"--help"}, 0},
+      {"run --help", {"run", "--help"}, 0},
+      {"--version", {"--version"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Launch launch;
+    launch.closeOutputAfter = c.readBeforeClosing;
+    ProcessResult run = runModhost(c.args, launch);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err, "modhost: cannot write standard output: " + std::string(strerror(EPIPE)) +
+                           " (is the disk full, or the reader gone?)\n");
+    EXPECT_EQ(run.out.size(), std::size_t(c.readBeforeClosing));
+  }
+}
+
 }  // namespace
 }  // namespace quorlex::test
 

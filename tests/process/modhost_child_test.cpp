@@ -80,6 +80,58 @@ TEST(ChildRecords, ForeignAndTruncatedBytesGiveNoRecord) {
   }
 }
 
+// Read as it arrives, in pieces cut anywhere (inside the token, the header,
+// the payload), the channel gives what it gives read whole: the same
+// records, the same foreign bytes, the output in its order and handed on at
+// once; and output, once whole, does not count towards the limit.
+TEST(ChildRecords, AChannelReadInPiecesIsReadAsAWhole) {
+  const std::string foreign = "junk " + kToken.substr(0, 7);
+  const std::string bytes =
+      encodeRecord(kToken, StageRecord{"activation", kAwkward}) + foreign +
+      encodeRecord(kToken, OutputRecord{OutputRecord::Stream::kOutput, kAwkward}) +
+      encodeRecord(kToken, OutputRecord{OutputRecord::Stream::kError, "prompt> "}) +
+      encodeRecord(kToken, OutputRecord{OutputRecord::Stream::kOutput, std::string(70000, 'o')}) +
+      foreign + encodeRecord(kToken, ExitRecord{1});
+  const ChildReport whole = readReport(bytes, kToken);
+  EXPECT_EQ(whole.printed, std::string(65536, 'o'));  // taken by no one: its last 64 KiB
+  for (std::size_t piece : {std::size_t(1), std::size_t(5), std::size_t(4096)}) {
+    SCOPED_TRACE(piece);
+    std::string taken;
+    ReportReader reader(kToken, 1u << 20, [&taken](const OutputRecord& output) {
+      taken += output.stream == OutputRecord::Stream::kError ? "[e]" : "[o]";
+      taken += output.text;
+    });
+    std::string channel;
+    bool withinLimit = true;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+      channel += bytes.substr(at, piece);
+      withinLimit = reader.take(channel, false) && withinLimit;
+    }
+    withinLimit = reader.take(channel, true) && withinLimit;
+    EXPECT_TRUE(withinLimit);
+    EXPECT_TRUE(channel.empty());
+    const ChildReport& report = reader.report();
+    ASSERT_TRUE(report.stage && report.exit);
+    EXPECT_EQ(report.stage->subject, kAwkward);
+    EXPECT_EQ(report.exit->code, 1);
+    EXPECT_EQ(report.foreignBytes, whole.foreignBytes);
+    EXPECT_EQ(report.foreignBytes, 2 * foreign.size());
+    EXPECT_EQ(report.damagedRecords, 0u);
+    EXPECT_EQ(taken, "[o]" + kAwkward + "[e]prompt> [o]" + std::string(70000, 'o'));
+  }
+  // A start of a record that never ends is foreign once the channel closes,
+  // and foreign bytes past the limit are a flood.
+  ReportReader reader(kToken, 64, nullptr);
+  std::string cut = encodeRecord(kToken, ExitRecord{0}).substr(0, kToken.size() + 4);
+  EXPECT_TRUE(reader.take(cut, false));
+  EXPECT_EQ(reader.report().foreignBytes, 0u);
+  EXPECT_TRUE(reader.take(cut, true));
+  EXPECT_EQ(reader.report().foreignBytes, kToken.size() + 4);
+  EXPECT_FALSE(reader.report().exit.has_value());
+  std::string flood(65, 'x');
+  EXPECT_FALSE(ReportReader(kToken, 64, nullptr).take(flood, false));
+}
+
 // A whole record whose fields do not parse is damaged: counted, not taken,
 // and it leaves what came before it standing.
 TEST(ChildRecords, ADamagedRecordIsCountedAndNotTaken) {

@@ -85,8 +85,11 @@ int runList(const CommandLine& line, Streams& io) {
     throw usageError("--json and --names each choose what list prints; give one of them");
   if (!line.has("in-process") && process::JobChild::current() == nullptr)
     return runCommandInJob("list", line.words, io,
-                           {double(line.number("timeout")), false, line.has("json"),
-                            double(line.number("load-timeout"))});
+                           {double(line.number("timeout")),
+                            false,
+                            line.has("json"),
+                            double(line.number("load-timeout")),
+                            {"its server table was read", "the list of its servers", false}});
   std::unique_ptr<LoadedModule> module = loadModule(line.positionals[0]);
   if (line.has("names")) {
     for (const ServerInfo& server : module->servers())

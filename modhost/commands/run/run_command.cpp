@@ -131,7 +131,8 @@ int runRun(const CommandLine& line, Streams& io) {
   RunOptions options = readRunOptions(line);
   if (!options.inProcess && process::JobChild::current() == nullptr)
     return runCommandInJob("run", line.words, io,
-                           {options.timeoutSeconds, true, options.json, options.loadingSeconds});
+                           {options.timeoutSeconds, true, options.json, options.loadingSeconds,
+                            CommandStages{}});
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
   std::vector<OutputRequest> outputs;
   if (options.png) outputs.push_back({"--png", *options.png});
