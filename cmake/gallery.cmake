@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # The gallery of the eight commands: for each, what it does, its button and
 # server name, and a real run of it on the example object by modhost: the
 # report it printed, the picture of the selection before and after
