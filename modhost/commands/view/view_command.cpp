@@ -17,7 +17,11 @@ namespace modhost::cli {
 int runView(const CommandLine& line, Streams& io) {
   const std::optional<std::string> png = line.value("png");
   const std::optional<std::string> html = line.value("html");
-  if (!png && !html) throw usageError("give --png FILE, --html FILE or both: the file to write");
+  // Worded as the parser words a required option left out.
+  if (!png && !html)
+    throw usageError(
+        "--png FILE or --html FILE is required; usage: modhost view OBJECT [options] (see "
+        "`modhost view --help`)");
   const auto [width, height] = line.pair("size");
   std::optional<int> layerNumber;
   if (std::optional<long long> number = line.numberIfGiven("layer")) layerNumber = int(*number);

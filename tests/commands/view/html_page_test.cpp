@@ -46,7 +46,7 @@ TEST(HtmlPage, RefusalsAreUsageErrorsBeforeAnyWork) {
     std::string message;
   };
   const Case cases[] = {
-      {{"view", object}, "give --png FILE, --html FILE or both"},
+      {{"view", object}, "--png FILE or --html FILE is required"},
       {{"view", object, "--html", object}, "--html " + object},
       {{"view", object, "--png", dir + "/same", "--html", dir + "/same"},
        "--html " + dir + "/same"},
