@@ -40,3 +40,34 @@ function(quorlex_build_machine_program variable target)
   set(${variable} ${program} PARENT_SCOPE)
   set(${variable}_DEPENDS quorlex_build_machine_${target} PARENT_SCOPE)
 endfunction()
+
+#   quorlex_build_machine_targets(VARIABLE NAME TARGET...)
+# builds the TARGETs (modhost, pluginServer) for the build machine, in
+# for-build-machine-NAME/ of a build that runs none of its own programs (here
+# otherwise), and sets VARIABLE to the folder that holds them, and
+# VARIABLE_DEPENDS to what a custom command that runs them depends on.
+function(quorlex_build_machine_targets variable name)
+  if(QUORLEX_RUNS_OWN_PROGRAMS)
+    set(${variable} ${PROJECT_BINARY_DIR} PARENT_SCOPE)
+    set(${variable}_DEPENDS ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(dir ${PROJECT_BINARY_DIR}/for-build-machine-${name})
+  set(targets)
+  foreach(target IN LISTS ARGN)
+    list(APPEND targets --target ${target})
+  endforeach()
+  include(ExternalProject)
+  ExternalProject_Add(quorlex_build_machine_${name}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${dir}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+               -DQUORLEX_WERROR=${QUORLEX_WERROR}
+               -DQUORLEX_TESTS=OFF
+               -DQUORLEX_WIN32_TESTS=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${dir} ${targets}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+  set(${variable} ${dir} PARENT_SCOPE)
+  set(${variable}_DEPENDS quorlex_build_machine_${name} PARENT_SCOPE)
+endfunction()

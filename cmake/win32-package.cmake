@@ -26,6 +26,30 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @
                NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
+# The gallery of the eight commands (cmake/gallery.cmake, as the native
+# build's gallery target makes it), by modhost and the module built for the
+# build machine, which draws the views that modhost.exe cannot: those of
+# the native build that this one is part of (QUORLEX_GALLERY_TOOLS, its
+# folder), else built here for the purpose.
+if(QUORLEX_GALLERY_TOOLS)
+  set(gallery_tools ${QUORLEX_GALLERY_TOOLS})
+  set(gallery_tools_DEPENDS ${QUORLEX_GALLERY_TOOLS}/modhost ${QUORLEX_GALLERY_TOOLS}/pluginServer.so)
+else()
+  include(${PROJECT_SOURCE_DIR}/cmake/build-machine-tools.cmake)
+  quorlex_build_machine_targets(gallery_tools gallery modhost pluginServer)
+endif()
+set(gallery_dir ${PROJECT_BINARY_DIR}/gallery)
+add_custom_command(OUTPUT ${gallery_dir}/index.html
+  COMMAND ${CMAKE_COMMAND} -DMODHOST=${gallery_tools}/modhost
+          -DMODULE=${gallery_tools}/pluginServer.so
+          -DOBJECT=${PROJECT_SOURCE_DIR}/examples/tower.lwo -DOUTPUT=${gallery_dir}
+          -P ${PROJECT_SOURCE_DIR}/cmake/gallery.cmake
+  DEPENDS ${gallery_tools_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/gallery.cmake
+          ${PROJECT_SOURCE_DIR}/examples/tower.lwo
+  COMMENT "Running the eight commands on tower.lwo for the package's gallery/")
+add_custom_target(windows_gallery ALL DEPENDS ${gallery_dir}/index.html)
+install(DIRECTORY ${gallery_dir} DESTINATION .)
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Quorlex)
 set(CPACK_PACKAGE_VENDOR Quorlex)

@@ -39,6 +39,10 @@ echo
 echo "bench: four views at 1600x1200, drawing alone, median of 5 (pictures in $out/bench-view-*.png)"
 "$out/bench/quorlex_view_bench" "$out" | tee "$out/bench-views.txt" || true
 
+# The --html page of 10^6 polygons opened and turned in headless Chromium.
+echo
+bash bench/html_page_bench.sh "$out" | tee "$out/bench-html.txt" || true
+
 # modhost validate --level 4 on objects of 14 to 10^5 polygons (targets: the
 # tower 2 s, the 3,492-polygon fixture 10 s, 10^5 polygons 15 s and wall
 # within 1.5 x CPU time / cores).

@@ -25,12 +25,14 @@ native_packages=(
   libgtest-dev libgmock-dev googletest nlohmann-json3-dev
   libfreetype-dev libpng-dev fonts-dejavu-core
   libcairo2-dev   # the views of `modhost view` and `run --view`
+  libjs-three     # three.js, embedded in the pages of `view --html` and `run --html`
 )
 packages=(
   "${native_packages[@]}"
   # the other native builds and checks
   clang clang-format libclang-rt-14-dev libbenchmark-dev libassimp-dev
   gnuplot-nox file binutils
+  chromium   # the pages of --html opened, looked at and clicked (tests/browser/)
   strace   # scripts/test.sh: the i386 build runs no 32-bit program
   # the Debian package and its check (scripts/package-deb.sh)
   dpkg-dev lintian

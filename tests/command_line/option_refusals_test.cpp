@@ -84,9 +84,9 @@ TEST(OptionRefusals, EachKindIsWordedOneWayByEveryCommand) {
     expectRefusal(plus(wholeLine(c.command, scratch), c.options),
                   "modhost " + c.command + ": " + c.message);
 
-  // A required option left out, and too few arguments.
+  // A required option left out (view's one of two), and too few arguments.
   expectRefusal({"view", examplePath()},
-                "modhost view: --png FILE is required; usage: modhost view OBJECT --png FILE "
+                "modhost view: --png FILE or --html FILE is required; usage: modhost view OBJECT "
                 "[options] (see `modhost view --help`)");
   expectRefusal({"validate"},
                 "modhost validate: too few arguments; usage: modhost validate MODULE [OBJECT] "

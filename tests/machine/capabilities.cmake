@@ -1,5 +1,6 @@
 # Tests that need what not every machine can do: 32-bit Linux programs
-# (i386), 32-bit or 64-bit Windows programs under Wine (wine32, wine64).
+# (i386), 32-bit or 64-bit Windows programs under Wine (wine32, wine64),
+# headless Chromium with WebGL (chromium).
 # The machine is probed once per ctest run (the fixture machine.Probe,
 # probe.sh); a test that needs a capability the kernel lacks is reported by
 # ctest as skipped, its reason in its output; one whose package is missing
@@ -18,7 +19,7 @@ endif()
 
 function(quorlex_add_capable_test capability)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME" "COMMAND")
-  if(NOT capability MATCHES "^(i386|wine32|wine64)$")
+  if(NOT capability MATCHES "^(i386|wine32|wine64|chromium)$")
     message(FATAL_ERROR "quorlex_add_capable_test: unknown capability ${capability}")
   endif()
   list(POP_FRONT arg_COMMAND program)

@@ -4,13 +4,15 @@
 #   i386 yes                      32-bit Linux programs (a tiny -m32 program built and run)
 #   wine32 no REASON              32-bit Windows programs under Wine (Wine's 32-bit loader)
 #   wine64 missing REASON         64-bit Windows programs under Wine (Wine's 64-bit loader)
+#   chromium yes                  headless Chromium with WebGL (software, SwiftShader), for
+#                                 the pages of --html ($QUORLEX_CHROMIUM, else on PATH)
 #
 # "no" is what the kernel cannot do (Exec format error: a kernel without
 # IA-32 emulation), and tests that need it are skipped; "missing" is a
 # package that is not installed or a program that is broken, and tests that
 # need it fail (scripts/install-deps.sh installs what is missing).
 #
-#   probe.sh [--write FILE] [CAPABILITY...]    all three when none is named
+#   probe.sh [--write FILE] [CAPABILITY...]    all four when none is named
 #
 # QUORLEX_MACHINE_CANNOT="i386 wine32" (spaces or commas) makes it answer "no"
 # for those on a machine that can, so that the skipped path can be tried.
@@ -23,7 +25,7 @@ if [[ ${1-} == --write ]]; then
   shift 2
 fi
 capabilities=("$@")
-((${#capabilities[@]})) || capabilities=(i386 wine32 wine64)
+((${#capabilities[@]})) || capabilities=(i386 wine32 wine64 chromium)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -106,14 +108,45 @@ probe_wine() {
   try_run "$bits-bit Windows programs under Wine (its loader $loader)" "$loader" --version
 }
 
+# Chromium as tests/browser/page_driver.py starts it, on a page that says
+# whether it has WebGL. Not installed is missing; one that cannot start here
+# (no sandbox, no shared memory, no WebGL) is "no", and its tests are skipped.
+probe_chromium() {
+  denied chromium && { echo "no QUORLEX_MACHINE_CANNOT names it (as on a machine where Chromium cannot start)"; return; }
+  local chromium=${QUORLEX_CHROMIUM-} out status
+  [[ -n $chromium ]] || chromium=$(command -v chromium || command -v chromium-browser) || {
+    echo "missing Chromium is not installed: install chromium (scripts/install-deps.sh)"
+    return
+  }
+  local flags=(--headless --disable-gpu --disable-quic --no-first-run
+    --disable-background-networking --disable-component-update --disable-sync
+    --use-angle=swiftshader --enable-unsafe-swiftshader --user-data-dir="$work/chromium")
+  [[ $(id -u) -eq 0 ]] && flags+=(--no-sandbox)
+  local page="<p id=gl></p><script>document.getElementById('gl').textContent ="
+  page+=" document.createElement('canvas').getContext('webgl') ? 'webgl' : 'none'</script>"
+  printf '%s\n' "$page" >"$work/webgl.html"
+  out=$(timeout -k 2 30 "$chromium" "${flags[@]}" --dump-dom "file://$work/webgl.html" 2>"$work/chromium.log" </dev/null)
+  status=$?
+  if [[ $out == *'<p id="gl">webgl</p>'* ]]; then
+    echo yes
+  elif ((status == 124 || status == 137)); then
+    echo "no Chromium ($chromium) did not open a page within 30 s"
+  elif ((status == 0)); then
+    echo "no Chromium ($chromium) opens pages but has no WebGL here, not even SwiftShader's"
+  else
+    echo "no Chromium ($chromium) cannot start here (status $status): $(grep -m1 -iE 'error|fatal' "$work/chromium.log" | head -c 300)"
+  fi
+}
+
 lines=""
 for capability in "${capabilities[@]}"; do
   case $capability in
     i386) lines+="i386 $(probe_i386)"$'\n' ;;
     wine32) lines+="wine32 $(probe_wine 32)"$'\n' ;;
     wine64) lines+="wine64 $(probe_wine 64)"$'\n' ;;
+    chromium) lines+="chromium $(probe_chromium)"$'\n' ;;
     *)
-      echo "probe: unknown capability \"$capability\"; give i386, wine32 or wine64" >&2
+      echo "probe: unknown capability \"$capability\"; give i386, wine32, wine64 or chromium" >&2
       exit 2
       ;;
   esac

@@ -15,8 +15,8 @@ fail() {
 }
 
 # The probe: every capability refused, each with its reason.
-answers=$(QUORLEX_MACHINE_CANNOT="i386,wine32 wine64" bash "$here/probe.sh")
-for capability in i386 wine32 wine64; do
+answers=$(QUORLEX_MACHINE_CANNOT="i386,wine32 wine64 chromium" bash "$here/probe.sh")
+for capability in i386 wine32 wine64 chromium; do
   grep -qE "^$capability no .*QUORLEX_MACHINE_CANNOT names it" <<<"$answers" ||
     fail "the probe did not refuse $capability: $answers"
 done

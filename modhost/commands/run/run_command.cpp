@@ -9,6 +9,7 @@
 #include "commands/run/menu_answers.h"
 #include "commands/run/run_options.h"
 #include "commands/run/run_outcome.h"
+#include "commands/run/run_page.h"
 #include "commands/run/run_view.h"
 #include "console/activity.h"
 #include "console/message_prefix.h"
@@ -55,7 +56,7 @@ std::string describeActivation(const RunOutcome& outcome) {
 // The activation and everything reported after it.
 int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const ServerInfo& server,
                       const RunOptions& options, const std::optional<RunView>& view,
-                      RunOutcome& outcome, Streams& report) {
+                      const std::optional<RunPage>& page, RunOutcome& outcome, Streams& report) {
   Activity running("running " + outcome.server);
   enterActivation(describeActivation(outcome));
   MenuAnswers answers(options.menuChoices, report.inIsTerminal, report.in, report.err);
@@ -118,6 +119,15 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
     }
   }
   outcome.view = options.view;
+  if (page) {
+    try {
+      page->finish(host.foregroundLayer(), outcome);
+    } catch (const CliError& error) {
+      reportFaults();
+      throw CliError(outcome.activation.faulted() ? kExitModuleFault : error.code(), error.what());
+    }
+  }
+  outcome.html = options.html;
   if (options.json)
     printRunJson(report.out, outcome);
   else
@@ -137,6 +147,7 @@ int runRun(const CommandLine& line, Streams& io) {
   std::vector<OutputRequest> outputs;
   if (options.png) outputs.push_back({"--png", *options.png});
   if (options.view) outputs.push_back({"--view", *options.view});
+  if (options.html) outputs.push_back({"--html", *options.html});
   if (auto problem = checkOutputs(outputs, inputFiles(options))) throw usageError(*problem);
 
   std::unique_ptr<LoadedModule> module = loadModule(options.modulePath);
@@ -157,6 +168,8 @@ int runRun(const CommandLine& line, Streams& io) {
   outcome.before = SavedSelection::of(layer);
   std::optional<RunView> view;
   if (options.view) view.emplace(layer, *options.view, inputFiles(options));
+  std::optional<RunPage> page;
+  if (options.html) page.emplace(object, layer, *options.html, inputFiles(options));
 
   Host host(object);
   // The log costs far more than the calls it records: kept only for --trace.
@@ -165,7 +178,7 @@ int runRun(const CommandLine& line, Streams& io) {
   host.settings().guard = options.guard;
   host.panels().setKeys(options.keys);
   noteCallsForParent(host.calls());
-  return activateAndReport(host, module, server, options, view, outcome, io);
+  return activateAndReport(host, module, server, options, view, page, outcome, io);
 }
 
 }  // namespace modhost::cli

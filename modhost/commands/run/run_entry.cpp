@@ -2,6 +2,7 @@
 #include "command_line/exit_codes.h"
 #include "command_line/shared_options.h"
 #include "commands/run/run_command.h"
+#include "html_view/html_page.h"
 
 namespace modhost::cli {
 
@@ -59,6 +60,15 @@ Surf").)";
              "write the selection before and after the run as a PNG: the four views of each "
              "side by side, under the server and the counts")
           .completing(Completion::kFile),
+      html::pagesInThisBuild()
+          ? valued("html", "FILE",
+                   "write the selection before and after the run as one interactive HTML page "
+                   "that needs no server and no network: the layer in 3D, turned and zoomed with "
+                   "the mouse, the four views as presets, before and after at a click, and what "
+                   "a click picks: its index, surface, part and sets, and whether the command "
+                   "changed it")
+                .completing(Completion::kFile)
+          : valued("html", "FILE", "").absentBecause(html::kNoPagesMessage),
       flag("in-process",
            "touch the module in modhost's own process, for a debugger; by default a child "
            "process loads it, starts it, runs the activation and shuts it down, so that a crash, "
@@ -95,6 +105,10 @@ for UTF-8 text in strings) is written \xNN, so the trace is plain text:
                std::string(viewsInThisBuild() ? R"(   "view": FILE,               (with --view only)
 )"
                                               : "") +
+               std::string(html::pagesInThisBuild()
+                               ? R"(   "html": FILE,               (with --html only)
+)"
+                               : "") +
                R"(   "edits": [{"error": N}],    (one per edit ended)
    "faults": [...]}            (empty: no fault))"),
   };

@@ -28,6 +28,7 @@ RunOptions readRunOptions(const CommandLine& line) {
   options.keys = line.keys("keys");
   options.png = line.value("png");
   options.view = line.value("view");
+  options.html = line.value("html");
   options.trace = line.has("trace");
   options.json = line.has("json");
   options.inProcess = line.has("in-process");

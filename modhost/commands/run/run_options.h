@@ -24,6 +24,7 @@ struct RunOptions {
   std::vector<int> keys;                   // pressed in an open panel, in order
   std::optional<std::string> png;
   std::optional<std::string> view;
+  std::optional<std::string> html;
   bool trace = false;
   bool json = false;
   bool inProcess = false;     // run the activation in modhost's own process

@@ -26,6 +26,7 @@ struct RunOutcome {
   Activation activation;
   std::optional<std::string> png;   // where the panel's image is written
   std::optional<std::string> view;  // where the before/after picture is written
+  std::optional<std::string> html;  // where the interactive page is written
 };
 
 void printRunPlain(std::ostream& out, const RunOutcome& outcome);

@@ -62,6 +62,7 @@ void printRunPlain(std::ostream& out, const RunOutcome& outcome) {
         << ", " << panel.width << 'x' << panel.height << '\n';
   if (outcome.png) out << "Image:    " << *outcome.png << '\n';
   if (outcome.view) out << "View:     " << *outcome.view << '\n';
+  if (outcome.html) out << "Page:     " << *outcome.html << '\n';
   out << "Edits:    ";
   if (activation.editErrors.empty()) {
     out << "none\n";
@@ -116,6 +117,7 @@ void printRunJson(std::ostream& out, const RunOutcome& outcome) {
   json.endArray();
   if (outcome.png) json.member("png", displayUtf8(*outcome.png));
   if (outcome.view) json.member("view", displayUtf8(*outcome.view));
+  if (outcome.html) json.member("html", displayUtf8(*outcome.html));
   json.key("edits").beginArray();
   for (int error : activation.editErrors) json.beginObject().member("error", error).endObject();
   json.endArray();

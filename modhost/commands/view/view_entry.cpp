@@ -2,6 +2,7 @@
 #include "command_line/exit_codes.h"
 #include "command_line/shared_options.h"
 #include "commands/view/view_command.h"
+#include "html_view/html_page.h"
 #include "view/view_drawing.h"
 
 namespace modhost::cli {
@@ -21,9 +22,16 @@ smaller than a pixel or two are drawn as density, and a selected one always
 shows; where small selected and unselected polygons share pixels, the share of
 yellow pixels is the share selected there.)";
   doc.options = {
-      valued("png", "FILE", "the PNG file to write (required)")
-          .completing(Completion::kFile)
-          .require(),
+      valued("png", "FILE", "the PNG file to write (this, --html or both)")
+          .completing(Completion::kFile),
+      html::pagesInThisBuild()
+          ? valued("html", "FILE",
+                   "write an interactive page of the layer as one HTML file that needs no "
+                   "server and no network: the layer in 3D, turned and zoomed with the mouse, "
+                   "the four views as presets, the selection in yellow, and the index, surface, "
+                   "part and sets of what a click picks")
+                .completing(Completion::kFile)
+          : valued("html", "FILE", "").absentBecause(html::kNoPagesMessage),
       sizeOption("size", "the picture's size in pixels; default {default}", view::kMinViewSide,
                  view::kMaxViewSide, "a width and a height in pixels")
           .byDefault(std::to_string(view::kDefaultViewWidth) + "x" +
@@ -38,6 +46,7 @@ yellow pixels is the share selected there.)";
           "the polygons to show selected",
           " Without the option the file's own selection is shown (none, for LWO2)."),
   };
+  doc.notes = "Give --png FILE, --html FILE or both.";
   doc.exitCodes = {{kExitOk, "written"},
                    {kExitUsage, "usage error (also when FILE cannot be written)"},
                    {kExitLoad, "the object cannot be read"}};

@@ -253,7 +253,8 @@ TEST(ViewCommand, WrongInputIsRefusedNamingWhatIsWrong) {
   const Case cases[] = {
       {{"view", object},
        2,
-       "modhost view: --png FILE is required; usage: modhost view OBJECT --png FILE"},
+       "modhost view: --png FILE or --html FILE is required; usage: modhost view OBJECT "
+       "[options]"},
       {{"view", object, "--png", dir + "/a.png", "--size", "12x9"},
        2,
        "--size takes WxH, a width and a height in pixels each from 200 to 4096, such as "
