@@ -13,9 +13,9 @@ std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string selectionText(const SelectionIndices& selection) {
-  return counted(selection.points.size(), "point", "points") + ", " +
-         counted(selection.polygons.size(), "polygon", "polygons") + " selected";
+std::string selectionText(const SelectionFlags& selection) {
+  return counted(countSelected(selection.points), "point", "points") + ", " +
+         counted(countSelected(selection.polygons), "polygon", "polygons") + " selected";
 }
 
 }  // namespace
@@ -40,10 +40,10 @@ void RunPage::finish(const Layer& layer, const RunOutcome& outcome) const {
                                     ? quotedForDisplay(menu.items[std::size_t(menu.choice)])
                                     : std::string("no choice"));
   text.detail = "Result " + std::to_string(outcome.activation.result) +
-                ". Before: " + selectionText(outcome.before) +
+                ". Before: " + selectionText(outcome.before.flags()) +
                 "; after: " + selectionText(outcome.after) + ".";
   html::PageState before = before_;
-  before.label = "Before: " + selectionText(outcome.before);
+  before.label = "Before: " + selectionText(outcome.before.flags());
   html::PageState after =
       html::currentSelection(layer, "after", "After: " + selectionText(outcome.after));
   std::string error;
