@@ -183,8 +183,9 @@ struct ViewportPainting::Prepared {
     }
   }
 
-  // Only where a small selected polygon lies near small unselected ones is
-  // the share needed; it costs a byte a pixel and two more passes.
+  // Only where a small selected polygon is drawn is the share needed: a byte
+  // a pixel (two floats more until it is settled), and passes over the small
+  // polygons near the selected ones.
   void shareSmallPolygons() {
     share = std::make_unique<SelectionShare>(viewport);
     // Far enough that no polygon left out could reach, or be the neighbour
