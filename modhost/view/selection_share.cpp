@@ -19,6 +19,14 @@ ScreenBox thickened(ScreenBox box) {
   return box;
 }
 
+// std::floor of a value known to be in the range of int, without the call
+// that std::floor costs where the processor has no rounding instruction:
+// the share asks it millions of times.
+int floorOf(float value) {
+  int truncated = int(value);
+  return truncated - (value < float(truncated));
+}
+
 // The thresholds of a 4 x 4 ordered dither: a share f of an even area is
 // shown in f of its pixels, spread evenly.
 float ditherThreshold(int x, int y) {
@@ -29,20 +37,46 @@ float ditherThreshold(int x, int y) {
 
 }  // namespace
 
+// The side of a tile of markNear(), in pixels.
+constexpr int kTile = 16;
+
 SelectionShare::SelectionShare(Rect area)
     : area_(area),
       selected_(std::size_t(std::max(area.width, 0)) * std::max(area.height, 0)),
-      unselected_(selected_.size()) {}
+      unselected_(selected_.size()),
+      tilesAcross_((std::max(area.width, 0) + kTile - 1) / kTile),
+      tilesDown_((std::max(area.height, 0) + kTile - 1) / kTile),
+      nearTiles_(std::size_t(tilesAcross_) * tilesDown_) {}
+
+void SelectionShare::markNear(ScreenPoint centre, float reach) {
+  Pixels pixels{};
+  if (!pixelsOf({centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach}, &pixels))
+    return;
+  for (int ty = (pixels.y0 - area_.y) / kTile; ty <= (pixels.y1 - area_.y) / kTile; ++ty)
+    for (int tx = (pixels.x0 - area_.x) / kTile; tx <= (pixels.x1 - area_.x) / kTile; ++tx)
+      nearTiles_[std::size_t(ty) * tilesAcross_ + tx] = 1;
+}
+
+bool SelectionShare::near(const ScreenBox& box) const {
+  const float x = (box.minX + box.maxX) / 2 - float(area_.x);
+  const float y = (box.minY + box.maxY) / 2 - float(area_.y);
+  // Also false for NaN; within the area, a truncation is the floor.
+  if (!(x >= 0 && y >= 0 && x < float(area_.width) && y < float(area_.height))) return false;
+  return nearTiles_[std::size_t(int(y) / kTile) * tilesAcross_ + std::size_t(int(x) / kTile)];
+}
 
 bool SelectionShare::pixelsOf(const ScreenBox& box, Pixels* pixels) const {
   // Also false for NaN, and before a far position is made an int.
   if (!(box.maxX >= float(area_.x) && box.minX < float(area_.x + area_.width) &&
         box.maxY >= float(area_.y) && box.minY < float(area_.y + area_.height)))
     return false;
-  pixels->x0 = std::max(area_.x, int(std::floor(box.minX)));
-  pixels->x1 = std::min(area_.x + area_.width - 1, int(std::floor(box.maxX)));
-  pixels->y0 = std::max(area_.y, int(std::floor(box.minY)));
-  pixels->y1 = std::min(area_.y + area_.height - 1, int(std::floor(box.maxY)));
+  // Clamped first, so that a far side fits an int.
+  const float left = float(area_.x), top = float(area_.y);
+  const float right = float(area_.x + area_.width), bottom = float(area_.y + area_.height);
+  pixels->x0 = floorOf(std::max(left, box.minX));
+  pixels->x1 = std::min(area_.x + area_.width - 1, floorOf(std::min(right, box.maxX)));
+  pixels->y0 = floorOf(std::max(top, box.minY));
+  pixels->y1 = std::min(area_.y + area_.height - 1, floorOf(std::min(bottom, box.maxY)));
   return pixels->x0 <= pixels->x1 && pixels->y0 <= pixels->y1;
 }
 

@@ -33,6 +33,12 @@ class SelectionShare {
 
   explicit SelectionShare(Rect area);
 
+  // Only the pixels near a small selected polygon need the share: those
+  // within `reach` of each centre marked, in tiles. The polygons whose
+  // centres are far from every one may be left out of all that follows.
+  void markNear(ScreenPoint centre, float reach);
+  bool near(const ScreenBox& box) const;
+
   // First every small polygon's cover, then settle(), then keep() for each
   // small polygon, the unselected ones first.
   void cover(const ScreenBox& box, bool selected);
@@ -58,6 +64,8 @@ class SelectionShare {
   Rect area_;
   std::vector<float> selected_, unselected_;  // cover, until settled
   std::vector<Shown> shown_;
+  int tilesAcross_, tilesDown_;
+  std::vector<std::uint8_t> nearTiles_;
 };
 
 }  // namespace modhost::view

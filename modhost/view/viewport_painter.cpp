@@ -183,18 +183,32 @@ struct ViewportPainting::Prepared {
     }
   }
 
-  // Only where a small selected polygon lies near small unselected ones is
-  // the share needed; it costs a byte a pixel and two more passes.
+  // Only where a small selected polygon is drawn is the share needed: a byte
+  // a pixel (two floats more until it is settled), and passes over the small
+  // polygons near the selected ones.
   void shareSmallPolygons() {
     share = std::make_unique<SelectionShare>(viewport);
-    auto eachSmall = [this](auto visit) {
-      for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
+    // Far enough that no polygon left out could reach, or be the neighbour
+    // of one that reaches, what a small selected polygon draws.
+    constexpr float kNear = kMarkExtent + 4 * kMarkHalfSide + 2;
+    for (const Mark& each : marks) share->markNear(each.centre, kNear);
+    // Every small selected polygon, and the unselected ones near them.
+    std::vector<std::uint32_t> taking;  // an LWO2 file holds fewer than 2^30 polygons
+    for (std::size_t i = 0; i < layer.polygonCount(); ++i) {
+      Extent extent{};
+      if (!extentOf(i, &extent) || extent.size() >= kMarkExtent) continue;
+      bool isSelected = layer.polygonSelected(i);
+      if (!isSelected && !share->near(extent)) continue;
+      taking.push_back(std::uint32_t(i));
+      share->cover(extent, isSelected);
+    }
+    auto eachSmall = [this, &taking](auto visit) {
+      for (std::uint32_t i : taking) {
         Extent extent{};
-        if (extentOf(i, &extent) && extent.size() < kMarkExtent)
-          visit(extent, layer.polygonSelected(i));
+        extentOf(i, &extent);
+        visit(extent, layer.polygonSelected(i));
       }
     };
-    eachSmall([this](const Extent& box, bool isSelected) { share->cover(box, isSelected); });
     std::size_t mark = 0;
     std::vector<Extent> aloneUnselected;
     eachSmall([&](const Extent& box, bool isSelected) {
