@@ -82,7 +82,7 @@ TEST(MessagePrefix, EveryLineOfEveryCommandBeginsWithTheCommand) {
        {"view", object},
        2,
        "modhost view: ",
-       "--png FILE is required"},
+       "--png FILE or --html FILE is required"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

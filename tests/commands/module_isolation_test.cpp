@@ -81,7 +81,7 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
       {"a module whose loading never ends, --timeout far off",
        {"run", testModulePath("hangs_loading"), "Fixture_SelectAll", object, "--load-timeout", "1"},
        3,
-       {"modhost: crash: the process loading the module ",
+       {"modhost run: crash: the process loading the module ",
         "had not finished after its time limit of 1 s for loading the module and was ended "
         "(--load-timeout)"},
        ""},

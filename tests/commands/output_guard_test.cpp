@@ -372,7 +372,9 @@ TEST(StandardStreams, AClosedPipeIsAFailedWriteNotACrash) {
     ProcessResult run = runModhost(c.args, launch);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_EQ(run.err, "modhost: cannot write standard output: " + std::string(strerror(EPIPE)) +
+    const std::string prefix =
+        c.args[0].rfind("--", 0) == 0 ? "modhost: " : "modhost " + c.args[0] + ": ";
+    EXPECT_EQ(run.err, prefix + "cannot write standard output: " + std::string(strerror(EPIPE)) +
                            " (is the disk full, or the reader gone?)\n");
     EXPECT_EQ(run.out.size(), std::size_t(c.readBeforeClosing));
   }

@@ -29,29 +29,29 @@ TEST(RunGuardRecords, ACrashNamesTheRecordReadPast) {
        "Fixture_SelectAll",
        "end",
        1,
-       {"modhost: crash: the activation of Fixture_SelectAll",
-        "modhost: crash: the module touched item 4 of PolygonInfo.points (4 items), past its "
+       {"modhost run: crash: the activation of Fixture_SelectAll",
+        "modhost run: crash: the module touched item 4 of PolygonInfo.points (4 items), past its "
         "end, handed out by scanPolygons\n",
-        "modhost: crash: last host call (3 calls made): scanPolygons"}},
+        "modhost run: crash: last host call (3 calls made): scanPolygons"}},
       {"reads_before_point_list",
        "Fixture_SelectAll",
        "start",
        1,
-       {"modhost: crash: the activation of Fixture_SelectAll",
-        "modhost: crash: the module touched item -1 of PolygonInfo.points (4 items), before its "
+       {"modhost run: crash: the activation of Fixture_SelectAll",
+        "modhost run: crash: the module touched item -1 of PolygonInfo.points (4 items), before its "
         "start, handed out by scanPolygons\n"}},
       {"reads_past_tag",
        "Fixture_SelectAll",
        "end",
        1,
-       {"modhost: crash: the module touched byte 6 of the tag string \"Brick\" (6 bytes), past "
+       {"modhost run: crash: the module touched byte 6 of the tag string \"Brick\" (6 bytes), past "
         "its end, handed out by getPolygonTag\n",
-        "modhost: crash: last host call (4 calls made): getPolygonTag"}},
+        "modhost run: crash: last host call (4 calls made): getPolygonTag"}},
       {"reads_past_polygon_info",
        "Fixture_SelectAll",
        "end",
        1,
-       {"modhost: crash: the module touched word 6 of PolygonInfo (6 words), past its end, "
+       {"modhost run: crash: the module touched word 6 of PolygonInfo (6 words), past its end, "
         "handed out by scanPolygons\n"}},
       // Our own module reads tags, point lists and info records inside
       // their bounds, from either side.
