@@ -143,9 +143,14 @@ ChunkFault readPolygons(ReaderState& state, ChunkBody body) {
   const ChunkBody list = body.subspan(4);
   // Every polygon takes at least 2 bytes, every vertex 2 more: room for the
   // most the chunk can hold costs only the pages written, where a 64-bit
-  // address space has room to spare; a 32-bit one counts them first.
+  // address space has room to spare and the room is large enough to be
+  // mapped on its own; a 32-bit one counts them first, and so does a chunk
+  // whose room would share huge pages with other arrays, where room never
+  // written costs memory too (object/array_allocator.h).
+  constexpr std::size_t kCountedBelow = std::size_t(4) << 20;
   std::size_t most = list.size() / 2, mostVertices = list.size() / 2;
-  if (sizeof(void*) < 8) {  // not constexpr: the count is compiled (and checked) everywhere
+  // not constexpr: the count is compiled (and checked) everywhere
+  if (sizeof(void*) < 8 || list.size() < kCountedBelow) {
     most = mostVertices = 0;
     countPolygons(type, list, most, mostVertices);
   }

@@ -23,6 +23,15 @@ ChunkFault readMapHeader(ByteReader& reader, MapHeader& header) {
   return std::nullopt;
 }
 
+// The entries of a VMAP body from `reader`'s position on, each a VX and
+// `valueBytes`; one that runs past the end counts too.
+std::size_t countEntries(ByteReader reader, std::size_t valueBytes) {
+  std::size_t entries = 0;
+  for (std::uint32_t point = 0; reader.vx(point); ++entries)
+    if (!reader.skip(valueBytes)) return entries + 1;
+  return entries + (reader.atEnd() ? 0 : 1);
+}
+
 std::string mapLabel(const MapHeader& header) {
   return codeForDisplay(fourCCText(header.type)) + " map " + quotedForDisplay(header.name);
 }
@@ -42,9 +51,13 @@ ChunkFault readVertexMap(ReaderState& state, ChunkBody body) {
   if (valueBytes + 2 > reader.left()) return mapLabel(header) + ": entry 0 runs past the chunk end";
   VertexMapValues* values = nullptr;
   if (auto fault = state.layerMapValues(map, values)) return fault;
-  // Room for the most entries the chunk can hold, written as they are read.
-  const VertexMapValues::EntryRoom room =
-      values->entryRoom(reader.left() / (valueBytes + 2), header.dimension);
+  // Room for the most entries the chunk can hold, written as they are read;
+  // counted first when the room would share huge pages with other arrays,
+  // where room never written costs memory too (object/array_allocator.h).
+  constexpr std::size_t kCountedBelow = std::size_t(4) << 20;
+  const std::size_t most = reader.left() < kCountedBelow ? countEntries(reader, valueBytes)
+                                                         : reader.left() / (valueBytes + 2);
+  const VertexMapValues::EntryRoom room = values->entryRoom(most, header.dimension);
   const std::uint32_t first = std::uint32_t(state.points.first);
   float* value = room.values;
   std::size_t entry = 0;
