@@ -23,13 +23,16 @@ ChunkFault readMapHeader(ByteReader& reader, MapHeader& header) {
   return std::nullopt;
 }
 
-// The entries of a VMAP body from `reader`'s position on, each a VX and
-// `valueBytes`; one that runs past the end counts too.
-std::size_t countEntries(ByteReader reader, std::size_t valueBytes) {
+// The entries of a VMAP body in `rest`, each a VX and `valueBytes`; one that
+// runs past the end counts too. A walk over the VX's first bytes alone.
+std::size_t countEntries(std::span<const std::uint8_t> rest, std::size_t valueBytes) {
   std::size_t entries = 0;
-  for (std::uint32_t point = 0; reader.vx(point); ++entries)
-    if (!reader.skip(valueBytes)) return entries + 1;
-  return entries + (reader.atEnd() ? 0 : 1);
+  for (const std::uint8_t *at = rest.data(), *end = at + rest.size(); at < end; ++entries) {
+    const std::size_t step = (at[0] == 0xFF ? 4 : 2) + valueBytes;
+    if (std::size_t(end - at) < step) return entries + 1;
+    at += step;
+  }
+  return entries;
 }
 
 std::string mapLabel(const MapHeader& header) {
@@ -54,9 +57,10 @@ ChunkFault readVertexMap(ReaderState& state, ChunkBody body) {
   // Room for the most entries the chunk can hold, written as they are read;
   // counted first when the room would share huge pages with other arrays,
   // where room never written costs memory too (object/array_allocator.h).
-  constexpr std::size_t kCountedBelow = std::size_t(4) << 20;
-  const std::size_t most = reader.left() < kCountedBelow ? countEntries(reader, valueBytes)
-                                                         : reader.left() / (valueBytes + 2);
+  constexpr std::size_t kCountedBelow = std::size_t(2) << 20;  // room under 4 MiB
+  const std::size_t most = reader.left() < kCountedBelow
+                               ? countEntries(body.subspan(reader.position()), valueBytes)
+                               : reader.left() / (valueBytes + 2);
   const VertexMapValues::EntryRoom room = values->entryRoom(most, header.dimension);
   const std::uint32_t first = std::uint32_t(state.points.first);
   float* value = room.values;
