@@ -124,12 +124,17 @@ ChunkFault fillPolygons(FourCC type, ChunkBody list, const IndexBase& points,
 // Counts the polygons and vertices of a POLS body after its type, for the
 // exact room a small address space needs; the checks are fillPolygons'.
 void countPolygons(FourCC type, ChunkBody list, std::size_t& polygons, std::size_t& vertices) {
-  ByteReader reader(list);
-  std::uint16_t word = 0;
-  while (reader.u2(word)) {
-    std::size_t count = vertexCount(type, word);
-    std::uint32_t vertex = 0;
-    for (std::size_t corner = 0; corner < count && reader.vx(vertex); ++corner) ++vertices;
+  // A walk over the count words and each VX's first byte alone.
+  const std::uint8_t *at = list.data(), *end = at + list.size();
+  while (end - at >= 2) {
+    const std::size_t count = vertexCount(type, std::uint16_t((at[0] << 8) | at[1]));
+    at += 2;
+    for (std::size_t corner = 0; corner < count && at < end; ++corner) {
+      const std::ptrdiff_t step = at[0] == 0xFF ? 4 : 2;
+      if (end - at < step) break;
+      at += step;
+      ++vertices;
+    }
     ++polygons;
   }
 }
@@ -143,9 +148,14 @@ ChunkFault readPolygons(ReaderState& state, ChunkBody body) {
   const ChunkBody list = body.subspan(4);
   // Every polygon takes at least 2 bytes, every vertex 2 more: room for the
   // most the chunk can hold costs only the pages written, where a 64-bit
-  // address space has room to spare; a 32-bit one counts them first.
+  // address space has room to spare and the room is large enough to be
+  // mapped on its own; a 32-bit one counts them first, and so does a chunk
+  // whose room would share huge pages with other arrays, where room never
+  // written costs memory too (object/array_allocator.h).
+  constexpr std::size_t kCountedBelow = std::size_t(2) << 20;  // room under 4 MiB
   std::size_t most = list.size() / 2, mostVertices = list.size() / 2;
-  if (sizeof(void*) < 8) {  // not constexpr: the count is compiled (and checked) everywhere
+  // not constexpr: the count is compiled (and checked) everywhere
+  if (sizeof(void*) < 8 || list.size() < kCountedBelow) {
     most = mostVertices = 0;
     countPolygons(type, list, most, mostVertices);
   }

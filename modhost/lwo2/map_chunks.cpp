@@ -23,6 +23,18 @@ ChunkFault readMapHeader(ByteReader& reader, MapHeader& header) {
   return std::nullopt;
 }
 
+// The entries of a VMAP body in `rest`, each a VX and `valueBytes`; one that
+// runs past the end counts too. A walk over the VX's first bytes alone.
+std::size_t countEntries(std::span<const std::uint8_t> rest, std::size_t valueBytes) {
+  std::size_t entries = 0;
+  for (const std::uint8_t *at = rest.data(), *end = at + rest.size(); at < end; ++entries) {
+    const std::size_t step = (at[0] == 0xFF ? 4 : 2) + valueBytes;
+    if (std::size_t(end - at) < step) return entries + 1;
+    at += step;
+  }
+  return entries;
+}
+
 std::string mapLabel(const MapHeader& header) {
   return codeForDisplay(fourCCText(header.type)) + " map " + quotedForDisplay(header.name);
 }
@@ -42,9 +54,14 @@ ChunkFault readVertexMap(ReaderState& state, ChunkBody body) {
   if (valueBytes + 2 > reader.left()) return mapLabel(header) + ": entry 0 runs past the chunk end";
   VertexMapValues* values = nullptr;
   if (auto fault = state.layerMapValues(map, values)) return fault;
-  // Room for the most entries the chunk can hold, written as they are read.
-  const VertexMapValues::EntryRoom room =
-      values->entryRoom(reader.left() / (valueBytes + 2), header.dimension);
+  // Room for the most entries the chunk can hold, written as they are read;
+  // counted first when the room would share huge pages with other arrays,
+  // where room never written costs memory too (object/array_allocator.h).
+  constexpr std::size_t kCountedBelow = std::size_t(2) << 20;  // room under 4 MiB
+  const std::size_t most = reader.left() < kCountedBelow
+                               ? countEntries(body.subspan(reader.position()), valueBytes)
+                               : reader.left() / (valueBytes + 2);
+  const VertexMapValues::EntryRoom room = values->entryRoom(most, header.dimension);
   const std::uint32_t first = std::uint32_t(state.points.first);
   float* value = room.values;
   std::size_t entry = 0;

@@ -81,9 +81,12 @@ ChunkFault ReaderState::sizeColumn(PolygonTagColumn& column, std::size_t polygon
   FlatArray<std::int32_t>& tagOfPolygon = column.tagOfPolygon;
   if (tagOfPolygon.size() >= polygons) return std::nullopt;
   if (auto fault = charge((polygons - tagOfPolygon.size()) * sizeof(std::int32_t))) return fault;
-  // Each new entry written once; a layer of many POLS chunks grows the
-  // column geometrically.
-  tagOfPolygon.resize(polygons, PolygonTagColumn::kNoTag);
+  // Each new entry written once, by one fill (a flat array's resize writes
+  // nothing); a layer of many POLS chunks grows the column geometrically.
+  const std::size_t from = tagOfPolygon.size();
+  tagOfPolygon.resize(polygons);
+  std::fill(tagOfPolygon.begin() + std::ptrdiff_t(from), tagOfPolygon.end(),
+            PolygonTagColumn::kNoTag);
   return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ constexpr std::size_t kMappedFrom = 2 * kHugePage;
 // not one per 4 KiB. A region is unmapped when its last block is freed;
 // space freed before that is not reused, which suits arrays that are made
 // once and kept, as a read object's are.
-constexpr std::size_t kPooledFrom = std::size_t(64) << 10;
+constexpr std::size_t kPooledFrom = std::size_t(16) << 10;
 constexpr std::size_t kRegionBytes = 16 * kHugePage;
 constexpr std::size_t kPoolAlignment = 64;
 

@@ -8,7 +8,7 @@
 // - Blocks of 4 MiB and more are mapped on their own at a huge-page
 //   boundary and offered to the kernel for huge pages (MADV_HUGEPAGE),
 //   which cuts the page faults of filling them; freed, they are unmapped,
-//   so their memory is returned at once. Blocks of 64 KiB up to 4 MiB are
+//   so their memory is returned at once. Blocks of 16 KiB up to 4 MiB are
 //   cut in turn from shared regions offered the same way, each region
 //   unmapped when its last block is freed. Where huge pages are not
 //   offered the pages are ordinary, and where nothing can be mapped blocks

@@ -61,7 +61,8 @@ void Layer::reservePoints(std::size_t more) {
 std::span<Position> Layer::appendPoints(std::size_t count) {
   const std::size_t first = positions_.size();
   positions_.resize(first + count);
-  pointSelected_.resize(first + count, 0);
+  pointSelected_.resize(first + count);  // a flat array's resize writes nothing
+  std::fill(pointSelected_.begin() + std::ptrdiff_t(first), pointSelected_.end(), 0);
   return {positions_.data() + first, count};
 }
 
@@ -78,7 +79,10 @@ void Layer::keepPolygons(const PolygonRoom& room, std::size_t polygons, std::siz
   vertices_.resize(room.firstVertex + vertices);
   starts_.resize(room.firstPolygon + 1 + polygons);
   types_.resize(room.firstPolygon + polygons);
-  polygonSelected_.resize(room.firstPolygon + polygons, 0);
+  const std::size_t selectedFrom = polygonSelected_.size();
+  polygonSelected_.resize(room.firstPolygon + polygons);  // a flat array's resize writes nothing
+  if (polygonSelected_.size() > selectedFrom)
+    std::fill(polygonSelected_.begin() + std::ptrdiff_t(selectedFrom), polygonSelected_.end(), 0);
 }
 
 std::uint32_t Layer::addPolygon(FourCC type, std::span<const std::uint32_t> points, bool selected) {

@@ -34,7 +34,7 @@ bool intact(const Block& block) {
 TEST(ArrayMemory, BlocksOfEverySizeKeepTheirBytesWhileOthersComeAndGo) {
   // Across the three ways, and enough mid-sized blocks to fill several
   // regions, so that a region retired, emptied and unmapped is met too.
-  const std::size_t sizes[] = {100,     64 << 10,      (64 << 10) + 1, 300'001,
+  const std::size_t sizes[] = {100,     16 << 10,      (16 << 10) + 1, 300'001,
                                1 << 20, (4 << 20) - 1, 4 << 20,        (6 << 20) + 3};
   std::vector<Block> live;
   std::uint8_t fill = 1;

@@ -11,9 +11,10 @@ constexpr std::size_t kMaxRanges = 12;
 
 void printChange(std::ostream& out, const char* label, std::span<const std::uint8_t> before,
                  std::span<const std::uint8_t> after) {
-  const std::size_t now = countSelected(after);
-  out << label << countSelected(before) << " selected -> " << now << " (+"
-      << countOnlyIn(after, before) << " -" << countOnlyIn(before, after) << ")";
+  const std::size_t was = countSelected(before), now = countSelected(after);
+  const std::size_t added = countOnlyIn(after, before);  // and so now - added were kept
+  out << label << was << " selected -> " << now << " (+" << added << " -" << was - (now - added)
+      << ")";
   if (now > 0) out << ", now " << compactRanges(after, kMaxRanges);
   out << '\n';
 }

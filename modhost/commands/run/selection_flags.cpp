@@ -32,10 +32,20 @@ SelectionFlags selectionOf(const Layer& layer) {
   return {layer.pointSelection(), layer.polygonSelection()};
 }
 
+namespace {
+
+// One copy: a flat array's resize writes nothing.
+void copyFlags(std::span<const std::uint8_t> from, FlatArray<std::uint8_t>& to) {
+  to.resize(from.size());
+  if (!from.empty()) std::memcpy(to.data(), from.data(), from.size());
+}
+
+}  // namespace
+
 SavedSelection SavedSelection::of(const Layer& layer) {
   SavedSelection saved;
-  saved.points.assign(layer.pointSelection().begin(), layer.pointSelection().end());
-  saved.polygons.assign(layer.polygonSelection().begin(), layer.polygonSelection().end());
+  copyFlags(layer.pointSelection(), saved.points);
+  copyFlags(layer.polygonSelection(), saved.polygons);
   return saved;
 }
 
