@@ -12,8 +12,8 @@ namespace {
 
 // The guarded rooms that live, as the fault handler reads them: plain data
 // in a table of fixed size, so that the handler allocates nothing and
-// follows no pointer it did not write. A room beyond the table is guarded
-// all the same, but its fault is not named.
+// follows no pointer it did not write. A room beyond the table, or one for
+// which no address space is left, is plain memory (unguardedRooms).
 struct Slot {
   std::atomic<bool> used{false};
   std::uintptr_t guardLow = 0, guardHigh = 0;  // the inaccessible bytes
@@ -24,8 +24,10 @@ struct Slot {
   RecordGuard guard = RecordGuard::kNone;
 };
 
-constexpr int kSlots = 4096;
+constexpr int kSlots = int(kGuardedRoomsAtOnce);
 Slot slots[kSlots];
+
+std::atomic<std::uint64_t> unguarded{0};
 
 char* sinkText = nullptr;
 std::size_t sinkRoom = 0;
@@ -113,6 +115,8 @@ std::size_t roundToPages(std::size_t bytes) {
 
 }  // namespace
 
+std::uint64_t unguardedRooms() { return unguarded.load(std::memory_order_relaxed); }
+
 std::size_t guardBytes() { return roundToPages(4096 * sizeof(void*) + sizeof(void*)); }
 
 void reportGuardHitsIn(char* text, std::size_t room, std::uint32_t* length) {
@@ -139,44 +143,50 @@ void HandedOutRoom::release() {
 
 void HandedOutRoom::grow(std::size_t bytes) {
   release();
-  if (guard_ == RecordGuard::kNone) {
-    // Exactly as large as the record: a sanitizer build sees a read past it.
-    base_ = static_cast<unsigned char*>(::operator new(bytes == 0 ? 1 : bytes));
-    capacity_ = bytes;
-    return;
+  if (guard_ != RecordGuard::kNone) {
+    if (growGuarded(bytes)) return;
+    unguarded.fetch_add(1, std::memory_order_relaxed);
   }
+  // Exactly as large as the record: a sanitizer build sees a read past it.
+  base_ = static_cast<unsigned char*>(::operator new(bytes == 0 ? 1 : bytes));
+  capacity_ = bytes;
+}
+
+bool HandedOutRoom::growGuarded(std::size_t bytes) {
+  int free = -1;
+  for (int i = 0; i < kSlots && free < 0; ++i) {
+    bool expected = false;
+    if (!slots[i].used.load(std::memory_order_relaxed) &&
+        slots[i].used.compare_exchange_strong(expected, true))
+      free = i;
+  }
+  if (free < 0) return false;
   // The record's pages and the guard beside them, in one mapping.
   const std::size_t data = roundToPages(bytes == 0 ? 1 : bytes);
   const std::size_t guard = guardBytes();
   auto* mapped = static_cast<unsigned char*>(guard_pages::mapInaccessible(data + guard));
-  if (mapped == nullptr) throw std::bad_alloc();
   unsigned char* dataStart = guard_ == RecordGuard::kEnd ? mapped : mapped + guard;
-  if (!guard_pages::allowAccess(dataStart, data)) {
-    guard_pages::unmap(mapped, data + guard);
-    throw std::bad_alloc();
+  if (mapped == nullptr || !guard_pages::allowAccess(dataStart, data)) {
+    if (mapped != nullptr) guard_pages::unmap(mapped, data + guard);
+    slots[free].used.store(false, std::memory_order_release);
+    return false;
   }
   mapped_ = mapped;
   mappedBytes_ = data + guard;
   base_ = dataStart;
   capacity_ = data;
   guard_pages::watchFaults(reportHit);
-  for (int i = 0; i < kSlots; ++i) {
-    bool expected = false;
-    if (!slots[i].used.load(std::memory_order_relaxed) &&
-        slots[i].used.compare_exchange_strong(expected, true)) {
-      Slot& slot = slots[i];
-      unsigned char* guardStart = guard_ == RecordGuard::kEnd ? dataStart + data : mapped;
-      slot.guardLow = reinterpret_cast<std::uintptr_t>(guardStart);
-      slot.guardHigh = slot.guardLow + guard;
-      slot.name = name_;
-      slot.guard = guard_;
-      slot.start = reinterpret_cast<std::uintptr_t>(dataStart);
-      slot.bytes = 0;
-      slot.op = nullptr;
-      slot_ = i;
-      break;
-    }
-  }
+  Slot& slot = slots[free];
+  unsigned char* guardStart = guard_ == RecordGuard::kEnd ? dataStart + data : mapped;
+  slot.guardLow = reinterpret_cast<std::uintptr_t>(guardStart);
+  slot.guardHigh = slot.guardLow + guard;
+  slot.name = name_;
+  slot.guard = guard_;
+  slot.start = reinterpret_cast<std::uintptr_t>(dataStart);
+  slot.bytes = 0;
+  slot.op = nullptr;
+  slot_ = free;
+  return true;
 }
 
 void HandedOutRoom::note(std::size_t bytes, const char* op) {

@@ -65,6 +65,7 @@ class HandedOutRoom {
 
  private:
   void grow(std::size_t bytes);
+  bool growGuarded(std::size_t bytes);
   void release();
   void note(std::size_t bytes, const char* op);
 
@@ -81,6 +82,13 @@ class HandedOutRoom {
 // Where a fault in a guard is reported: `text` of `room` bytes, its length
 // in `length`, as the job's note page holds them; null: on standard error.
 void reportGuardHitsIn(char* text, std::size_t room, std::uint32_t* length);
+
+// How many guarded rooms may live at once (each is some 40 KiB of address
+// space); a room asked for beyond them is plain memory.
+inline constexpr std::size_t kGuardedRoomsAtOnce = 4096;
+// The rooms made so far that asked for a guard and got plain memory: beyond
+// kGuardedRoomsAtOnce, or with no address space left.
+std::uint64_t unguardedRooms();
 
 // The bytes of inaccessible memory beyond a guarded record: a read as far
 // as 4,096 words past it still lands in the guard.

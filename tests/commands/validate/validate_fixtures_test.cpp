@@ -239,13 +239,21 @@ TEST(Validator, OurModulePassesEverythingAtTheHighestLevel) {
   }
 }
 
+// The words of a PolygonInfo: six, but five on 64-bit Windows, where C's
+// rules lay it out with 4-byte longs (docs/windows-module.md).
+#if defined(QUORLEX_WINDOWS_BITS) && QUORLEX_WINDOWS_BITS == 64
+constexpr const char* kPolygonInfoWords = "5 words";
+#else
+constexpr const char* kPolygonInfoWords = "6 words";
+#endif
+
 // The crash of a read past a guarded record names the pass, the record, the
 // item read and the operation that handed it out, and the last host call.
 TEST(Validator, AReadPastAGuardedRecordIsNamed) {
   struct Case {
     const char* fixture;
     const char* options;
-    const char* named;
+    std::string named;
   };
   for (const Case& c : {
            Case{"reads_past_point_list", "",
@@ -256,8 +264,8 @@ TEST(Validator, AReadPastAGuardedRecordIsNamed) {
                 "with every record guarded before its start; the module touched item -1 of "
                 "PolygonInfo.points (4 items), before its start, handed out by scanPolygons"},
            Case{"reads_past_polygon_info", "--only guarded-records",
-                "the module touched word 6 of PolygonInfo (6 words), past its end, handed out "
-                "by scanPolygons"},
+                std::string("the module touched word 6 of PolygonInfo (") + kPolygonInfoWords +
+                    "), past its end, handed out by scanPolygons"},
            Case{"reads_past_tag", "--only guarded-records",
                 "the module touched byte 6 of the tag string \"Green\" (6 bytes), past its end, "
                 "handed out by getPolygonTag; last host call: getPolygonTag"},

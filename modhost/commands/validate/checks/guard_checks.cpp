@@ -4,12 +4,14 @@
 // process, and the crash names the record, the item and the operation.
 #include "commands/validate/checks/checks.h"
 #include "commands/validate/kit/server_checks.h"
+#include "records/handed_out.h"
 
 namespace modhost::validate {
 
 namespace {
 
 CheckOutcome guardedRecords(CheckContext& context) {
+  const std::uint64_t unguardedBefore = unguardedRooms();
   struct Pass {
     RecordGuard guard;
     const char* words;
@@ -27,6 +29,11 @@ CheckOutcome guardedRecords(CheckContext& context) {
     context.setFault("");
     if (!outcome.ok()) return outcome;
   }
+  // An object of more strings than the guard can hold at once.
+  if (std::uint64_t missed = unguardedRooms() - unguardedBefore; missed > 0)
+    return CheckOutcome::passed(std::to_string(missed) + " records went unguarded: more than the " +
+                                std::to_string(kGuardedRoomsAtOnce) +
+                                " the guard holds at once, or no address space left");
   return CheckOutcome::passed();
 }
 
