@@ -86,6 +86,22 @@ bool take(const Record& record, ChildReport& report) {
   }
 }
 
+// Whether the last whole record on the channel is the child's entry into
+// `stage`: only the channel's end is read, however long it has grown.
+bool lastRecordIsStage(const std::string& channel, const std::string& token,
+                       const std::string& stage) {
+  const std::string lead = token + ' ';
+  for (std::size_t end = channel.size(); end > 0;) {
+    const std::size_t at = channel.rfind(lead, end - 1);
+    if (at == std::string::npos) return false;
+    const ChildReport last = readReport(channel.substr(at), token);
+    if (last.stage || last.activity || last.verdict || last.exit || last.damagedRecords > 0)
+      return last.stage && last.stage->stage == stage;
+    end = at;  // not whole yet: the record before it
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string encodeRecord(const std::string& token, const ChildRecord& record) {
@@ -118,11 +134,10 @@ ChildEnd runModhostChild(const ChildRequest& request) {
   job.captureOutput = request.captureOutput;
   job.inheritInput = request.inheritInput;
   job.timeoutSeconds = request.timeoutSeconds;
-  job.startSeconds = request.loadingSeconds;
+  job.stageSeconds = request.loadingSeconds;
   if (request.loadingSeconds > 0)
-    job.started = [token = job.token, loading = request.loadingStage](const std::string& channel) {
-      const ChildReport report = readReport(channel, token);
-      return report.exit || report.verdict || (report.stage && report.stage->stage != loading);
+    job.inStage = [token = job.token, loading = request.loadingStage](const std::string& channel) {
+      return lastRecordIsStage(channel, token, loading);
     };
   job.memoryMb = request.memoryMb;
   ChildEnd end;
@@ -137,14 +152,14 @@ ChildEnd runModhostChild(const ChildRequest& request) {
 std::string describeChildEnd(const ChildEnd& end) {
   JobRequest limits;
   limits.timeoutSeconds = end.timeoutSeconds;
-  limits.startSeconds = end.loadingSeconds;
+  limits.stageSeconds = end.loadingSeconds;
   limits.channelLimit = end.channelLimit;
   switch (end.job.how) {
     case JobEnd::How::kExited:
       return describeEnd(end.job, limits) + " before it reported";
     case JobEnd::How::kTimedOut:
       return describeEnd(end.job, limits) + " (--timeout)";
-    case JobEnd::How::kStartTimedOut: {
+    case JobEnd::How::kStageTimedOut: {
       const double seconds = end.loadingSeconds;
       return "had not finished after its time limit of " +
              (seconds == double(long(seconds)) ? std::to_string(long(seconds))

@@ -69,8 +69,8 @@ struct ChildRequest {
   std::string program;            // "": this program
   std::string preload;            // a library the child preloads, or ""
   double timeoutSeconds = 0;      // 0: none
-  // A limit of its own for loading the module: the child may stay this long
-  // in `loadingStage` (or before its first stage), not the whole timeout.
+  // A limit of its own for loading the module: each time the child enters
+  // `loadingStage` it may stay in it this long, not the whole timeout.
   double loadingSeconds = 0;  // 0: none
   std::string loadingStage;
   std::uint64_t memoryMb = 0;  // 0: no limit

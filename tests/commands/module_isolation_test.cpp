@@ -71,13 +71,6 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
        {"modhost: crash: the shut-down of the module ", "after the activation",
         "rerun with --in-process"},
        "was killed by signal 6 (Aborted)"},
-      {"a module whose loading never ends, --timeout far off",
-       {"run", testModulePath("hangs_loading"), "Fixture_SelectAll", object, "--load-timeout", "1"},
-       3,
-       {"modhost: crash: the process loading the module ",
-        "had not finished after its time limit of 1 s for loading the module and was ended "
-        "(--load-timeout)"},
-       ""},
       {"a server that loops",
        {"run", testModulePath("loop"), "Test_LoopForEver", object, "--timeout", "1"},
        1,
@@ -175,6 +168,42 @@ std::string namespaceRefusal() {
   ProcessResult run = runModhost({"list", testModulePath("sound")});
   const std::size_t at = run.err.find("without a PID namespace");
   return at == std::string::npos ? "" : run.err.substr(at, run.err.find('\n', at) - at);
+}
+
+// A module whose loading never ends (the system loader runs its initialiser,
+// which sleeps) meets the limit of loading, not the far later --timeout:
+// in run, list and each check of the validator.
+TEST(ModuleIsolation, ALoadingThatNeverEndsMeetsItsOwnLimit) {
+  const std::string module = testModulePath("hangs_loading");
+  const std::string ended =
+      "had not finished after its time limit of 1 s for loading the module and was ended "
+      "(--load-timeout)";
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;  // on standard error, or for validate on standard output
+  } cases[] = {
+      {{"run", module, "Fixture_SelectAll", examplePath()},
+       3,
+       "modhost: crash: the process loading the module " + module + " "},
+      {{"list", module}, 3, "modhost: crash: the process loading the module " + module + " "},
+      {{"validate", module, "--only", "startup-shutdown"}, 1, "timed out startup-shutdown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--load-timeout", "1"});
+    const auto started = std::chrono::steady_clock::now();
+    ProcessResult run = runModhost(args);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    const std::string& shown = c.args[0] == "validate" ? run.out : run.err;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_NE(shown.find(ended), std::string::npos) << shown;
+    EXPECT_LT(seconds, 60) << "--timeout (300 s) ended it, not --load-timeout";
+  }
 }
 
 TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
