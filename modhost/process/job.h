@@ -90,8 +90,8 @@ bool outputIsTerminal();
 // exception code at once, with no debugger started and no dialogue shown.
 void prepareProcess();
 
-// Ends every job still running and whatever they started, and waits until
-// they have ended (for an interrupt: async-signal-safe).
+// Ends every job still running and whatever they started, and reaps them
+// (for an interrupt, before modhost ends: async-signal-safe).
 void endAllJobs();
 
 // Why jobs here run without namespaces of their own (the system refuses

@@ -502,15 +502,13 @@ JobEnd runJob(const JobRequest& request) {
 void endAllJobs() {
   for (auto& slot : jobSlots)
     if (pid_t job = slot.load(); job != 0) kill(job, SIGKILL);
-  // Until each has ended: the init of a namespace ends once everything in
-  // it has. Not reaped: the thread that waits for it does that.
+  // Reaped, here: modhost ends next, and a job left unreaped would stay a
+  // zombie under an init that may reap nothing. The init of a namespace
+  // ends once everything in it has.
   for (auto& slot : jobSlots)
-    if (pid_t job = slot.load(); job != 0) {
-      siginfo_t info{};
-      while (waitid(P_PID, id_t(job < 0 ? -job : job), &info, WEXITED | WNOWAIT) < 0 &&
-             errno == EINTR) {
+    if (pid_t job = slot.load(); job != 0)
+      while (waitpid(job < 0 ? -job : job, nullptr, 0) < 0 && errno == EINTR) {
       }
-    }
   endLeftovers(inSlots, jobsKeepingDescendants.load() == 0);
 }
 

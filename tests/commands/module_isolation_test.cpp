@@ -6,6 +6,8 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -232,6 +234,8 @@ TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
 // (before modhost ends, by that signal), or killed.
 TEST(ModuleIsolation, AnEscapedProcessEndsWithModhost) {
   const std::string refusal = namespaceRefusal();
+  // What modhost leaves unreaped comes here.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal));
     if (signal == SIGKILL && !refusal.empty()) {
@@ -249,6 +253,53 @@ TEST(ModuleIsolation, AnEscapedProcessEndsWithModhost) {
     ASSERT_FALSE(readFile(pidFile).empty()) << "the fixture had not escaped yet: " << run.err;
     EXPECT_TRUE(allGone(module, signal == SIGKILL ? 5 : 0))
         << "a process of " << module << " outlived modhost";
+    if (signal != SIGKILL) {
+      EXPECT_EQ(zombieChildren(), std::vector<std::string>{}) << "left unreaped by modhost";
+    }
+    endAll(module);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// modhost where the system refuses new PID and user namespaces (a user
+// namespace of the test's own, its limits of both set to 0): one note says
+// so, once for the whole validation; told to stop or hung up on, modhost
+// still ends what an escaped process of its job left, by the subreaper.
+TEST(ModuleIsolation, WhereNamespacesAreRefusedANoteSaysSoAndSignalsStillEndEverything) {
+  auto refused = [](const std::vector<std::string>& args, Launch launch) {
+    launch.program = "/usr/bin/unshare";
+    std::vector<std::string> line{
+        "-Ur", "sh", "-c",
+        "echo 0 >/proc/sys/user/max_pid_namespaces && "
+        "echo 0 >/proc/sys/user/max_user_namespaces && exec \"$0\" \"$@\"",
+        modhostPath()};
+    line.insert(line.end(), args.begin(), args.end());
+    return runModhost(line, launch);
+  };
+  const std::string note = "modhost: note: the module ran without a PID namespace of its own (";
+  ProcessResult validate = refused({"validate", testModulePath("sound"), "--level", "1"}, {});
+  if (validate.err.find("unshare: ") != std::string::npos)
+    GTEST_SKIP() << "no user namespace for the test: " << validate.err;
+  EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+  const std::size_t at = validate.err.find(note);
+  ASSERT_NE(at, std::string::npos) << validate.err;
+  EXPECT_EQ(validate.err.find(note, at + 1), std::string::npos) << "said more than once";
+  EXPECT_NE(validate.err.find("refused (No space left on device)"), std::string::npos)
+      << validate.err;
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string module = moduleCopy("escaper", "refused-" + std::to_string(signal));
+    const std::string pidFile = scratchDirectory() + "/escaper.pid";
+    Launch launch;
+    launch.environment = {"QUORLEX_TEST_PID_FILE=" + pidFile};
+    launch.signal = signal;
+    launch.signalAfterSeconds = kSanitized ? 4 : 2;
+    ProcessResult run = refused({"run", module, "Test_Escape", examplePath()}, launch);
+    EXPECT_EQ(run.signal, signal) << run.exitCode << run.err;
+    ASSERT_FALSE(readFile(pidFile).empty()) << "the fixture had not escaped yet: " << run.err;
+    EXPECT_TRUE(allGone(module, 0)) << "a process of " << module << " outlived modhost";
     endAll(module);
   }
 }
