@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -302,6 +303,29 @@ TEST(ModuleIsolation, WhereNamespacesAreRefusedANoteSaysSoAndSignalsStillEndEver
     EXPECT_TRUE(allGone(module, 0)) << "a process of " << module << " outlived modhost";
     endAll(module);
   }
+}
+
+// The module runs as the user who started modhost, in its job's namespaces
+// too: it reads the module and the object, and what it writes is that
+// user's (as root, the test starts modhost as another user, who needs a user
+// namespace for the job).
+TEST(ModuleIsolation, WhatAModuleWritesIsItsUsers) {
+  const bool root = geteuid() == 0;
+  const uid_t user = root ? 65534 : geteuid();
+  const gid_t group = root ? 65534 : getegid();
+  const std::string directory = scratchDirectory();
+  ASSERT_EQ(chmod(directory.c_str(), 0777), 0);
+  const std::string pidFile = directory + "/grandchild.pid";
+  Launch launch;
+  if (root) launch.user = int(user);
+  launch.environment = {"QUORLEX_TEST_PID_FILE=" + pidFile};
+  ProcessResult run = runModhost(
+      {"run", testModulePath("grandchild"), "Test_LeaveGrandchild", examplePath()}, launch);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  struct stat file {};
+  ASSERT_EQ(stat(pidFile.c_str(), &file), 0) << "the module wrote no file: " << run.err;
+  EXPECT_EQ(file.st_uid, user);
+  EXPECT_EQ(file.st_gid, group);
 }
 
 // A module that sends SIGKILL to its parent, in start-up and in its server,
