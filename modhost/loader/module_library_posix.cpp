@@ -2,6 +2,7 @@
 #include <link.h>
 
 #include "loader/module_library.h"
+#include "loader/module_stage.h"
 
 namespace modhost {
 
@@ -35,6 +36,10 @@ int findImage(dl_phdr_info* info, std::size_t, void* data) {
 
 bool ModuleLibrary::open(const std::string& path) {
   close();
+  // Whoever opens it (a check reads the descriptor's layout first), the
+  // system loader runs from here: a file that hangs it is ended by the limit
+  // of the loading stage.
+  enterModuleStage(ModuleStage::kLoading, path);
   // A bare name would make dlopen search the library path: keep it a path.
   std::string target = path.find('/') == std::string::npos ? "./" + path : path;
   handle_ = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);

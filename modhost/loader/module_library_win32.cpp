@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "loader/module_library.h"
+#include "loader/module_stage.h"
 #include "output/utf8_path.h"
 
 namespace modhost {
@@ -43,6 +44,10 @@ std::uintptr_t imageSize(HMODULE module) {
 
 bool ModuleLibrary::open(const std::string& path) {
   close();
+  // Whoever opens it (a check reads the descriptor's layout first), the
+  // system loader runs from here: a file that hangs it is ended by the limit
+  // of the loading stage.
+  enterModuleStage(ModuleStage::kLoading, path);
   // A file that is no module must give an error, not a dialog box.
   const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE module = LoadLibraryW(pathFromUtf8(path).c_str());

@@ -37,12 +37,13 @@ struct JobRequest {
   bool captureOutput = false;  // standard output and error to a pipe (its last 64 KiB kept)
   bool inheritInput = false;   // standard input the parent's; else an empty one
   double timeoutSeconds = 0;   // 0: none
-  // A limit of its own for the child's start (a loader that hangs on a
-  // damaged file is ended after seconds, not after the job's limit): until
-  // `started` finds in what came on the channel that the start is over,
-  // the job may run `startSeconds`. 0: none.
-  double startSeconds = 0;
-  std::function<bool(const std::string& channel)> started;
+  // A limit of its own for one stage the child reports on the channel (a
+  // loader that hangs on a damaged file is ended after seconds, not after
+  // the job's limit): each time `inStage` finds by what came on the channel
+  // that the child has entered that stage, it may stay in it `stageSeconds`.
+  // 0: none.
+  double stageSeconds = 0;
+  std::function<bool(const std::string& channel)> inStage;
   // Whether the whole tree of the child's descendants is ended with it. Off
   // only for Wine: its server and services are shared by every program of
   // the prefix and outlive any one of them by design, and modhost.exe holds
@@ -57,7 +58,7 @@ struct JobEnd {
     kSignalled,      // `code` is the signal (on Windows: the exception code)
     kStopped,        // it stopped itself (SIGSTOP) and was ended
     kTimedOut,       // it outlived the time limit and was ended
-    kStartTimedOut,  // it was still starting after the start's limit and was ended
+    kStageTimedOut,  // it stayed in the stage past `stageSeconds` and was ended
     kChannelFull,    // more than the channel's limit arrived on it, and it was ended
     kNotStarted,     // `error` says why
   };
@@ -98,8 +99,8 @@ bool outputIsTerminal();
 // exception code at once, with no debugger started and no dialogue shown.
 void prepareProcess();
 
-// Ends every job still running and whatever they started, and waits until
-// they have ended (for an interrupt: async-signal-safe).
+// Ends every job still running and whatever they started, and reaps them
+// (for an interrupt, before modhost ends: async-signal-safe).
 void endAllJobs();
 
 // Why jobs here run without namespaces of their own (the system refuses

@@ -32,9 +32,9 @@ std::string describeEnd(const JobEnd& end, const JobRequest& request) {
       const std::string shown = seconds(request.timeoutSeconds);
       return "was still running after its time limit of " + shown + " s and was ended";
     }
-    case JobEnd::How::kStartTimedOut:
-      return "was still starting after its time limit of " + seconds(request.startSeconds) +
-             " s for its start and was ended";
+    case JobEnd::How::kStageTimedOut:
+      return "stayed in one stage past its time limit of " + seconds(request.stageSeconds) +
+             " s for it and was ended";
     case JobEnd::How::kChannelFull:
       return "wrote more than " + std::to_string(request.channelLimit >> 20) +
              " MiB to modhost's report channel (a module writing to a descriptor it does not "

@@ -151,8 +151,10 @@ pid_t startJobProcess(bool isolate, NamespaceInit& init, bool& isolated) {
   // Nothing of modhost's stays open here: another job's pipe held by this
   // process would keep that job's reader waiting.
   const int statusFd = init.statusFd;
-  if (statusFd > 0) close_range(0, unsigned(statusFd) - 1, 0);
-  close_range(unsigned(statusFd) + 1, ~0u, 0);
+  if ((statusFd > 0 && close_range(0, unsigned(statusFd) - 1, 0) != 0) ||
+      close_range(unsigned(statusFd) + 1, ~0u, 0) != 0)
+    for (int fd = 0; fd < 65536; ++fd)  // a kernel before close_range
+      if (fd != statusFd) close(fd);
   for (;;) {
     int status = 0;
     const pid_t got = waitpid(-1, &status, __WALL | WUNTRACED);

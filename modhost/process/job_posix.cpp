@@ -1,12 +1,14 @@
-// The POSIX (Linux) side of runJob: fork and exec, pipes for the channel, the
-// token and the captured output, a memfd for the note page. The child is the
-// leader of a process group of its own (unless it shares the terminal with
-// modhost, to prompt on it), dies with the thread that started it
-// (PR_SET_PDEATHSIG), and is waited for through a pidfd. modhost is a
-// subreaper, so whatever the job started and left behind, even in a session
-// of its own, becomes modhost's child when its parent ends, and is ended
-// when the job ends. Also the one exec of modhost into itself, to preload a
-// library (restartWithPreload).
+// The POSIX (Linux) side of runJob: fork (or a clone into namespaces of its
+// own, job_namespace.h) and exec, pipes for the channel, the token and the
+// captured output, a memfd for the note page. The child is the leader of a
+// process group of its own (unless it shares the terminal with modhost, to
+// prompt on it), dies with the thread that started it (PR_SET_PDEATHSIG),
+// and is waited for through a pidfd. modhost is a subreaper, so whatever the
+// job started and left behind outside a namespace, even in a session of its
+// own, becomes modhost's child when its parent ends, and is ended and reaped
+// when the job ends (job_leftovers.h), or when modhost is told to stop. Also
+// the one exec of modhost into itself, to preload a library
+// (restartWithPreload).
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -392,7 +394,8 @@ JobEnd runJob(const JobRequest& request) {
 
   auto endTree = [&] { kill(ownGroup ? -pid : pid, SIGKILL); };
   bool reportOpen = request.channel, outputOpen = request.captureOutput;
-  bool starting = request.startSeconds > 0 && request.started && request.channel;
+  const bool stageLimited = request.stageSeconds > 0 && request.inStage && request.channel;
+  double stageEntered = -1;  // when the child was first seen in the stage; -1: it is not
   end.how = JobEnd::How::kExited;
   for (;;) {
     siginfo_t info{};
@@ -413,14 +416,14 @@ JobEnd runJob(const JobRequest& request) {
       endTree();
       break;
     }
-    if (starting) {
-      const double startLeft = end.seconds + request.startSeconds - now();
-      if (startLeft <= 0) {
-        end.how = JobEnd::How::kStartTimedOut;
+    if (stageEntered >= 0) {
+      const double stageLeft = stageEntered + request.stageSeconds - now();
+      if (stageLeft <= 0) {
+        end.how = JobEnd::How::kStageTimedOut;
         endTree();
         break;
       }
-      left = std::min(left, startLeft);
+      left = std::min(left, stageLeft);
     }
     pollfd watch[3];
     nfds_t count = 0;
@@ -432,11 +435,17 @@ JobEnd runJob(const JobRequest& request) {
     poll(watch, count, int(std::min<double>(wait, left * 1000 + 1)));
     if (reportOpen) reportOpen = drain(report[0], end.channel, 0, request.channelLimit);
     if (outputOpen) outputOpen = drain(output[0], end.output, kOutputKept);
-    if (starting && request.started(end.channel)) starting = false;
     if (request.channel && channelFull(request, end.channel, false)) {
       end.how = JobEnd::How::kChannelFull;
       endTree();
       break;
+    }
+    // Asked once what came is read (and, with an onChannel, taken).
+    if (stageLimited) {
+      if (!request.inStage(end.channel))
+        stageEntered = -1;
+      else if (stageEntered < 0)
+        stageEntered = now();
     }
   }
   // Its exit is known but not yet taken, so its pid (and group) cannot be
@@ -490,15 +499,13 @@ JobEnd runJob(const JobRequest& request) {
 void endAllJobs() {
   for (auto& slot : jobSlots)
     if (pid_t job = slot.load(); job != 0) kill(job, SIGKILL);
-  // Until each has ended: the init of a namespace ends once everything in
-  // it has. Not reaped: the thread that waits for it does that.
+  // Reaped, here: modhost ends next, and a job left unreaped would stay a
+  // zombie under an init that may reap nothing. The init of a namespace
+  // ends once everything in it has.
   for (auto& slot : jobSlots)
-    if (pid_t job = slot.load(); job != 0) {
-      siginfo_t info{};
-      while (waitid(P_PID, id_t(job < 0 ? -job : job), &info, WEXITED | WNOWAIT) < 0 &&
-             errno == EINTR) {
+    if (pid_t job = slot.load(); job != 0)
+      while (waitpid(job < 0 ? -job : job, nullptr, 0) < 0 && errno == EINTR) {
       }
-    }
   endLeftovers(inSlots, jobsKeepingDescendants.load() == 0);
 }
 

@@ -215,23 +215,30 @@ JobEnd runJob(const JobRequest& request) {
   }
 
   end.how = JobEnd::How::kExited;
-  bool starting = request.startSeconds > 0 && request.started && h.reportRead != nullptr;
+  const bool stageLimited = request.stageSeconds > 0 && request.inStage && h.reportRead != nullptr;
+  double stageEntered = -1;  // when the child was first seen in the stage; -1: it is not
   for (;;) {
     if (WaitForSingleObject(h.process, 20) == WAIT_OBJECT_0) break;
     if (request.timeoutSeconds > 0 && now() >= end.seconds + request.timeoutSeconds) {
       end.how = JobEnd::How::kTimedOut;
       break;
     }
-    if (starting && now() >= end.seconds + request.startSeconds) {
-      end.how = JobEnd::How::kStartTimedOut;
+    if (stageEntered >= 0 && now() >= stageEntered + request.stageSeconds) {
+      end.how = JobEnd::How::kStageTimedOut;
       break;
     }
     if (h.reportRead != nullptr) drain(h.reportRead, end.channel, 0, request.channelLimit);
-    if (starting && request.started(end.channel)) starting = false;
     if (h.outputRead != nullptr) drain(h.outputRead, end.output, kOutputKept);
     if (request.channel && channelFull(request, end.channel, false)) {
       end.how = JobEnd::How::kChannelFull;
       break;
+    }
+    // Asked once what came is read (and, with an onChannel, taken).
+    if (stageLimited) {
+      if (!request.inStage(end.channel))
+        stageEntered = -1;
+      else if (stageEntered < 0)
+        stageEntered = now();
     }
   }
   if (end.how != JobEnd::How::kExited) {

@@ -117,6 +117,7 @@ bool ReportReader::take(std::string& channel, bool ended) {
   for (const Record& record : reading.records) {
     if (record.kind != kOutput) {
       counted_ += record.bytes;
+      lastWasStage_ = record.kind == kStage;
       if (!takeRecord(record, report_)) ++report_.damagedRecords;
       continue;
     }
@@ -162,15 +163,14 @@ ChildEnd runModhostChild(const ChildRequest& request) {
   job.captureOutput = request.captureOutput;
   job.inheritInput = request.inheritInput;
   job.timeoutSeconds = request.timeoutSeconds;
-  job.startSeconds = request.loadingSeconds;
+  job.stageSeconds = request.loadingSeconds;
   job.memoryMb = request.memoryMb;
   ReportReader reader(job.token, request.channelLimit, request.takeOutput);
-  // The reader takes the channel's records as they come, so the loading is
-  // over once what it has read says so (asked again at the next wake-up).
+  // The reader takes the channel's records as they come: the child is in
+  // the stage while the last record it took (output aside) entered it.
   if (request.loadingSeconds > 0)
-    job.started = [&reader, loading = request.loadingStage](const std::string&) {
-      const ChildReport& report = reader.report();
-      return report.exit || report.verdict || (report.stage && report.stage->stage != loading);
+    job.inStage = [&reader, loading = request.loadingStage](const std::string&) {
+      return reader.lastEntered(loading);
     };
   job.onChannel = [&reader](std::string& channel, bool ended) {
     return reader.take(channel, ended);
@@ -187,14 +187,14 @@ ChildEnd runModhostChild(const ChildRequest& request) {
 std::string describeChildEnd(const ChildEnd& end) {
   JobRequest limits;
   limits.timeoutSeconds = end.timeoutSeconds;
-  limits.startSeconds = end.loadingSeconds;
+  limits.stageSeconds = end.loadingSeconds;
   limits.channelLimit = end.channelLimit;
   switch (end.job.how) {
     case JobEnd::How::kExited:
       return describeEnd(end.job, limits) + " before it reported";
     case JobEnd::How::kTimedOut:
       return describeEnd(end.job, limits) + " (--timeout)";
-    case JobEnd::How::kStartTimedOut: {
+    case JobEnd::How::kStageTimedOut: {
       const double seconds = end.loadingSeconds;
       return "had not finished after its time limit of " +
              (seconds == double(long(seconds)) ? std::to_string(long(seconds))

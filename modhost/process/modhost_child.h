@@ -82,6 +82,10 @@ class ReportReader {
   ReportReader(std::string token, std::size_t limit, OutputTaker takeOutput);
   bool take(std::string& channel, bool ended);
   const ChildReport& report() const { return report_; }
+  // Whether the last record taken, output aside, was the entry into `stage`.
+  bool lastEntered(const std::string& stage) const {
+    return lastWasStage_ && report_.stage && report_.stage->stage == stage;
+  }
 
  private:
   std::string token_;
@@ -89,6 +93,7 @@ class ReportReader {
   OutputTaker takeOutput_;
   ChildReport report_;
   std::size_t counted_ = 0;
+  bool lastWasStage_ = false;
 };
 
 // The child's side: sends `record` to the parent when this process is a
@@ -101,8 +106,8 @@ struct ChildRequest {
   std::string program;            // "": this program
   std::string preload;            // a library the child preloads, or ""
   double timeoutSeconds = 0;      // 0: none
-  // A limit of its own for loading the module: the child may stay this long
-  // in `loadingStage` (or before its first stage), not the whole timeout.
+  // A limit of its own for loading the module: each time the child enters
+  // `loadingStage` it may stay in it this long, not the whole timeout.
   double loadingSeconds = 0;  // 0: none
   std::string loadingStage;
   std::uint64_t memoryMb = 0;  // 0: no limit

@@ -96,6 +96,21 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
+std::vector<std::string> zombieChildren() {
+  std::vector<std::string> names;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::istringstream children(readFile(task.path().string() + "/children"));
+    for (long pid = 0; children >> pid;) {
+      const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+      const std::size_t open = stat.find('('), close = stat.rfind(')');
+      if (open != std::string::npos && close != std::string::npos && close + 2 < stat.size() &&
+          stat[close + 2] == 'Z')
+        names.push_back(stat.substr(open + 1, close - open - 1));
+    }
+  }
+  return names;
+}
+
 ProcessResult runModhost(const std::vector<std::string>& args, const std::string& input,
                          std::uint64_t addressSpaceLimit) {
   Launch launch;

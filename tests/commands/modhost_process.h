@@ -57,6 +57,11 @@ ProcessResult runModhost(const std::vector<std::string>& args, const std::string
 ProcessResult runModhostOnTerminal(const std::vector<std::string>& args, const std::string& prompt,
                                    const std::string& answer, int timeoutSeconds = 20);
 
+// The children of this process that have ended and wait to be reaped, by
+// name: with this process a subreaper (PR_SET_CHILD_SUBREAPER), what a
+// modhost that ended left unreaped.
+std::vector<std::string> zombieChildren();
+
 // Paths the build passes in.
 std::string modhostPath();
 std::string modulePath();

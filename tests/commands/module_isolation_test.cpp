@@ -6,6 +6,9 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,13 +81,6 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
        {"modhost run: crash: the shut-down of the module ", "after the activation",
         "rerun with --in-process"},
        "was killed by signal 6 (Aborted)"},
-      {"a module whose loading never ends, --timeout far off",
-       {"run", testModulePath("hangs_loading"), "Fixture_SelectAll", object, "--load-timeout", "1"},
-       3,
-       {"modhost run: crash: the process loading the module ",
-        "had not finished after its time limit of 1 s for loading the module and was ended "
-        "(--load-timeout)"},
-       ""},
       {"a server that loops",
        {"run", testModulePath("loop"), "Test_LoopForEver", object, "--timeout", "1"},
        1,
@@ -213,6 +209,42 @@ std::string namespaceRefusal() {
   return at == std::string::npos ? "" : run.err.substr(at, run.err.find('\n', at) - at);
 }
 
+// A module whose loading never ends (the system loader runs its initialiser,
+// which sleeps) meets the limit of loading, not the far later --timeout:
+// in run, list and each check of the validator.
+TEST(ModuleIsolation, ALoadingThatNeverEndsMeetsItsOwnLimit) {
+  const std::string module = testModulePath("hangs_loading");
+  const std::string ended =
+      "had not finished after its time limit of 1 s for loading the module and was ended "
+      "(--load-timeout)";
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;  // on standard error, or for validate on standard output
+  } cases[] = {
+      {{"run", module, "Fixture_SelectAll", examplePath()},
+       3,
+       "modhost run: crash: the process loading the module " + module + " "},
+      {{"list", module}, 3, "modhost list: crash: the process loading the module " + module + " "},
+      {{"validate", module, "--only", "startup-shutdown"}, 1, "timed out startup-shutdown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--load-timeout", "1"});
+    const auto started = std::chrono::steady_clock::now();
+    ProcessResult run = runModhost(args);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    const std::string& shown = c.args[0] == "validate" ? run.out : run.err;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    EXPECT_NE(shown.find(ended), std::string::npos) << shown;
+    EXPECT_LT(seconds, 60) << "--timeout (300 s) ended it, not --load-timeout";
+  }
+}
+
 TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
   for (const char* command : {"run", "validate"}) {
     SCOPED_TRACE(command);
@@ -239,6 +271,8 @@ TEST(ModuleIsolation, NothingAModuleStartsOutlivesTheCommand) {
 // (before modhost ends, by that signal), or killed.
 TEST(ModuleIsolation, AnEscapedProcessEndsWithModhost) {
   const std::string refusal = namespaceRefusal();
+  // What modhost leaves unreaped comes here.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal));
     if (signal == SIGKILL && !refusal.empty()) {
@@ -256,8 +290,78 @@ TEST(ModuleIsolation, AnEscapedProcessEndsWithModhost) {
     ASSERT_FALSE(readFile(pidFile).empty()) << "the fixture had not escaped yet: " << run.err;
     EXPECT_TRUE(allGone(module, signal == SIGKILL ? 5 : 0))
         << "a process of " << module << " outlived modhost";
+    if (signal != SIGKILL) {
+      EXPECT_EQ(zombieChildren(), std::vector<std::string>{}) << "left unreaped by modhost";
+    }
+    endAll(module);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// modhost where the system refuses new PID and user namespaces (a user
+// namespace of the test's own, its limits of both set to 0): one note says
+// so, once for the whole validation; told to stop or hung up on, modhost
+// still ends what an escaped process of its job left, by the subreaper.
+TEST(ModuleIsolation, WhereNamespacesAreRefusedANoteSaysSoAndSignalsStillEndEverything) {
+  auto refused = [](const std::vector<std::string>& args, Launch launch) {
+    launch.program = "/usr/bin/unshare";
+    std::vector<std::string> line{
+        "-Ur", "sh", "-c",
+        "echo 0 >/proc/sys/user/max_pid_namespaces && "
+        "echo 0 >/proc/sys/user/max_user_namespaces && exec \"$0\" \"$@\"",
+        modhostPath()};
+    line.insert(line.end(), args.begin(), args.end());
+    return runModhost(line, launch);
+  };
+  const std::string note = "modhost validate: note: the module ran without a PID namespace of its own (";
+  ProcessResult validate = refused({"validate", testModulePath("sound"), "--level", "1"}, {});
+  if (validate.err.find("unshare: ") != std::string::npos)
+    GTEST_SKIP() << "no user namespace for the test: " << validate.err;
+  EXPECT_EQ(validate.exitCode, 0) << validate.out << validate.err;
+  const std::size_t at = validate.err.find(note);
+  ASSERT_NE(at, std::string::npos) << validate.err;
+  EXPECT_EQ(validate.err.find(note, at + 1), std::string::npos) << "said more than once";
+  EXPECT_NE(validate.err.find("refused (No space left on device)"), std::string::npos)
+      << validate.err;
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string module = moduleCopy("escaper", "refused-" + std::to_string(signal));
+    const std::string pidFile = scratchDirectory() + "/escaper.pid";
+    Launch launch;
+    launch.environment = {"QUORLEX_TEST_PID_FILE=" + pidFile};
+    launch.signal = signal;
+    launch.signalAfterSeconds = kSanitized ? 4 : 2;
+    ProcessResult run = refused({"run", module, "Test_Escape", examplePath()}, launch);
+    EXPECT_EQ(run.signal, signal) << run.exitCode << run.err;
+    ASSERT_FALSE(readFile(pidFile).empty()) << "the fixture had not escaped yet: " << run.err;
+    EXPECT_TRUE(allGone(module, 0)) << "a process of " << module << " outlived modhost";
     endAll(module);
   }
+}
+
+// The module runs as the user who started modhost, in its job's namespaces
+// too: it reads the module and the object, and what it writes is that
+// user's (as root, the test starts modhost as another user, who needs a user
+// namespace for the job).
+TEST(ModuleIsolation, WhatAModuleWritesIsItsUsers) {
+  const bool root = geteuid() == 0;
+  const uid_t user = root ? 65534 : geteuid();
+  const gid_t group = root ? 65534 : getegid();
+  const std::string directory = scratchDirectory();
+  ASSERT_EQ(chmod(directory.c_str(), 0777), 0);
+  const std::string pidFile = directory + "/grandchild.pid";
+  Launch launch;
+  if (root) launch.user = int(user);
+  launch.environment = {"QUORLEX_TEST_PID_FILE=" + pidFile};
+  ProcessResult run = runModhost(
+      {"run", testModulePath("grandchild"), "Test_LeaveGrandchild", examplePath()}, launch);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  struct stat file {};
+  ASSERT_EQ(stat(pidFile.c_str(), &file), 0) << "the module wrote no file: " << run.err;
+  EXPECT_EQ(file.st_uid, user);
+  EXPECT_EQ(file.st_gid, group);
 }
 
 // A module that sends SIGKILL to its parent, in start-up and in its server,

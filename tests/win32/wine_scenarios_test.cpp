@@ -250,22 +250,6 @@ TEST(NativeHostOnTheDll, RunsModhostExeUnderWine) {
   EXPECT_NE(usage.err.find("has no server \"KZ-R_NoSuchServer\""), std::string::npos) << usage.err;
 }
 
-// The children of this process that have ended and wait to be reaped, by name.
-std::vector<std::string> zombieChildren() {
-  std::vector<std::string> names;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::istringstream children(readFile(task.path().string() + "/children"));
-    for (long pid = 0; children >> pid;) {
-      const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-      const std::size_t open = stat.find('('), close = stat.rfind(')');
-      if (open != std::string::npos && close != std::string::npos && close + 2 < stat.size() &&
-          stat[close + 2] == 'Z')
-        names.push_back(stat.substr(open + 1, close - open - 1));
-    }
-  }
-  return names;
-}
-
 // A module whose loading never ends (its DLL's initialiser sleeps, under the
 // loader's lock) is ended by --load-timeout, not --timeout, through the
 // native modhost; and the process of modhost.exe that loaded it, which Wine
@@ -288,7 +272,7 @@ TEST(NativeHostOnTheDll, ALoadingThatNeverEndsIsEndedByItsOwnLimitAndReaped) {
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
   EXPECT_EQ(run.exitCode, 3) << run.err;
-  EXPECT_NE(run.err.find("modhost: crash: the process loading the module " + module),
+  EXPECT_NE(run.err.find("modhost run: crash: the process loading the module " + module),
             std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("had not finished after its time limit of 5 s for loading the module"),

@@ -23,6 +23,7 @@
 #include "commands/validate/validate_options.h"
 #include "console/message_prefix.h"
 #include "loader/library_file_check.h"
+#include "loader/module_stage.h"
 #include "lwo2/lwo2_reader.h"
 #include "output/output_file.h"
 #include "process/job.h"
@@ -139,6 +140,8 @@ ChildResult runInChild(const Check& check, const ValidateOptions& options, doubl
     request.preload = allocatorShimPath();
   request.timeoutSeconds = seconds;
   request.memoryMb = options.memoryMb;
+  request.loadingSeconds = options.loadingSeconds;
+  request.loadingStage = stageName(ModuleStage::kLoading);
   ProcessSlots::Held slot(slots);
   return runCheckInChild(request);
 }

@@ -45,6 +45,7 @@ how many of how many each check tried.)";
       flag("exhaustive", "every position of every fault sweep (slow on large objects)"),
       timeoutOption("time limit of one check's process (default {default}; 0: none, but for "
                     "--run-timeout)"),
+      loadTimeoutOption(),
       seconds("run-timeout",
               "time limit of the whole validation (default {default}): checks still running "
               "then are ended and those not started are not run, each reported as timed out",

@@ -32,6 +32,7 @@ ValidateOptions readValidateOptions(const cli::CommandLine& line) {
   options.timeoutSeconds = int(line.number("timeout"));
   options.runTimeoutSeconds = int(line.number("run-timeout"));
   options.memoryMb = std::uint64_t(line.number("memory"));
+  options.loadingSeconds = int(line.number("load-timeout"));
   options.jobs = int(line.numberIfGiven("jobs").value_or(0));
   options.junitPath = line.value("junit");
   if (options.junitPath && options.junitPath->empty())

@@ -30,6 +30,7 @@ struct ValidateOptions {
   int timeoutSeconds = 0;         // per check, in its own process; 0: none but the run's
   int runTimeoutSeconds = 0;      // the whole run
   std::uint64_t memoryMb = 0;     // per check's process; 0: no limit
+  int loadingSeconds = 0;         // per loading of the module in a check's process; 0: none
   int jobs = 0;                   // checks at once; 0: one per processor
   std::vector<std::string> skip;  // check ids left out
   std::optional<std::string> junitPath;

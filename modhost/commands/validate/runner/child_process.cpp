@@ -61,6 +61,8 @@ ChildResult runCheckInChild(const ChildRequest& request) {
   child.noteBytes = cli::callNoteBytes();
   child.timeoutSeconds = request.timeoutSeconds;
   child.memoryMb = request.memoryMb;
+  child.loadingSeconds = request.loadingSeconds;
+  child.loadingStage = request.loadingStage;
   const process::ChildEnd end = process::runModhostChild(child);
   const process::ChildReport& report = end.report;
   ChildResult result;
@@ -73,7 +75,8 @@ ChildResult runCheckInChild(const ChildRequest& request) {
                                   std::to_string(report.foreignBytes) +
                                   " bytes that the validator did not write; ignored)";
   std::string how = "the check's process " + process::describeChildEnd(end);
-  if (end.job.how == process::JobEnd::How::kTimedOut) {
+  if (end.job.how == process::JobEnd::How::kTimedOut ||
+      end.job.how == process::JobEnd::How::kStageTimedOut) {
     result.outcome = {CheckStatus::kTimedOut, how + during + foreign};
     return result;
   }

@@ -19,6 +19,8 @@ struct ChildRequest {
   std::string preload;            // a library the child preloads, or ""
   double timeoutSeconds = 300;
   std::uint64_t memoryMb = 0;  // 0: no limit
+  double loadingSeconds = 0;   // each loading of the module; 0: none but the timeout
+  std::string loadingStage;    // the name of that stage in the child's records
 };
 
 struct ChildResult {
