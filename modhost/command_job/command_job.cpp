@@ -20,6 +20,7 @@ namespace {
 constexpr std::size_t kChannelLimit = 1u << 20;
 
 void sendStage(ModuleStage stage, const std::string& what) {
+  flushOutputForParent();
   process::tellParent(process::StageRecord{stageName(stage), what});
 }
 

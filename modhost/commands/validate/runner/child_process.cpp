@@ -10,7 +10,8 @@ namespace {
 // module writing to it.
 constexpr std::size_t kChannelLimit = 16u << 20;
 
-// The tail of the check's output, for a message.
+// The tail of what the check's process printed (modhost's text, then what
+// else wrote to its standard output and error), for a message.
 std::string outputTail(const std::string& output) {
   constexpr std::size_t kShown = 2000;
   if (output.empty()) return "";
@@ -79,14 +80,15 @@ ChildResult runCheckInChild(const ChildRequest& request) {
   if (end.job.how == process::JobEnd::How::kExited && end.job.code == 0 && outcome) {
     result.outcome = *outcome;
     result.outcome.message += foreign;
-    if (result.outcome.fault()) result.outcome.message += outputTail(end.job.output);
+    if (result.outcome.fault())
+      result.outcome.message += outputTail(end.report.printed + end.job.output);
     return result;
   }
   std::string limit = request.memoryMb == 0
                           ? ""
                           : " (its memory limit is " + std::to_string(request.memoryMb) + " MB)";
-  result.outcome = {CheckStatus::kCrashed,
-                    how + during + limit + foreign + outputTail(end.job.output)};
+  result.outcome = {CheckStatus::kCrashed, how + during + limit + foreign +
+                                               outputTail(end.report.printed + end.job.output)};
   return result;
 }
 
