@@ -156,9 +156,7 @@ TEST(ModuleIsolation, WhatAModulePrintsIsNeverModhostsReport) {
   ProcessResult exited = runModhost({"run", module, "Test_PrintAndExit", object});
   EXPECT_EQ(exited.exitCode, 1) << exited.err;
   EXPECT_EQ(exited.out, "");
-  EXPECT_EQ(
-      exited.err.rfind(itsOwn + "modhost: crash: the activation of Test_PrintAndExit", 0),
-      0u)
+  EXPECT_EQ(exited.err.rfind(itsOwn + "modhost: crash: the activation of Test_PrintAndExit", 0), 0u)
       << exited.err;
   EXPECT_NE(exited.err.find("exited with code 0 before it reported; the selection is not reported"),
             std::string::npos)
