@@ -85,6 +85,18 @@ void sendOutputToParent() {
   auto* pending = new PendingOutput;
   std::cout.rdbuf(new ParentBuffer(*pending, Stream::kOutput));
   std::cerr.rdbuf(new ParentBuffer(*pending, Stream::kError));
+  // Standard error is held too, not sent write by write (--trace writes a
+  // line a call): what is held is sent before the module is given control
+  // (flushOutputForParent), and before input is read, std::cin being tied
+  // to std::cout, whose flush sends both streams.
+  std::cerr.unsetf(std::ios::unitbuf);
+  std::cerr.tie(nullptr);  // else each write flushes std::cout, sending both
+  std::cin.tie(&std::cout);
+}
+
+void flushOutputForParent() {
+  std::cout.flush();
+  std::cerr.flush();
 }
 
 }  // namespace modhost::cli

@@ -9,5 +9,8 @@ namespace modhost::cli {
 // From now on, what this process writes to std::cout and std::cerr goes to
 // the parent, in the order written; in a job's child only.
 void sendOutputToParent();
+// Sends what is held; before the module runs, so that no crash of its
+// loses what came before.
+void flushOutputForParent();
 
 }  // namespace modhost::cli

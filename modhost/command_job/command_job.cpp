@@ -22,6 +22,7 @@ namespace {
 constexpr std::size_t kChannelLimit = 1u << 20;
 
 void sendStage(ModuleStage stage, const std::string& what) {
+  flushOutputForParent();
   process::tellParent(process::StageRecord{stageName(stage), what});
 }
 
@@ -86,8 +87,13 @@ int runCommandInJob(const std::string& command, const std::vector<std::string>& 
   const process::ChildEnd end = process::runModhostChild(request);
   const process::JobEnd& job = end.job;
   if (!job.output.empty()) {
+    // Not modhost's words, and said so: the module (or a library in its
+    // process) wrote to the descriptors it was given.
     io.out.flush();
-    io.err << job.output;
+    io.err << messagePrefix()
+           << "note: the process that ran the module wrote to its own standard output "
+              "or error:\n"
+           << job.output;
     if (job.output.back() != '\n') io.err << '\n';
   }
   if (job.how == process::JobEnd::How::kNotStarted) {

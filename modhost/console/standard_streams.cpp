@@ -10,6 +10,11 @@
 #include "command_line/exit_codes.h"
 #include "console/message_prefix.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace modhost::cli {
 
 namespace {
@@ -47,7 +52,16 @@ class StandardBuffer : public std::streambuf {
     if (wrote != std::size_t(size)) remember();
     return std::streamsize(wrote);
   }
-  void remember() { failure_ = errno != 0 ? errno : -1; }
+  void remember() {
+    failure_ = errno != 0 ? errno : -1;
+#ifdef _WIN32
+    // The C runtime calls a closed pipe an invalid argument.
+    const DWORD reason = GetLastError();
+    if (reason == ERROR_NO_DATA || reason == ERROR_BROKEN_PIPE ||
+        reason == ERROR_PIPE_NOT_CONNECTED)
+      failure_ = EPIPE;
+#endif
+  }
 
   std::FILE* file_;
   int failure_ = 0;

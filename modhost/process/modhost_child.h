@@ -1,8 +1,8 @@
 // modhost in a child: the one way `run`, `list` and the validator run this
 // program again for the work that touches a module. The child is a job
 // (job.h); it tells its parent what it does in typed records on the job's
-// channel (channel.h), and the parent reads them back and words how the
-// child ended in one way for every command.
+// channel (channel.h), and the parent reads them as they arrive and words
+// how the child ended in one way for every command.
 #pragma once
 
 #include <cstddef>

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   // Once, by the process the user started: its jobs ran without namespaces.
   if (const std::string refusal = modhost::process::namespaceRefusal();
       !refusal.empty() && modhost::process::JobChild::current() == nullptr)
-    io.err << modhost::cli::messagePrefix() << "note: the module ran without a PID namespace of its own (" << refusal
+    io.err << modhost::cli::messagePrefix()
+           << "note: the module ran without a PID namespace of its own (" << refusal
            << "), so it could signal modhost, and a process it left in a session of its own "
               "would outlive a modhost killed by SIGKILL\n";
   code = modhost::cli::finishStandardStreams(code);

@@ -147,18 +147,21 @@ TEST(ModuleIsolation, EveryStageEndsWithItsReportAndExitCode) {
 TEST(ModuleIsolation, WhatAModulePrintsIsNeverModhostsReport) {
   const std::string module = testModulePath("prints_report"), object = examplePath();
   const std::string forged = "Result:   0\nFaults:   none\n";
+  const std::string itsOwn =
+      "modhost run: note: the process that ran the module wrote to its own standard output or "
+      "error:\n" +
+      forged + forged;
   ProcessResult selected = runModhost({"run", module, "Test_PrintAndSelect", object, "--json"});
   EXPECT_EQ(selected.exitCode, 0) << selected.err;
   EXPECT_EQ(selected.out.find("Faults:"), std::string::npos) << selected.out;
   EXPECT_EQ(selected.out.rfind("{\"server\":\"Test_PrintAndSelect\"", 0), 0u) << selected.out;
-  EXPECT_EQ(selected.err, forged + forged);
+  EXPECT_EQ(selected.err, itsOwn);
 
   ProcessResult exited = runModhost({"run", module, "Test_PrintAndExit", object});
   EXPECT_EQ(exited.exitCode, 1) << exited.err;
   EXPECT_EQ(exited.out, "");
-  EXPECT_EQ(
-      exited.err.rfind(forged + forged + "modhost run: crash: the activation of Test_PrintAndExit", 0),
-      0u)
+  EXPECT_EQ(exited.err.rfind(itsOwn + "modhost run: crash: the activation of Test_PrintAndExit", 0),
+            0u)
       << exited.err;
   EXPECT_NE(exited.err.find("exited with code 0 before it reported; the selection is not reported"),
             std::string::npos)
@@ -315,7 +318,8 @@ TEST(ModuleIsolation, WhereNamespacesAreRefusedANoteSaysSoAndSignalsStillEndEver
     line.insert(line.end(), args.begin(), args.end());
     return runModhost(line, launch);
   };
-  const std::string note = "modhost validate: note: the module ran without a PID namespace of its own (";
+  const std::string note =
+      "modhost validate: note: the module ran without a PID namespace of its own (";
   ProcessResult validate = refused({"validate", testModulePath("sound"), "--level", "1"}, {});
   if (validate.err.find("unshare: ") != std::string::npos)
     GTEST_SKIP() << "no user namespace for the test: " << validate.err;

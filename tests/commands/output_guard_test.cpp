@@ -361,6 +361,7 @@ TEST(StandardStreams, AClosedPipeIsAFailedWriteNotACrash) {
       {"run", {"run", module, "KZ-R_SelectWithSurface", object}, 0},
       {"run --in-process", {"run", module, "KZ-R_SelectWithSurface", object, "--in-process"}, 0},
       {"validate", {"validate", module, "--only", "sync-code"}, 0},
+      {"view", {"view", object, "--png", scratchDirectory() + "/view.png"}, 0},
       {"--help", {"--help"}, 0},
       {"run --help", {"run", "--help"}, 0},
       {"--version", {"--version"}, 0},

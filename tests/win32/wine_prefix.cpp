@@ -132,8 +132,9 @@ void WinePrefix::exportEnvironment() const {
 }
 
 ProgramRun WinePrefix::run(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& directory) const {
+                           const std::string& directory, long closeOutputAfter) const {
   Launch launch;
+  launch.closeOutputAfter = closeOutputAfter;
   launch.program = wine_;
   launch.directory = directory;
   launch.environment = variables(path_, bits_);

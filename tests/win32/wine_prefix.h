@@ -39,8 +39,10 @@ class WinePrefix {
   // C:\work\modhost.exe) with `arguments` under Wine, in a UTF-8 locale, so
   // that any letter of an argument reaches the program.
   // `directory` is the Linux folder it starts in; "": this process's.
+  // `closeOutputAfter`: standard output a pipe closed after that many bytes
+  // (Launch::closeOutputAfter); -1: captured.
   ProgramRun run(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::string& directory = "") const;
+                 const std::string& directory = "", long closeOutputAfter = -1) const;
 
  private:
   void initialise() const;

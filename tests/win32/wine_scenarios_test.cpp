@@ -105,6 +105,23 @@ TEST(WindowsHost, RefusesFilesThatAreNoModuleWithTheLoadersReason) {
   EXPECT_NE(missing.errors.find("such as pluginServer.p"), std::string::npos) << missing.errors;
 }
 
+// A closed pipe is a failed write for modhost.exe too, named as one (the
+// C runtime's "Invalid argument" is no reason a user can act on).
+TEST(WindowsHost, AClosedPipeIsAFailedWriteNotACrash) {
+  const std::string object = std::string(QUORLEX_SOURCE_DIR) + "/examples/tower.lwo";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"list", QUORLEX_WIN32_MODULE},
+        std::vector<std::string>{"run", QUORLEX_WIN32_MODULE, "KZ-R_SelectWithSurface", object},
+        std::vector<std::string>{"info", object, "--list", "polygons"}}) {
+    SCOPED_TRACE(args[0]);
+    ProgramRun run = wine()->run(QUORLEX_WIN32_MODHOST, args, "", 0);
+    EXPECT_EQ(run.exitCode, 2) << run.errors;
+    EXPECT_EQ(run.errors,
+              "modhost: cannot write standard output: Broken pipe (is the disk full, or the "
+              "reader gone?)\n");
+  }
+}
+
 TEST(WindowsHost, StopsAtAnUnansweredMenuWhenInputIsNoConsole) {
   // Standard input is /dev/null, a character device to Wine as NUL is to
   // Windows: modhost must not take it for a console to prompt on.

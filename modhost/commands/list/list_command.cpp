@@ -2,6 +2,7 @@
 #include "commands/list/list_command.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "command_job/command_job.h"
 #include "command_line/cli_error.h"
@@ -91,13 +92,18 @@ int runList(const CommandLine& line, Streams& io) {
                             double(line.number("load-timeout")),
                             {"its server table was read", "the list of its servers", false}});
   std::unique_ptr<LoadedModule> module = loadModule(line.positionals[0]);
+  std::ostringstream listing;
   if (line.has("names")) {
     for (const ServerInfo& server : module->servers())
-      io.out << lineForDisplay(server.name) << '\n';
+      listing << lineForDisplay(server.name) << '\n';
   } else if (line.has("json"))
-    printJson(io.out, *module);
+    printJson(listing, *module);
   else
-    printPlain(io.out, *module);
+    printPlain(listing, *module);
+  // Shut down before the listing is printed, as run does before its report:
+  // a module that crashes there has its crash reported, not its servers.
+  module.reset();
+  io.out << listing.str();
   return kExitOk;
 }
 

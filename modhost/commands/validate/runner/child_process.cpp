@@ -11,7 +11,8 @@ namespace {
 // module writing to it.
 constexpr std::size_t kChannelLimit = 16u << 20;
 
-// The tail of the check's output, for a message.
+// The tail of what the check's process printed (modhost's text, then what
+// else wrote to its standard output and error), for a message.
 std::string outputTail(const std::string& output) {
   constexpr std::size_t kShown = 2000;
   if (output.empty()) return "";
@@ -84,7 +85,8 @@ ChildResult runCheckInChild(const ChildRequest& request) {
   if (end.job.how == process::JobEnd::How::kExited && end.job.code == 0 && outcome) {
     result.outcome = *outcome;
     result.outcome.message += foreign;
-    if (result.outcome.fault()) result.outcome.message += outputTail(end.job.output);
+    if (result.outcome.fault())
+      result.outcome.message += outputTail(end.report.printed + end.job.output);
     return result;
   }
   std::string limit = request.memoryMb == 0
@@ -94,8 +96,8 @@ ChildResult runCheckInChild(const ChildRequest& request) {
   const cli::CallNote note = cli::readCallNote(end.job.note);
   std::string noted = note.guardHit.empty() ? "" : "; " + note.guardHit;
   if (!note.lastCall.empty()) noted += "; last host call: " + note.lastCall;
-  result.outcome = {CheckStatus::kCrashed,
-                    how + during + noted + limit + foreign + outputTail(end.job.output)};
+  result.outcome = {CheckStatus::kCrashed, how + during + noted + limit + foreign +
+                                               outputTail(end.report.printed + end.job.output)};
   return result;
 }
 
