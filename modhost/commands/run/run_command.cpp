@@ -140,9 +140,9 @@ int activateAndReport(Host& host, std::unique_ptr<LoadedModule>& module, const S
 int runRun(const CommandLine& line, Streams& io) {
   RunOptions options = readRunOptions(line);
   if (!options.inProcess && process::JobChild::current() == nullptr)
-    return runCommandInJob("run", line.words, io,
-                           {options.timeoutSeconds, true, options.json, options.loadingSeconds,
-                            CommandStages{}});
+    return runCommandInJob(
+        "run", line.words, io,
+        {options.timeoutSeconds, true, options.json, options.loadingSeconds, CommandStages{}});
   if (line.has("png") && !kPngAvailable) throw usageError(std::string("--png: ") + kNoPngMessage);
   std::vector<OutputRequest> outputs;
   if (options.png) outputs.push_back({"--png", *options.png});

@@ -38,7 +38,8 @@ TEST(RunGuardRecords, ACrashNamesTheRecordReadPast) {
        "start",
        1,
        {"modhost run: crash: the activation of Fixture_SelectAll",
-        "modhost run: crash: the module touched item -1 of PolygonInfo.points (4 items), before its "
+        "modhost run: crash: the module touched item -1 of PolygonInfo.points (4 items), before "
+        "its "
         "start, handed out by scanPolygons\n"}},
       {"reads_past_tag",
        "Fixture_SelectAll",
