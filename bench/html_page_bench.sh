@@ -12,21 +12,23 @@ build=${1:-$here/../build-bench}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/quorlex_write_grid" 1000000 "$work/grid.lwo" 10
+"$build/bench/quorlex_write_grid" 1000000 "$work/grid.lwo"
 start=$(date +%s%N)
-"$build/modhost" view "$work/grid.lwo" --html "$work/grid.html" >/dev/null
+"$build/modhost" view "$work/grid.lwo" --select-polygons 0-99999 --html "$work/grid.html" >/dev/null
 written_ms=$((($(date +%s%N) - start) / 1000000))
 size_mb=$(($(stat -c %s "$work/grid.html") / 1048576))
 report=$(python3 "$here/../tests/browser/page_driver.py" "$work/grid.html" --timeout 600 \
-  --size 1600x1000 turn:10 view:top turn:10)
+  --size 1600x1000 frame turn:4 view:top turn:4)
 python3 - "$report" "$written_ms" "$size_mb" <<'PY'
 import json, sys
 report, written, size = json.loads(sys.argv[1]), sys.argv[2], sys.argv[3]
-perspective, top = report["steps"][0]["result"], report["steps"][2]["result"]
+frame, perspective = report["steps"][0]["result"], report["steps"][1]["result"]
+top = report["steps"][3]["result"]
 print("html page, %d polygons (10 %% selected), 1600x1000, headless Chromium, SwiftShader:"
       % report["polygons"])
 print("  modhost view --html     %6s ms  (%s MiB)" % (written, size))
 print("  open (to first frame)   %6d ms" % report["openMs"])
+print("  a whole frame, edges too %5.0f ms" % frame["ms"])
 print("  turn, perspective       %6.0f ms a frame" % perspective["msPerFrame"])
 print("  turn, top               %6.0f ms a frame" % top["msPerFrame"])
 PY

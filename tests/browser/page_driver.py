@@ -13,7 +13,9 @@ Each STEP is one of
   where              the canvas position of every polygon's centre, on the page
   click:POLYGON      click the centre of the polygon with the mouse, and read
                      what the page shows of what it picked
-  turn:FRAMES        turn the camera once round in FRAMES frames, timed
+  turn:FRAMES        turn the camera once round in FRAMES frames, drawn as while a
+                     drag turns it, timed
+  frame              one whole frame drawn (edges and all), timed
 and prints one JSON object: the milliseconds from navigation to the first
 frame ("openMs"), and a result per step.
 
@@ -204,6 +206,8 @@ def main():
                                   "clickCount": 0 if kind == "mouseMoved" else 1})
                 result = {"at": [x, y],
                           "picked": browser.evaluate("document.getElementById('picked').textContent")}
+            elif verb == "frame":
+                result = {"ms": browser.evaluate("quorlexView.drawOnce()")}
             elif verb == "turn":
                 result = {"msPerFrame": browser.evaluate("quorlexView.turn(%d)" % int(value))}
             else:
