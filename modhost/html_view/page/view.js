@@ -215,10 +215,13 @@
 
   // While the camera moves, a large layer is drawn without its grey edges,
   // so that turning it stays smooth; they come back when it stops.
+  // A press that moves nothing (a click) draws nothing again.
   const kMostEdgesWhileMoving = 200000;
+  let moved = false;
   function moving(on) {
     styles.edges.visible = !on || edgeTable.count <= kMostEdgesWhileMoving;
-    if (!on) draw();
+    if (on) moved = false;
+    else if (moved && edgeTable.count > kMostEdgesWhileMoving) draw();
   }
 
   // The four views of Modeler, as the pictures frame them
@@ -278,7 +281,10 @@
     controls = new THREE.OrbitControls(camera, canvas);
     controls.target.copy(centre);
     controls.update();
-    controls.addEventListener("change", draw);
+    controls.addEventListener("change", () => {
+      moved = true;
+      draw();
+    });
     controls.addEventListener("start", () => moving(true));
     controls.addEventListener("end", () => moving(false));
     currentView = name;
@@ -399,15 +405,32 @@
     return bestPoint;
   }
 
+  // A projector of the world's positions onto the canvas, in CSS pixels,
+  // with no allocation per call: into `out` [x, y, depth].
+  function screenProjector() {
+    const e = new THREE.Matrix4().multiplyMatrices(camera.projectionMatrix,
+                                                   camera.matrixWorldInverse).elements;
+    const width = canvas.clientWidth, height = canvas.clientHeight;
+    return function (i, out) {
+      const x = positions[3 * i], y = positions[3 * i + 1], z = positions[3 * i + 2];
+      const w = e[3] * x + e[7] * y + e[11] * z + e[15];
+      out[0] = ((e[0] * x + e[4] * y + e[8] * z + e[12]) / w + 1) / 2 * width;
+      out[1] = (1 - (e[1] * x + e[5] * y + e[9] * z + e[13]) / w) / 2 * height;
+      out[2] = (e[2] * x + e[6] * y + e[10] * z + e[14]) / w;
+      return out;
+    };
+  }
+
   // Within `reach` pixels of (x, y): the nearest 2-point polygon, else the
   // nearest point.
   function nearOnScreen(x, y, reach) {
     let best = reach * reach, found = null;
+    const project = screenProjector();
+    const a = [0, 0, 0], b = [0, 0, 0], s = [0, 0, 0];
     for (let p = 0; p < polygonCount; ++p) {
       if (counts[p] !== 2) continue;
-      const a = onScreen(...positions.subarray(3 * vertices[starts[p]], 3 * vertices[starts[p]] + 3));
-      const b = onScreen(...positions.subarray(3 * vertices[starts[p] + 1],
-                                               3 * vertices[starts[p] + 1] + 3));
+      project(vertices[starts[p]], a);
+      project(vertices[starts[p] + 1], b);
       const lx = b[0] - a[0], ly = b[1] - a[1], length = lx * lx + ly * ly;
       const t = length > 0 ? Math.min(1, Math.max(0, ((x - a[0]) * lx + (y - a[1]) * ly) / length)) : 0;
       const d = squared(x, y, a[0] + t * lx, a[1] + t * ly);
@@ -419,8 +442,8 @@
     if (found) return found;
     best = reach * reach;
     for (let i = 0; i < pointCount; ++i) {
-      const s = onScreen(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
-      if (s[2] < -1 || s[2] > 1) continue;
+      project(i, s);
+      if (!(s[2] >= -1 && s[2] <= 1)) continue;
       const d = squared(x, y, s[0], s[1]);
       if (d < best) best = d, found = {polygon: -1, point: i};
     }
@@ -474,6 +497,7 @@
   }
 
   function pick(x, y) {
+    const started = performance.now();
     const face = faceUnder(x, y);
     let polygon = -1, point = -1;
     if (face) {
@@ -487,6 +511,7 @@
                                                   : describe(polygon, point);
     picked.dataset.polygon = polygon;
     picked.dataset.point = point;
+    picked.dataset.ms = Math.round(performance.now() - started);
   }
 
   // A click picks; a drag turns (OrbitControls), so a press that moved is
