@@ -10,7 +10,8 @@ namespace modhost::cli {
 CommandDoc viewEntry() {
   CommandDoc doc;
   doc.name = "view";
-  doc.summary = "draw a layer's selection in the four views of Modeler as a PNG";
+  doc.summary =
+      "draw a layer's selection in the four views of Modeler as a PNG, or as a 3D page in HTML";
   doc.arguments = {{"OBJECT", Completion::kObject}};
   doc.description =
       R"(Reads the LWO2 object, sets the selection of the layer and draws the layer
@@ -19,7 +20,9 @@ as Modeler lays out its viewports: Top, Perspective, Front and Right in a
 greys; the selected polygons are filled and outlined in yellow and the
 selected points are yellow dots, so that yellow means selected. Polygons
 smaller than a pixel or two are drawn as density, and a selected one always
-shows.)";
+shows. With --html the same selection goes into one HTML page to open in a
+browser: the layer in 3D with the four views as buttons, and what a click
+picks.)";
   doc.options = {
       valued("png", "FILE", "the PNG file to write (this, --html or both)")
           .completing(Completion::kFile),
