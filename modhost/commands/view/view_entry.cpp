@@ -20,12 +20,19 @@ as Modeler lays out its viewports: Top, Perspective, Front and Right in a
 greys; the selected polygons are filled and outlined in yellow and the
 selected points are yellow dots, so that yellow means selected. Polygons
 smaller than a pixel or two are drawn as density, and a selected one always
-shows. With --html the same selection goes into one HTML page to open in a
-browser: the layer in 3D with the four views as buttons, and what a click
+shows.)";
+  if (html::pagesInThisBuild())
+    doc.description += R"( With --html the same selection goes into one HTML page to open in
+a browser: the layer in 3D with the four views as buttons, and what a click
 picks.)";
   doc.options = {
-      valued("png", "FILE", "the PNG file to write (this, --html or both)")
-          .completing(Completion::kFile),
+      // Without pages, --png is the one output, so required as it always was.
+      html::pagesInThisBuild()
+          ? valued("png", "FILE", "the PNG file to write (this, --html or both)")
+                .completing(Completion::kFile)
+          : valued("png", "FILE", "the PNG file to write (required)")
+                .completing(Completion::kFile)
+                .require(),
       html::pagesInThisBuild()
           ? valued("html", "FILE",
                    "write an interactive page of the layer as one HTML file that needs no "
@@ -48,7 +55,7 @@ picks.)";
           "the polygons to show selected",
           " Without the option the file's own selection is shown (none, for LWO2)."),
   };
-  doc.notes = "Give --png FILE, --html FILE or both.";
+  if (html::pagesInThisBuild()) doc.notes = "Give --png FILE, --html FILE or both.";
   doc.exitCodes = {{kExitOk, "written"},
                    {kExitUsage, "usage error (also when FILE cannot be written)"},
                    {kExitLoad, "the object cannot be read"}};
