@@ -11,6 +11,7 @@
 #include "commands/run/run_command.h"
 #include "commands/validate/validate_command.h"
 #include "commands/view/view_command.h"
+#include "html_view/html_page.h"
 
 namespace modhost::cli {
 
@@ -63,13 +64,21 @@ what is wrong and how to put it right.)";
        "selection before and after"},
       {"modhost view examples/tower.lwo --select-polygons surface:Glass --png glass.png",
        "draws the polygons of the surface Glass in the four views"},
+      {"modhost run build/pluginServer.so \"Sel With Surf\" examples/tower.lwo "
+       "--select-polygons 0 --html surf.html",
+       "the same run as a page to open in a browser: the tower in 3D, before and after, and "
+       "what a click picks"},
       {"modhost validate build/pluginServer.so --level 2",
        "the validator's checks of levels 1 and 2 on a built-in cube"},
   };
-  // A build without views shows no example that draws one.
+  // A build without views, or without pages, shows no example that makes one.
   if (!viewsInThisBuild())
     std::erase_if(doc.examples, [](const auto& example) {
       return example.first.find("view") != std::string::npos;
+    });
+  if (!html::pagesInThisBuild())
+    std::erase_if(doc.examples, [](const auto& example) {
+      return example.first.find("--html") != std::string::npos;
     });
   doc.environment = {
       {"MODHOST_EXE",

@@ -12,8 +12,10 @@ Each STEP is one of
   screenshot:FILE    write what the page shows as PNG
   where              the canvas position of every polygon's centre, on the page
   click:POLYGON      click the centre of the polygon with the mouse, and read
-                     what the page shows of what it picked
-  turn:FRAMES        turn the camera once round in FRAMES frames, timed
+                     what the page shows of what it picked (and how soon)
+  turn:FRAMES        turn the camera once round in FRAMES frames, drawn as while a
+                     drag turns it, timed
+  frame              one whole frame drawn (edges and all), timed
 and prints one JSON object: the milliseconds from navigation to the first
 frame ("openMs"), and a result per step.
 
@@ -197,13 +199,19 @@ def main():
                     const box = document.getElementById('canvas').getBoundingClientRect();
                     const s = quorlexView.polygonOnScreen(%d);
                     return [box.left + s[0], box.top + s[1]]; })()""" % int(value))
+                clicked = time.monotonic()
                 for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
                     browser.send("Input.dispatchMouseEvent",
                                  {"type": kind, "x": x, "y": y, "button": "left",
                                   "buttons": 1 if kind == "mousePressed" else 0,
                                   "clickCount": 0 if kind == "mouseMoved" else 1})
                 result = {"at": [x, y],
-                          "picked": browser.evaluate("document.getElementById('picked').textContent")}
+                          "picked": browser.evaluate("document.getElementById('picked').textContent"),
+                          "ms": round((time.monotonic() - clicked) * 1000),
+                          "pickMs": int(browser.evaluate(
+                              "document.getElementById('picked').dataset.ms || -1"))}
+            elif verb == "frame":
+                result = {"ms": browser.evaluate("quorlexView.drawOnce()")}
             elif verb == "turn":
                 result = {"msPerFrame": browser.evaluate("quorlexView.turn(%d)" % int(value))}
             else:

@@ -20,8 +20,9 @@ int runView(const CommandLine& line, Streams& io) {
   // Worded as the parser words a required option left out.
   if (!png && !html)
     throw usageError(
-        "--png FILE or --html FILE is required; usage: modhost view OBJECT [options] (see "
-        "`modhost view --help`)");
+        std::string(html::pagesInThisBuild() ? "--png FILE or --html FILE" : "--png FILE") +
+        " is required; usage: modhost view OBJECT [options] (see `modhost view "
+        "--help`)");
   const auto [width, height] = line.pair("size");
   std::optional<int> layerNumber;
   if (std::optional<long long> number = line.numberIfGiven("layer")) layerNumber = int(*number);

@@ -10,7 +10,8 @@ namespace modhost::cli {
 CommandDoc viewEntry() {
   CommandDoc doc;
   doc.name = "view";
-  doc.summary = "draw a layer's selection in the four views of Modeler as a PNG";
+  doc.summary =
+      "draw a layer's selection in the four views of Modeler as a PNG, or as a 3D page in HTML";
   doc.arguments = {{"OBJECT", Completion::kObject}};
   doc.description =
       R"(Reads the LWO2 object, sets the selection of the layer and draws the layer
@@ -21,9 +22,18 @@ selected points are yellow dots, so that yellow means selected. Polygons
 smaller than a pixel or two are drawn as density, and a selected one always
 shows; where small selected and unselected polygons share pixels, the share of
 yellow pixels is the share selected there.)";
+  if (html::pagesInThisBuild())
+    doc.description += R"( With --html the same selection goes into one HTML page to open in
+a browser: the layer in 3D with the four views as buttons, and what a click
+picks.)";
   doc.options = {
-      valued("png", "FILE", "the PNG file to write (this, --html or both)")
-          .completing(Completion::kFile),
+      // Without pages, --png is the one output, so required as it always was.
+      html::pagesInThisBuild()
+          ? valued("png", "FILE", "the PNG file to write (this, --html or both)")
+                .completing(Completion::kFile)
+          : valued("png", "FILE", "the PNG file to write (required)")
+                .completing(Completion::kFile)
+                .require(),
       html::pagesInThisBuild()
           ? valued("html", "FILE",
                    "write an interactive page of the layer as one HTML file that needs no "
@@ -46,7 +56,7 @@ yellow pixels is the share selected there.)";
           "the polygons to show selected",
           " Without the option the file's own selection is shown (none, for LWO2)."),
   };
-  doc.notes = "Give --png FILE, --html FILE or both.";
+  if (html::pagesInThisBuild()) doc.notes = "Give --png FILE, --html FILE or both.";
   doc.exitCodes = {{kExitOk, "written"},
                    {kExitUsage, "usage error (also when FILE cannot be written)"},
                    {kExitLoad, "the object cannot be read"}};

@@ -6,7 +6,9 @@
 // Drawing: one shared position buffer and, per style, one merged index
 // buffer (unselected faces, unselected edges, selected faces, selected
 // edges, points, selected points and the markers of selected polygons), so
-// that a million polygons are a handful of draw calls. Picking: a ray test
+// that a million polygons are a handful of draw calls; each edge is drawn
+// once, however many polygons share it. A large layer leaves out its grey
+// edges while it turns, and its unselected points always. Picking: a ray test
 // on the CPU over the polygons' fan triangles (Moller-Trumbore), then the
 // nearest 2-point polygon or point on screen when no face is hit.
 (function () {
@@ -99,34 +101,73 @@
   markers.frustumCulled = false;
   world.add(markers);
 
+  // Every edge once, however many polygons share it: an open-addressed
+  // table of the edges' (lower, higher) points, kept to look edges up.
+  const edgeTable = (function () {
+    let total = 0;
+    for (let p = 0; p < polygonCount; ++p) total += counts[p] >= 3 ? counts[p] : counts[p] === 2 ? 1 : 0;
+    let size = 2;
+    while (size < 2 * total) size *= 2;
+    const slots = new Int32Array(size).fill(-1);
+    const low = new Uint32Array(total), high = new Uint32Array(total);
+    let count = 0;
+    // The edge's number, added when `add` and new; -1 when absent.
+    function find(u, v, add) {
+      const a = Math.min(u, v), b = Math.max(u, v);
+      let h = (Math.imul(a, 0x9e3779b1) ^ Math.imul(b, 0x85ebca77)) & (size - 1);
+      for (;;) {
+        const e = slots[h];
+        if (e < 0) {
+          if (!add) return -1;
+          slots[h] = count, low[count] = a, high[count] = b;
+          return count++;
+        }
+        if (low[e] === a && high[e] === b) return e;
+        h = (h + 1) & (size - 1);
+      }
+    }
+    forEachEdge((p, u, v) => find(u, v, true));
+    return {count: count, low: low, high: high, find: find};
+  })();
+
+  // Calls visit(polygon, u, v) for each edge of each polygon: a closed loop
+  // for 3 points or more, the one segment of a 2-point polygon.
+  function forEachEdge(visit, only) {
+    const each = (p) => {
+      const n = counts[p], first = starts[p];
+      if (n === 2) visit(p, vertices[first], vertices[first + 1]);
+      if (n >= 3)
+        for (let k = 0; k < n; ++k) visit(p, vertices[first + k], vertices[first + (k + 1) % n]);
+    };
+    if (only) only.forEach(each);
+    else for (let p = 0; p < polygonCount; ++p) each(p);
+  }
+
+  // Unselected points are drawn only while they are few enough to tell apart;
+  // selected ones always.
+  const kMostPointsShown = 20000;
+
   // Each style's index buffer for one state's selection, two passes: count,
-  // then fill.
+  // then fill. An edge of a selected polygon is yellow.
   function showState(state) {
-    let faces = [0, 0], edges = [0, 0], marks = 0;
+    let faces = [0, 0], marks = 0;
+    const selected = [];
     for (let p = 0; p < polygonCount; ++p) {
       const n = counts[p], s = state.polygons[p] ? 1 : 0;
       if (n >= 3) faces[s] += 3 * (n - 2);
-      edges[s] += n >= 3 ? 2 * n : n === 2 ? 2 : 0;
+      if (s) selected.push(p);
       if (s && n >= 1) ++marks;
     }
     const face = [new Uint32Array(faces[0]), new Uint32Array(faces[1])];
-    const edge = [new Uint32Array(edges[0]), new Uint32Array(edges[1])];
     const markerPositions = new Float32Array(3 * marks);
-    faces = [0, 0], edges = [0, 0], marks = 0;
+    faces = [0, 0], marks = 0;
     for (let p = 0; p < polygonCount; ++p) {
       const n = counts[p], first = starts[p], s = state.polygons[p] ? 1 : 0;
-      const f = face[s], e = edge[s];
+      const f = face[s];
       for (let k = 1; k + 1 < n; ++k) {
         f[faces[s]++] = vertices[first];
         f[faces[s]++] = vertices[first + k];
         f[faces[s]++] = vertices[first + k + 1];
-      }
-      if (n >= 2) {
-        const closed = n >= 3 ? n : 1;
-        for (let k = 0; k < closed; ++k) {
-          e[edges[s]++] = vertices[first + k];
-          e[edges[s]++] = vertices[first + (k + 1) % n];
-        }
       }
       if (s && n >= 1) {
         let x = 0, y = 0, z = 0;
@@ -138,13 +179,29 @@
         markerPositions[marks++] = z / n;
       }
     }
+    const edgeSelected = new Uint8Array(edgeTable.count);
+    let selectedEdges = 0;
+    forEachEdge((p, u, v) => {
+      const e = edgeTable.find(u, v, false);
+      if (!edgeSelected[e]) edgeSelected[e] = 1, ++selectedEdges;
+    }, selected);
+    const edge = [new Uint32Array(2 * (edgeTable.count - selectedEdges)),
+                  new Uint32Array(2 * selectedEdges)];
+    const edgesFilled = [0, 0];
+    for (let e = 0; e < edgeTable.count; ++e) {
+      const s = edgeSelected[e];
+      edge[s][edgesFilled[s]++] = edgeTable.low[e];
+      edge[s][edgesFilled[s]++] = edgeTable.high[e];
+    }
     let selectedPoints = 0;
     for (let i = 0; i < pointCount; ++i) selectedPoints += state.points[i] ? 1 : 0;
-    const point = [new Uint32Array(pointCount - selectedPoints), new Uint32Array(selectedPoints)];
+    const showAll = pointCount <= kMostPointsShown;
+    const point = [new Uint32Array(showAll ? pointCount - selectedPoints : 0),
+                   new Uint32Array(selectedPoints)];
     const filled = [0, 0];
     for (let i = 0; i < pointCount; ++i) {
       const s = state.points[i] ? 1 : 0;
-      point[s][filled[s]++] = i;
+      if (s || showAll) point[s][filled[s]++] = i;
     }
     const index = (array) => new THREE.BufferAttribute(array, 1);
     styles.faces.geometry.setIndex(index(face[0]));
@@ -154,6 +211,17 @@
     styles.points.geometry.setIndex(index(point[0]));
     styles.selectedPoints.geometry.setIndex(index(point[1]));
     markers.geometry.setAttribute("position", new THREE.BufferAttribute(markerPositions, 3));
+  }
+
+  // While the camera moves, a large layer is drawn without its grey edges,
+  // so that turning it stays smooth; they come back when it stops.
+  // A press that moves nothing (a click) draws nothing again.
+  const kMostEdgesWhileMoving = 200000;
+  let moved = false;
+  function moving(on) {
+    styles.edges.visible = !on || edgeTable.count <= kMostEdgesWhileMoving;
+    if (on) moved = false;
+    else if (moved && edgeTable.count > kMostEdgesWhileMoving) draw();
   }
 
   // The four views of Modeler, as the pictures frame them
@@ -213,7 +281,12 @@
     controls = new THREE.OrbitControls(camera, canvas);
     controls.target.copy(centre);
     controls.update();
-    controls.addEventListener("change", draw);
+    controls.addEventListener("change", () => {
+      moved = true;
+      draw();
+    });
+    controls.addEventListener("start", () => moving(true));
+    controls.addEventListener("end", () => moving(false));
     currentView = name;
     for (const button of document.querySelectorAll("[data-view]"))
       button.classList.toggle("chosen", button.dataset.view === name);
@@ -235,7 +308,40 @@
     if (currentView) choose(currentView);
   }
 
-  function draw() { if (camera) renderer.render(world, camera); }
+  // The grey edges fade with the polygons' size on screen, as in the
+  // pictures (docs/views.md): solid from 8 pixels, 70 % from 4, 35 % from
+  // 2, and below that a faint tone, so that a fine mesh reads as a surface.
+  const meanEdge = (function () {
+    const step = Math.max(1, Math.floor(edgeTable.count / 4096));
+    let sum = 0, n = 0;
+    for (let e = 0; e < edgeTable.count; e += step, ++n) {
+      const a = 3 * edgeTable.low[e], b = 3 * edgeTable.high[e];
+      sum += Math.hypot(positions[a] - positions[b], positions[a + 1] - positions[b + 1],
+                        positions[a + 2] - positions[b + 2]);
+    }
+    return n ? sum / n : 0;
+  })();
+  function fadeEdges() {
+    const height = Math.max(1, canvas.clientHeight);
+    let pixelsPerUnit;
+    if (camera.isPerspectiveCamera) {
+      const distance = camera.position.distanceTo(controls ? controls.target : centre);
+      pixelsPerUnit = height / (2 * Math.tan(camera.fov * kDegree / 2) * Math.max(distance, 1e-9));
+    } else {
+      pixelsPerUnit = height * camera.zoom / (camera.top - camera.bottom);
+    }
+    const pixels = meanEdge * pixelsPerUnit;
+    const material = styles.edges.material;
+    const opacity = pixels >= 8 ? 1 : pixels >= 4 ? 0.7 : pixels >= 2 ? 0.35 : 0.12;
+    material.transparent = opacity < 1;
+    material.opacity = opacity;
+  }
+
+  function draw() {
+    if (!camera) return;
+    fadeEdges();
+    renderer.render(world, camera);
+  }
 
   // --- Picking -------------------------------------------------------------
 
@@ -299,15 +405,32 @@
     return bestPoint;
   }
 
+  // A projector of the world's positions onto the canvas, in CSS pixels,
+  // with no allocation per call: into `out` [x, y, depth].
+  function screenProjector() {
+    const e = new THREE.Matrix4().multiplyMatrices(camera.projectionMatrix,
+                                                   camera.matrixWorldInverse).elements;
+    const width = canvas.clientWidth, height = canvas.clientHeight;
+    return function (i, out) {
+      const x = positions[3 * i], y = positions[3 * i + 1], z = positions[3 * i + 2];
+      const w = e[3] * x + e[7] * y + e[11] * z + e[15];
+      out[0] = ((e[0] * x + e[4] * y + e[8] * z + e[12]) / w + 1) / 2 * width;
+      out[1] = (1 - (e[1] * x + e[5] * y + e[9] * z + e[13]) / w) / 2 * height;
+      out[2] = (e[2] * x + e[6] * y + e[10] * z + e[14]) / w;
+      return out;
+    };
+  }
+
   // Within `reach` pixels of (x, y): the nearest 2-point polygon, else the
   // nearest point.
   function nearOnScreen(x, y, reach) {
     let best = reach * reach, found = null;
+    const project = screenProjector();
+    const a = [0, 0, 0], b = [0, 0, 0], s = [0, 0, 0];
     for (let p = 0; p < polygonCount; ++p) {
       if (counts[p] !== 2) continue;
-      const a = onScreen(...positions.subarray(3 * vertices[starts[p]], 3 * vertices[starts[p]] + 3));
-      const b = onScreen(...positions.subarray(3 * vertices[starts[p] + 1],
-                                               3 * vertices[starts[p] + 1] + 3));
+      project(vertices[starts[p]], a);
+      project(vertices[starts[p] + 1], b);
       const lx = b[0] - a[0], ly = b[1] - a[1], length = lx * lx + ly * ly;
       const t = length > 0 ? Math.min(1, Math.max(0, ((x - a[0]) * lx + (y - a[1]) * ly) / length)) : 0;
       const d = squared(x, y, a[0] + t * lx, a[1] + t * ly);
@@ -319,8 +442,8 @@
     if (found) return found;
     best = reach * reach;
     for (let i = 0; i < pointCount; ++i) {
-      const s = onScreen(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
-      if (s[2] < -1 || s[2] > 1) continue;
+      project(i, s);
+      if (!(s[2] >= -1 && s[2] <= 1)) continue;
       const d = squared(x, y, s[0], s[1]);
       if (d < best) best = d, found = {polygon: -1, point: i};
     }
@@ -374,6 +497,7 @@
   }
 
   function pick(x, y) {
+    const started = performance.now();
     const face = faceUnder(x, y);
     let polygon = -1, point = -1;
     if (face) {
@@ -387,6 +511,7 @@
                                                   : describe(polygon, point);
     picked.dataset.polygon = polygon;
     picked.dataset.point = point;
+    picked.dataset.ms = Math.round(performance.now() - started);
   }
 
   // A click picks; a drag turns (OrbitControls), so a press that moved is
@@ -409,7 +534,7 @@
   for (const button of document.querySelectorAll("[data-state]"))
     button.addEventListener("click", () => chooseState(Number(button.dataset.state)));
   window.addEventListener("resize", resize);
-  showState(states[currentState]);
+  chooseState(currentState);
   const width = canvas.clientWidth, height = canvas.clientHeight;
   renderer.setSize(width, height, false);
   choose("perspective");
@@ -438,16 +563,27 @@
       }
       return onScreen(x, y, z).slice(0, 2);
     },
+    // As a drag turns it: drawn as while moving, each frame read back.
     turn(frames) {
       const started = performance.now();
       const axis = camera.up.clone().normalize();
+      moving(true);
       for (let f = 0; f < frames; ++f) {
         camera.position.sub(centre).applyAxisAngle(axis, 2 * Math.PI / frames).add(centre);
         camera.lookAt(centre);
         draw();
         finish();
       }
-      return (performance.now() - started) / frames;
+      const each = (performance.now() - started) / frames;
+      moving(false);
+      return each;
+    },
+    // One whole frame, edges and all, read back.
+    drawOnce() {
+      const started = performance.now();
+      draw();
+      finish();
+      return performance.now() - started;
     },
     ready: false,
   };

@@ -2,6 +2,8 @@
 // file that fetches nothing and carries three.js's licence, the report names
 // it, and the output guard refuses what it refuses for every output, before
 // any work. (tests/browser/ opens the pages in Chromium.)
+#include "html_view/html_page.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +16,7 @@ namespace quorlex::test {
 namespace {
 
 TEST(HtmlPage, IsOneFileThatFetchesNothingAndCarriesTheLibrarysLicence) {
+  if (!modhost::html::pagesInThisBuild()) GTEST_SKIP() << modhost::html::kNoPagesMessage;
   std::string page = scratchDirectory() + "/tower.html";
   ProcessResult view = runModhost({"view", examplePath(), "--html", page});
   ASSERT_EQ(view.exitCode, 0) << view.err;
@@ -37,6 +40,7 @@ TEST(HtmlPage, IsOneFileThatFetchesNothingAndCarriesTheLibrarysLicence) {
 
 // Each refused before any work: exit code 2, the reason named, no file left.
 TEST(HtmlPage, RefusalsAreUsageErrorsBeforeAnyWork) {
+  if (!modhost::html::pagesInThisBuild()) GTEST_SKIP() << modhost::html::kNoPagesMessage;
   std::string dir = scratchDirectory();
   std::string object = dir + "/tower.lwo";
   std::filesystem::copy_file(examplePath(), object);
@@ -60,6 +64,23 @@ TEST(HtmlPage, RefusalsAreUsageErrorsBeforeAnyWork) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(readFile(object), before);
     EXPECT_FALSE(std::filesystem::exists(dir + "/same"));
+  }
+}
+
+// A build made without Debian's libjs-three refuses --html on both
+// commands, saying what is missing, and writes nothing.
+TEST(HtmlPage, ABuildWithoutThreeJsSaysWhatIsMissing) {
+  if (modhost::html::pagesInThisBuild()) GTEST_SKIP() << "this build carries three.js";
+  std::string page = scratchDirectory() + "/page.html";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"view", examplePath(), "--html", page},
+        {"run", modulePath(), "KZ-R_SelectWithSurface", examplePath(), "--html", page}}) {
+    ProcessResult run = runModhost(args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find(std::string("--html: ") + modhost::html::kNoPagesMessage),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(page));
   }
 }
 
