@@ -2,6 +2,7 @@
 // of the host's public interface.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,26 @@ struct Ids {
   }
 };
 
+// One vertex map as the edit's value calls read it: its values in the
+// edit's layer (null: none there), the table of a dense map (null: a sparse
+// one, searched from `hint`, where the last look-up ended, so that a walk
+// over the points in order finds each entry in a step), its dimension; and
+// for a dense map of no dimension (a selection set), whose calls ask only
+// whether a point is in it, the table's bit per point of the layer.
+struct MapView {
+  const VertexMapValues* values = nullptr;
+  const PointEntryTable* table = nullptr;
+  const std::uint64_t* members = nullptr;
+  std::uint32_t hint = 0;  // a hint only: one cut short costs a search
+  std::int32_t dimension = kUnmade;
+
+  // The dimension of a view not yet filled in (32 bytes a view).
+  static constexpr std::int32_t kUnmade = -1;
+  bool made() const { return dimension != kUnmade; }
+
+  bool isMember(std::size_t point) const { return (members[point >> 6] >> (point & 63) & 1) != 0; }
+};
+
 struct EditSession {
   quorlex::MeshEdit record{};
   std::size_t number = 0;              // 1 for the activation's first edit
@@ -59,20 +80,17 @@ struct EditSession {
   std::vector<std::uint32_t> polygonsChanged;
   quorlex::PointInfo pointInfo{};
   quorlex::PolygonInfo polygonInfo{};
-  std::optional<std::size_t> currentMap;
-  const VertexMapValues* currentValues = nullptr;  // the current map's in this layer
-  int currentDimension = 0;
-  // The current map's table of entries by point, when it has one.
-  const PointEntryTable* currentTable = nullptr;
-  // Per map, where the last look-up in its values ended: a module that
-  // walks the points map by map, or point by point over the maps, finds
-  // each entry of a sparse map in a step.
-  std::vector<std::size_t> mapHints;
-  std::size_t* mapHint = nullptr;  // the current map's
-  // Per map: 0 not yet asked, 1 searched (sparse), else 2 + its table in
-  // entryTables. A dense map gets its table when first selected.
-  std::vector<std::uint32_t> tableOfMap;
-  std::vector<PointEntryTable> entryTables;
+  // The layer's point count, fixed while the edit is open: the bound of
+  // every point id the edit is given.
+  std::size_t points = 0;
+  // Per vertex map, what its value calls read, made when the map is first
+  // selected in this edit; `currentMap` is the one selected last (null:
+  // none, or the last selection failed).
+  std::vector<MapView> maps;
+  MapView* currentMap = nullptr;
+  // The tables of the dense maps, which their views point to (a deque: a
+  // table never moves once made).
+  std::deque<PointEntryTable> entryTables;
 };
 
 struct MenuState {

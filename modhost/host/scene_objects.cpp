@@ -18,22 +18,34 @@ int countVertexMaps(std::uint32_t type) {
   });
 }
 
-const char* vertexMapName(std::uint32_t type, int index) {
+[[gnu::noinline, gnu::cold]] void noSuchMap(EnteredCall& call, std::uint32_t type, int index) {
+  int seen = call.host.vertexMapIndex.count(call.host.object, type);
+  call.fault(std::string(call.point().op) + " asked for " + describeCode(type) + " map " +
+             std::to_string(index) + ", but there are only " + std::to_string(seen));
+  call.result([] { return std::string("null"); });
+}
+
+[[gnu::noinline]] const char* vertexMapNameWhole(std::uint32_t type, int index) {
   auto args = [&] { return std::vector<std::string>{describeCode(type), std::to_string(index)}; };
   const char* none = nullptr;
   return enterHost(kVertexMapNameCall, nullptr, none, args, [&](EnteredCall& call) -> const char* {
     HostState* host = &call.host;
-    if (auto map = host->vertexMapIndex.nth(host->object, type, index)) {
-      const std::string& name = host->object.vertexMaps[*map].name;
-      call.result([&] { return describeString(name.c_str()); });
-      return name.c_str();
+    if (const char* name = host->vertexMapIndex.nameOf(host->object, type, index)) {
+      call.result([&] { return describeString(name); });
+      return name;
     }
-    int seen = host->vertexMapIndex.count(host->object, type);
-    call.fault(std::string(call.point().op) + " asked for " + describeCode(type) + " map " +
-               std::to_string(index) + ", but there are only " + std::to_string(seen));
-    call.result([] { return std::string("null"); });
+    noSuchMap(call, type, index);
     return nullptr;
   });
+}
+
+const char* vertexMapName(std::uint32_t type, int index) {
+  // A map of the type asked last.
+  auto fast = [&](HostState& host, const char*& name) {
+    return host.vertexMapIndex.nameAtOnce(type, index, name);
+  };
+  return enterHost<const char*>(kVertexMapNameCall, fast,
+                                [&] { return vertexMapNameWhole(type, index); });
 }
 
 }  // namespace
