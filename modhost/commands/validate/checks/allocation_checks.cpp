@@ -70,13 +70,19 @@ std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
   // Warm-up and reference: a complete run, and with a menu, one per item.
   ServerRun full = sweep.run(server, scenario, false, 0, false, made);
   const std::int64_t baseline = sweep.shim.liveBlocks();
-  std::map<std::string, Object> byItem;
+  if (auto changed = geometryChanged(full, where(server, scenario))) return changed;
+  // The selections the complete runs left: what a run short of memory may
+  // have done part of.
+  const Selection fullSelection = Selection::of(full.after());
+  std::map<std::string, Selection> byItem;
   if (firstItem) {
     if (full.activation.menus.empty()) return std::nullopt;  // the other pass covers it
     const std::vector<std::string>& items = full.activation.menus.front().items;
     for (std::size_t j = 0; j + 1 < items.size(); ++j) {
       std::uint64_t ignored = 0;
-      byItem[items[j]] = sweep.run(server, scenario, false, 0, false, ignored, int(j)).after();
+      ServerRun item = sweep.run(server, scenario, false, 0, false, ignored, int(j));
+      if (auto changed = geometryChanged(item, where(server, scenario))) return changed;
+      byItem[items[j]] = Selection::of(item.after());
     }
   }
   const std::uint64_t allocations = made;
@@ -104,7 +110,7 @@ std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
             return CheckOutcome::failed(at + " to leak nothing",
                                         std::to_string(live - baseline) + " more blocks live");
           if (auto halfBuilt = menuHalfBuilt(run, full, at)) return halfBuilt;
-          const Object* reference = &full.after();
+          const Selection* reference = &fullSelection;
           if (firstItem && !run.activation.menus.empty() &&
               run.activation.menus[0].items.size() > 1)
             reference = &byItem.at(run.activation.menus[0].items[0]);
