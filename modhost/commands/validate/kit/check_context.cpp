@@ -47,9 +47,11 @@ std::string ServerRun::faultSummary() const {
 
 CheckContext::CheckContext(std::string modulePath, Object object, std::uint32_t seed)
     : modulePath_(std::move(modulePath)),
-      object_(std::move(object)),
+      object_(std::make_shared<Object>(std::move(object))),
       seed_(seed),
-      scenarios_(makeScenarios(object_, seed)) {}
+      scenarios_(makeScenarios(*object_, seed)) {
+  current_ = &scenarios_.front();
+}
 
 CheckContext::~CheckContext() = default;
 
@@ -85,8 +87,6 @@ const LoadedModule* CheckContext::moduleWithImage(std::string& why) {
 
 void CheckContext::unloadModule() {
   working_.clear();
-  lastScenario_ = nullptr;
-  lastBefore_.reset();
   module_.reset();
   loadTried_ = false;
   loadError_.clear();
@@ -135,16 +135,17 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
 }
 
 std::shared_ptr<const Object> CheckContext::beforeObjectOf(const Scenario& scenario) {
-  if (&scenario == &scenarios_.front())  // the object as given: no copy
-    return std::shared_ptr<const Object>(std::shared_ptr<const Object>(), &object_);
-  if (lastScenario_ != &scenario || !lastBefore_) {
-    lastBefore_.reset();  // before the copy, so that two are never held for it
-    auto made = std::make_shared<Object>(object_);
-    scenario.selection.applyTo(*made);
-    lastBefore_ = std::move(made);
-    lastScenario_ = &scenario;
+  if (current_ == &scenario) return object_;
+  if (object_.use_count() > 1) {
+    // A run of another scenario still holds the object: this one gets a
+    // copy of its own.
+    auto copy = std::make_shared<Object>(*object_);
+    scenario.selection.applyTo(*copy);
+    return copy;
   }
-  return lastBefore_;
+  scenario.selection.applyTo(*object_);
+  current_ = &scenario;
+  return object_;
 }
 
 CheckOutcome::Tally CheckContext::tally() const {

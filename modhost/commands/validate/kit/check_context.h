@@ -61,7 +61,6 @@ class CheckContext {
 
   const std::string& modulePath() const { return modulePath_; }
   std::uint32_t seed() const { return seed_; }
-  const Object& object() const { return object_; }
   // The object as given, then variants with selections drawn from the seed
   // and one with nothing selected. Each scenario's object is made for its
   // runs and shared by them while any holds it: a large object is not held
@@ -121,13 +120,14 @@ class CheckContext {
   std::uint64_t lastPlace_ = 0;
   std::string fault_;
   std::string modulePath_;
-  Object object_;
+  // The object, with the selection of the scenario `current_`: each
+  // scenario's runs begin on it, and while none holds it, it takes the
+  // next scenario's selection in place.
+  std::shared_ptr<Object> object_;
   std::uint32_t seed_;
+  const Scenario* current_ = nullptr;
   std::vector<Scenario> scenarios_;
-  // The object of the scenario run last; the object itself for the first.
   std::shared_ptr<const Object> beforeObjectOf(const Scenario& scenario);
-  const Scenario* lastScenario_ = nullptr;
-  std::shared_ptr<const Object> lastBefore_;
   // The objects runs are made on: one that no ServerRun holds is reused,
   // its selection put back, since a fresh copy of a large object costs
   // more than the run itself (its pages are new each time).
