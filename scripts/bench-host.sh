@@ -13,7 +13,9 @@
 #   scripts/bench-host.sh [BUILD_DIR]
 #
 # QUORLEX_BENCH_COUNT_UP_TO (default 10000000): the largest grid whose
-# commands get instructions counted (callgrind takes about 40 times as long).
+# commands get instructions counted (callgrind takes about 40 times as long);
+# QUORLEX_BENCH_GRIDS: only these grids (e.g. "10000000"), without the views
+# and the hostile shapes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,14 +47,18 @@ servers=(KZ-R_SelectEveryOtherPoly_Odd KZ-R_SelectEveryOtherPoly_Even KZ-R_Selec
          KZ-R_SelectPointsOfPolygons KZ-R_SelectWithSurface KZ-R_SelectWithPart
          KZ-R_SelectWithSelectionSet)
 
-# measure CMD...: "SECONDS PEAK_KB CPU_SECONDS PAGE_FAULTS" of the fastest of
-# five runs (wall clock), with that run's largest resident set, CPU time
-# (user + system) and page faults (minor + major).
+# measure CMD...: "SECONDS PEAK_KB CPU_SECONDS PAGE_FAULTS FAILED" of the
+# fastest of five runs (wall clock), with that run's largest resident set,
+# CPU time (user + system) and page faults (minor + major); FAILED counts
+# the runs that exited nonzero (a failed run is no figure: its row says so).
 measure() {
-  local best="" line start end
+  local best="" line start end failed=0
   for _ in 1 2 3 4 5; do
     start=$EPOCHREALTIME
-    /usr/bin/time -o "$objects/time.txt" -f "%M %U %S %R %F" "$@" >/dev/null 2>&1 || true
+    if ! /usr/bin/time -o "$objects/time.txt" -f "%M %U %S %R %F" "$@" >/dev/null 2>&1; then
+      failed=$((failed + 1))
+      continue
+    fi
     end=$EPOCHREALTIME
     line=$(tail -1 "$objects/time.txt" | awk -v a="$start" -v b="$end" \
       '{ printf "%.3f %d %.2f %d\n", b - a, $1, $2 + $3, $4 + $5 }')
@@ -60,7 +66,7 @@ measure() {
       best=$line
     fi
   done
-  echo "$best"
+  echo "${best:-0 0 0 0} $failed"
 }
 field() { echo "$1" | awk -v n="$2" '{ print $n }'; }
 
@@ -155,6 +161,9 @@ grid_section() {
     mem_v=$(verdict "$(memory_ok "$(field "$run" 2)" "$bytes")")
     instr_v="not counted"
     [[ $iratio != - ]] && instr_v=$(verdict "$(within "$iratio" "$target")")
+    if (($(field "$run" 5) > 0)); then
+      wall_v="FAILED ($(field "$run" 5) of 5 runs)" mem_v=-
+    fi
     [[ $wall_v == PASS && $mem_v == PASS && $instr_v != MISS ]] || misses=$((misses + 1))
     row "run ${server#KZ-R_}" "$run" "$run_i" "$bytes" "$info_s" "$info_i" \
       "wall $wall_v, instr $instr_v, memory $mem_v (<= $target x)"
@@ -263,11 +272,13 @@ hostile_section() {
   echo "against modhost info on the same file. M instr: millions of instructions of one run"
   echo "(callgrind; run with --in-process). Load average as it began: $(cut -d' ' -f1-3 /proc/loadavg)."
   echo
-  grid_section 100000
-  grid_section 1000000
-  grid_section 10000000
-  view_section
-  hostile_section
+  for polygons in ${QUORLEX_BENCH_GRIDS:-100000 1000000 10000000}; do
+    grid_section "$polygons"
+  done
+  [[ -n ${QUORLEX_BENCH_GRIDS:-} ]] || {
+    view_section
+    hostile_section
+  }
   echo "Load average as it ended: $(cut -d' ' -f1-3 /proc/loadavg)."
 } | tee "$report"
 echo "bench: the command-line figures are in $report"

@@ -77,6 +77,7 @@ std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
   // shows first, made when a position first needs it: a share of the check
   // runs only the few it meets, and the plan pass none.
   const Selection fullSelection = Selection::of(full.after());
+  full.releaseObjects();
   if (firstItem && full.activation.menus.empty()) return std::nullopt;  // the other pass covers it
   std::map<std::string, Selection> byItem;
   auto itemReference = [&](const std::string& item,

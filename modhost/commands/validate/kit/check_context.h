@@ -41,6 +41,13 @@ struct ServerRun {
   std::size_t foregroundLayer = 0;
 
   const Object& before() const { return *beforeObject; }
+  // For a run kept only for its activation (facts, menus, result) while
+  // others are made: the context may then reuse the objects it held, so that
+  // a check holds one working copy of a large object, not two.
+  void releaseObjects() {
+    beforeObject.reset();
+    afterObject.reset();
+  }
   const HostFacts& facts() const { return activation.facts; }
   std::uint64_t count(HostOp op) const { return facts().callsOf(op); }
   // True when a scan returned nonzero: the command failed.
