@@ -32,6 +32,9 @@ args=(--out="$out")
 "$out/bench/quorlex_bench" "${args[@]}" "$@"
 # The command line side by side: modhost against assimp, runs against info.
 bash scripts/bench-host.sh "$out"
+# Instructions per host call of the selection-set command (target: <= 40).
+echo
+bash scripts/bench-host-calls.sh "$out"
 
 # The four views at 1600x1200, drawn in process (targets: 10^6 quads in 2 s,
 # 10^4 polygons of 1023 points in 2 s).
@@ -43,9 +46,9 @@ echo "bench: four views at 1600x1200, drawing alone, median of 5 (pictures in $o
 echo
 bash bench/html_page_bench.sh "$out" | tee "$out/bench-html.txt" || true
 
-# modhost validate --level 4 on objects of 14 to 10^5 polygons (targets: the
-# tower 2 s, the 3,492-polygon fixture 10 s, 10^5 polygons 15 s and wall
-# within 1.5 x CPU time / cores).
+# modhost validate --level 4 on objects of 14 to 10^6 polygons (targets: the
+# tower 2 s, the 3,492-polygon fixture 10 s, 10^5 polygons 8 s, 10^6 60 s,
+# no process above 5 x the file).
 echo
 QUORLEX_BENCH_BUILT=1 bash scripts/bench-validate.sh | tee "$out/bench-validate.txt" || true
 

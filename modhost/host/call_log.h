@@ -61,10 +61,14 @@ class CallLog {
   // formatting arguments that nobody keeps.
   template <typename MakeArgs>
   std::size_t record(const char* op, MakeArgs&& makeArgs) {
-    ++made_;
-    if (note_ != nullptr) noteMade(op);
+    countUnrecorded(op);
     if (!enabled_) return kNotRecorded;
     return addMade(op, makeArgs);
+  }
+  // As record() with the log off: the call counted and noted, no text.
+  void countUnrecorded(const char* op) {
+    ++made_;
+    if (note_ != nullptr) noteMade(op);
   }
   template <typename MakeResult>
   void setResultWith(std::size_t index, MakeResult&& makeResult) {

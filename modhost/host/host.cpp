@@ -58,17 +58,17 @@ EditSession::EditSession(RecordGuard guard)
       pointInfo(pointInfoRoom.make<quorlex::PointInfo>(nullptr)),
       polygonInfo(polygonInfoRoom.make<quorlex::PolygonInfo>(nullptr)) {}
 
-const char* handOutString(HostState& host, const std::string& text, const HandedOutName& name,
-                          const char* op) {
-  if (host.settings.guard == RecordGuard::kNone) return text.c_str();
-  std::unique_ptr<HandedOutRoom>& room = host.handedOutStrings[&text];
+const char* handOutString(HostState& host, const char* text, std::size_t size,
+                          const HandedOutName& name, const char* op) {
+  if (host.settings.guard == RecordGuard::kNone) return text;
+  std::unique_ptr<HandedOutRoom>& room = host.handedOutStrings[text];
   if (!room) {
     room = std::make_unique<HandedOutRoom>(host.settings.guard, name);
-    char* copy = room->placeArray<char>(text.size() + 1, op);
-    std::memcpy(copy, text.c_str(), text.size() + 1);
+    char* copy = room->placeArray<char>(size + 1, op);
+    std::memcpy(copy, text, size + 1);
     return copy;
   }
-  return static_cast<const char*>(room->place(text.size() + 1, op));
+  return static_cast<const char*>(room->place(size + 1, op));
 }
 
 HostState::HostState(Object& target) : object(target) {

@@ -10,6 +10,9 @@
 //   or grows a list, say) into a fault and the call's refusal, so that
 //   nothing unwinds into the module's frames;
 // - puts back the running activation on every way out.
+// A per-element call may also give a fast path (enterHost with `fast`): the
+// same checks, served inline while the log is off, and the whole way for
+// anything else.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +98,29 @@ Result enterHost(const EntryPoint& point, const void* handle, Result refusal, Ma
     entry_detail::hostFailed(*host, point);
   }
   return refusal;
+}
+
+// As above, for a per-element call that a well-behaved module makes
+// millions of times: `fast(HostState&, Result&)` serves the call as the
+// whole way would and returns true, or returns false, having changed
+// nothing, for anything it does not serve (an edit not open, an unknown id,
+// a record not yet made); `whole()` then makes the call the whole way, an
+// out-of-line function whose enterHost above checks, faults and logs it.
+// `fast` must not throw, and calls nothing that might: the call stays a
+// leaf of a few loads. Taken only while an activation runs with the call
+// log off; the call is counted and noted as every call is.
+template <typename Result, typename Fast, typename Whole>
+Result enterHost(const EntryPoint& point, Fast&& fast, Whole&& whole) noexcept {
+  HostState* host = HostState::active;
+  if (host != nullptr && !host->calls.enabled()) [[likely]] {
+    Result result;
+    if (fast(*host, result)) [[likely]] {
+      host->facts.count(point.counter);
+      host->calls.countUnrecorded(point.op);
+      return result;
+    }
+  }
+  return whole();
 }
 
 // The same for a callback that returns nothing.

@@ -2,6 +2,7 @@
 // of the host's public interface.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,26 @@ struct Ids {
   }
 };
 
+// One vertex map as the edit's value calls read it: its values in the
+// edit's layer (null: none there), the table of a dense map (null: a sparse
+// one, searched from `hint`, where the last look-up ended, so that a walk
+// over the points in order finds each entry in a step), its dimension; and
+// for a dense map of no dimension (a selection set), whose calls ask only
+// whether a point is in it, the table's bit per point of the layer.
+struct MapView {
+  const VertexMapValues* values = nullptr;
+  const PointEntryTable* table = nullptr;
+  const std::uint64_t* members = nullptr;
+  std::uint32_t hint = 0;  // a hint only: one cut short costs a search
+  std::int32_t dimension = kUnmade;
+
+  // The dimension of a view not yet filled in (32 bytes a view).
+  static constexpr std::int32_t kUnmade = -1;
+  bool made() const { return dimension != kUnmade; }
+
+  bool isMember(std::size_t point) const { return (members[point >> 6] >> (point & 63) & 1) != 0; }
+};
+
 struct EditSession {
   explicit EditSession(RecordGuard guard);
 
@@ -66,20 +87,17 @@ struct EditSession {
   FlatArray<std::int8_t> polygonChange;
   FlatArray<std::uint32_t> pointsChanged;
   FlatArray<std::uint32_t> polygonsChanged;
-  std::optional<std::size_t> currentMap;
-  const VertexMapValues* currentValues = nullptr;  // the current map's in this layer
-  int currentDimension = 0;
-  // The current map's table of entries by point, when it has one.
-  const PointEntryTable* currentTable = nullptr;
-  // Per map, where the last look-up in its values ended: a module that
-  // walks the points map by map, or point by point over the maps, finds
-  // each entry of a sparse map in a step.
-  std::vector<std::size_t> mapHints;
-  std::size_t* mapHint = nullptr;  // the current map's
-  // Per map: 0 not yet asked, 1 searched (sparse), else 2 + its table in
-  // entryTables. A dense map gets its table when first selected.
-  std::vector<std::uint32_t> tableOfMap;
-  std::vector<PointEntryTable> entryTables;
+  // The layer's point count, fixed while the edit is open: the bound of
+  // every point id the edit is given.
+  std::size_t points = 0;
+  // Per vertex map, what its value calls read, made when the map is first
+  // selected in this edit; `currentMap` is the one selected last (null:
+  // none, or the last selection failed).
+  std::vector<MapView> maps;
+  MapView* currentMap = nullptr;
+  // The tables of the dense maps, which their views point to (a deque: a
+  // table never moves once made).
+  std::deque<PointEntryTable> entryTables;
 };
 
 struct MenuState {
@@ -118,7 +136,7 @@ struct HostState {
   std::vector<std::unique_ptr<MenuState>> menus;
   VertexMapIndex vertexMapIndex;
   // The guarded copies of the object's strings handed out, by string.
-  std::map<const std::string*, std::unique_ptr<HandedOutRoom>> handedOutStrings;
+  std::map<const char*, std::unique_ptr<HandedOutRoom>> handedOutStrings;
 
   Layer& foreground();
   // Records a protocol fault of the module in `call` of `record`; the phase
@@ -159,8 +177,13 @@ void outsideActivation(const char* call, const char* record, std::uint64_t hande
 
 // `text` as handed to the module by `op`: itself, or with the host's
 // records guarded a copy of its own against the guard, made once.
-const char* handOutString(HostState& host, const std::string& text, const HandedOutName& name,
-                          const char* op);
+// `text` is one of the object's own strings, unchanged while it runs.
+const char* handOutString(HostState& host, const char* text, std::size_t size,
+                          const HandedOutName& name, const char* op);
+inline const char* handOutString(HostState& host, const std::string& text,
+                                 const HandedOutName& name, const char* op) {
+  return handOutString(host, text.c_str(), text.size(), name, op);
+}
 
 // The names of the host's records, as faults and traps name them: the one
 // table of them (arrays, so that a trap's template can be given one).

@@ -1,7 +1,9 @@
 // The mesh edit: scans, info, tags, vertex maps and selection over the
 // foreground layer. Selection changes are held by the edit and applied by
 // done with error 0; any other error discards them.
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -223,90 +225,143 @@ const PointInfo* getPointInfo(quorlex::EditState state, quorlex::PointId point) 
       });
 }
 
-// The table of entries by point of map `index` in the edit's layer, made
-// on the map's first selection when it is dense; null for a sparse map.
-const PointEntryTable* entryTable(EditSession& edit, std::size_t index) {
-  std::uint32_t& table = edit.tableOfMap[index];
-  if (table == 0) {
-    const std::size_t points = edit.layer->pointCount();
-    if (edit.currentValues != nullptr &&
-        PointEntryTable::worthwhile(edit.currentValues->entries(), points)) {
-      edit.entryTables.emplace_back(*edit.currentValues, points);
-      table = std::uint32_t(edit.entryTables.size() + 1);
-    } else {
-      table = 1;
-    }
+// Fills in the view of map `index` on its first selection in the edit: its
+// values in the edit's layer and, for a dense map, its table of entries by
+// point.
+[[gnu::noinline]] void prepareView(EditSession& edit, const Object& object, std::size_t index) {
+  MapView& view = edit.maps[index];
+  view.values = Object::mapValuesIn(*edit.layer, index);
+  const int dimension = std::max(object.vertexMaps[index].dimension, 0);
+  if (view.values != nullptr && PointEntryTable::worthwhile(view.values->entries(), edit.points)) {
+    view.table = &edit.entryTables.emplace_back(*view.values, edit.points);
+    if (dimension == 0) view.members = view.table->bits();
   }
-  return table >= 2 ? &edit.entryTables[table - 2] : nullptr;
+  view.dimension = dimension;  // made
+}
+
+[[gnu::noinline, gnu::cold]] void noSuchMap(EnteredCall& call, const void* handle) {
+  call.fault(std::string(call.point().op) + " given " + describeMap(handle) +
+             ", which is no vertex-map handle of this host");
+}
+
+[[gnu::noinline, gnu::cold]] void noMapNamed(EnteredCall& call) {
+  call.fault(std::string(call.point().op) + " given neither a handle nor a name");
+}
+
+[[gnu::noinline]] quorlex::VertexMapHandle selectVertexMapWhole(quorlex::EditState state,
+                                                                quorlex::VertexMapHandle handle,
+                                                                std::uint32_t type,
+                                                                const char* name) {
+  auto args = [&] { return Args{describeMap(handle), describeCode(type), describeString(name)}; };
+  quorlex::VertexMapHandle none = nullptr;
+  return enterHost(kSelectVertexMapCall, state, none, args,
+                   [&](EnteredCall& call) -> quorlex::VertexMapHandle {
+                     HostState& host = call.host;
+                     EditSession* edit = openSession(call, state);
+                     if (edit == nullptr) return nullptr;
+                     edit->currentMap = nullptr;
+                     if (edit->maps.size() != host.object.vertexMaps.size())
+                       edit->maps.resize(host.object.vertexMaps.size());
+                     std::size_t index = 0;
+                     if (handle != nullptr) {
+                       if (!Ids::mapIndex(handle, index) || index >= edit->maps.size()) {
+                         noSuchMap(call, handle);
+                         return nullptr;
+                       }
+                     } else if (name == nullptr) {
+                       noMapNamed(call);
+                       return nullptr;
+                     } else if (auto found = host.vertexMapIndex.find(host.object, type, name)) {
+                       index = *found;
+                     } else {
+                       call.result([] { return std::string("null"); });
+                       return nullptr;
+                     }
+                     MapView& view = edit->maps[index];
+                     if (!view.made()) prepareView(*edit, host.object, index);
+                     edit->currentMap = &view;
+                     call.result([&] { return describeMap(Ids::map(index)); });
+                     return Ids::map(index);
+                   });
 }
 
 quorlex::VertexMapHandle selectVertexMap(quorlex::EditState state, quorlex::VertexMapHandle handle,
                                          std::uint32_t type, const char* name) {
-  auto args = [&] { return Args{describeMap(handle), describeCode(type), describeString(name)}; };
-  quorlex::VertexMapHandle none = nullptr;
-  return enterHost(
-      kSelectVertexMapCall, state, none, args, [&](EnteredCall& call) -> quorlex::VertexMapHandle {
-        HostState* host = &call.host;
-        EditSession* edit = openSession(call, state);
-        if (edit == nullptr) return nullptr;
-        edit->currentMap.reset();
-        edit->currentValues = nullptr;
-        edit->currentTable = nullptr;
-        std::size_t index = 0;
-        if (handle != nullptr) {
-          if (!Ids::mapIndex(handle, index) || index >= host->object.vertexMaps.size()) {
-            call.fault(std::string(call.point().op) + " given " + describeMap(handle) +
-                       ", which is no vertex-map handle of this host");
-            return nullptr;
-          }
-        } else if (name == nullptr) {
-          call.fault(std::string(call.point().op) + " given neither a handle nor a name");
-          return nullptr;
-        } else if (auto found = host->vertexMapIndex.find(host->object, type, name)) {
-          index = *found;
-        } else {
-          call.result([] { return std::string("null"); });
-          return nullptr;
-        }
-        edit->currentMap = index;
-        edit->currentValues = Object::mapValuesIn(*edit->layer, index);
-        edit->currentDimension = host->object.vertexMaps[index].dimension;
-        if (edit->mapHints.size() < host->object.vertexMaps.size()) {
-          edit->mapHints.resize(host->object.vertexMaps.size(), 0);
-          edit->tableOfMap.resize(host->object.vertexMaps.size(), 0);
-        }
-        edit->mapHint = &edit->mapHints[index];
-        edit->currentTable = entryTable(*edit, index);
-        call.result([&] { return describeMap(Ids::map(index)); });
-        return Ids::map(index);
-      });
+  // A map already selected in this edit, by its handle or by the name just
+  // handed out.
+  auto fast = [&](HostState& host, quorlex::VertexMapHandle& result) {
+    EditSession* edit = host.openEdit;
+    if (edit == nullptr || state != edit->token) return false;
+    std::size_t index = 0;
+    if (handle != nullptr) {
+      if (!Ids::mapIndex(handle, index)) return false;
+    } else if (auto last = host.vertexMapIndex.lastNamed(type, name)) {
+      index = *last;
+    } else {
+      return false;
+    }
+    if (index >= edit->maps.size() || !edit->maps[index].made()) return false;
+    edit->currentMap = &edit->maps[index];
+    result = Ids::map(index);
+    return true;
+  };
+  return enterHost<quorlex::VertexMapHandle>(
+      kSelectVertexMapCall, fast, [&] { return selectVertexMapWhole(state, handle, type, name); });
 }
 
-int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* value) {
+[[gnu::noinline]] int getVertexMapValueWhole(quorlex::EditState state, quorlex::PointId point,
+                                             float* value) {
   auto args = [&] { return Args{describePoint(point)}; };
   return enterHost(kGetVertexMapValueCall, state, 0, args, [&](EnteredCall& call) {
     EditSession* edit = openSession(call, state);
     if (edit == nullptr) return 0;
     std::size_t index = 0;
-    if (!Ids::pointIndex(point, index) || index >= edit->layer->pointCount()) {
+    if (!Ids::pointIndex(point, index) || index >= edit->points) {
       noSuchElement(call, point, true);
       return 0;
     }
     int has = 0;
-    if (edit->currentValues != nullptr) {
-      std::size_t entry = edit->currentTable != nullptr
-                              ? edit->currentTable->entryOf(std::uint32_t(index))
-                              : edit->currentValues->entryOf(std::uint32_t(index), *edit->mapHint);
+    MapView* view = edit->currentMap;
+    if (view != nullptr && view->members != nullptr) {
+      has = view->isMember(index) ? 1 : 0;
+    } else if (view != nullptr && view->values != nullptr) {
+      const auto at = std::uint32_t(index);
+      std::size_t hint = view->hint;
+      std::size_t entry =
+          view->table != nullptr ? view->table->entryOf(at) : view->values->entryOf(at, hint);
+      view->hint = std::uint32_t(hint);
       if (entry != VertexMapValues::kNoEntry) {
         has = 1;
         // The caller gives room for one float.
-        if (value != nullptr && edit->currentDimension > 0)
-          *value = *edit->currentValues->valueOf(entry);
+        if (value != nullptr && view->dimension > 0) *value = *view->values->valueOf(entry);
       }
     }
     call.result([&] { return num(has); });
     return has;
   });
+}
+
+int getVertexMapValue(quorlex::EditState state, quorlex::PointId point, float* value) {
+  // A known point of the open edit, in no map or in a selection set.
+  auto fast = [&](HostState& host, int& has) {
+    EditSession* edit = host.openEdit;
+    std::size_t index = 0;
+    if (edit == nullptr || state != edit->token || !Ids::pointIndex(point, index) ||
+        index >= edit->points)
+      return false;
+    const MapView* view = edit->currentMap;
+    if (view != nullptr && view->members != nullptr) {
+      has = view->isMember(index) ? 1 : 0;
+      return true;
+    }
+    // No map, or one with no values here: in none. A value, or a sparse
+    // map's search, goes the whole way.
+    if (view != nullptr && view->values != nullptr) return false;
+    has = 0;
+    return true;
+  };
+  return enterHost<int>(kGetVertexMapValueCall, fast,
+                        [&] { return getVertexMapValueWhole(state, point, value); });
 }
 
 const char* getPolygonTag(quorlex::EditState state, quorlex::PolygonId polygon,
@@ -401,6 +456,7 @@ quorlex::MeshEdit* beginEdit(int arg0, int arg1, int mode) {
     edit->number = host->edits.size() + 1;
     edit->token = RecordToken::make(TokenKind::kEdit, host->activation, edit->number);
     edit->layer = &host->foreground();
+    edit->points = edit->layer->pointCount();
     MeshEdit& record = edit->record;
     record.state = edit->token;
     record.done = done;

@@ -22,11 +22,14 @@ void VertexMapIndex::build(const Object& object) {
   }
   groups_.shrink_to_fit();
   firstOfName_.resize(maps);
+  names_.resize(maps);
   for (std::size_t i = 0; i < maps; ++i) {
     const VertexMapDecl& decl = object.vertexMaps[i];
     firstOfName_[i] = std::uint32_t(object.findVertexMap(decl.type, decl.name).value_or(i));
+    names_[i] = decl.name.c_str();
   }
   lastNamed_ = kNone;
+  lastName_ = nullptr;
   lastEmpty_ = true;
   built_ = true;
 }

@@ -116,6 +116,11 @@ void Layer::selectAllPolygons(bool selected) {
   std::fill(polygonSelected_.begin(), polygonSelected_.end(), selected ? 1 : 0);
 }
 
+void Layer::copySelection(const Layer& from) {
+  std::copy(from.pointSelected_.begin(), from.pointSelected_.end(), pointSelected_.begin());
+  std::copy(from.polygonSelected_.begin(), from.polygonSelected_.end(), polygonSelected_.begin());
+}
+
 std::size_t Layer::selectedPoints() const {
   return std::size_t(std::count(pointSelected_.begin(), pointSelected_.end(), 1));
 }

@@ -153,6 +153,8 @@ class Layer {
   std::span<std::uint8_t> polygonSelectionToWrite() { return polygonSelected_; }
   void selectAllPoints(bool selected);
   void selectAllPolygons(bool selected);
+  // Every flag as `from` has it, a layer of as many points and polygons.
+  void copySelection(const Layer& from);
   std::size_t selectedPoints() const;
   std::size_t selectedPolygons() const;
 

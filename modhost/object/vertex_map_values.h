@@ -115,6 +115,9 @@ class PointEntryTable {
     return entries >= 64 && pointCount / 64 * 12 <= entries * 16;
   }
 
+  // A bit per point, set for the points with an entry: at least as many
+  // as the point count the table was made for.
+  const std::uint64_t* bits() const { return bits_.data(); }
   std::size_t entryOf(std::uint32_t point) const {
     const std::size_t block = point >> 6;
     if (block >= bits_.size()) return VertexMapValues::kNoEntry;

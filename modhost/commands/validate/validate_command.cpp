@@ -87,10 +87,12 @@ Object loadObject(const ValidateOptions& options) {
   return object;
 }
 
-CheckOutcome runHere(const Check& check, const ValidateOptions& options, const Object& object,
+// `object` by value: a check's child hands over the one it read, so that a
+// large object is not held twice.
+CheckOutcome runHere(const Check& check, const ValidateOptions& options, Object object,
                      bool toParent, CheckContext::Share share = {}) {
   try {
-    CheckContext context(options.modulePath, object, options.seed);
+    CheckContext context(options.modulePath, std::move(object), options.seed);
     context.setSweepPlan({options.sweepPoints, options.seed});
     if (toParent) context.onActivation(reportActivity);
     context.setShare(share);
@@ -102,9 +104,9 @@ CheckOutcome runHere(const Check& check, const ValidateOptions& options, const O
 }
 
 // The child's whole work: one check, reported on the job's channel.
-[[noreturn]] void runChild(const Check& check, const ValidateOptions& options,
-                           const Object& object) {
-  reportOutcome(runHere(check, options, object, true, {options.shareIndex, options.shareCount}));
+[[noreturn]] void runChild(const Check& check, const ValidateOptions& options, Object object) {
+  reportOutcome(
+      runHere(check, options, std::move(object), true, {options.shareIndex, options.shareCount}));
   std::cout.flush();
   std::cerr.flush();
   std::_Exit(0);
@@ -214,8 +216,8 @@ int runValidate(const cli::CommandLine& line, cli::Streams& io) {
       throw cli::usageError(*problem);
   if (options.inProcess && !options.childCheck) restartWithAllocatorShim();
   checkModuleFileOpens(options.modulePath);
-  const Object object = loadObject(options);
-  if (options.childCheck) runChild(*findCheck(*options.childCheck), options, object);
+  Object object = loadObject(options);
+  if (options.childCheck) runChild(*findCheck(*options.childCheck), options, std::move(object));
 
   ValidationReport report;
   report.module = options.modulePath;

@@ -78,9 +78,9 @@ CheckOutcome noEdit(CheckContext& context) {
       if (run.count(HostOp::kBeginEdit) != 1)
         return CheckOutcome::failed(at + " to try one edit", run.callSummary());
       if (auto changed = geometryChanged(run, server.name)) return changed;
-      Object expected =
-          withCommandStrings(run.before(), run.facts().commandsRun, run.foregroundLayer);
-      if (std::string difference = selectionDifference(expected, run.after()); !difference.empty())
+      if (std::string difference = selectionDifference(run.before(), run.facts().commandsRun,
+                                                       run.foregroundLayer, run.after());
+          !difference.empty())
         return CheckOutcome::failed(at + " to leave the selection as its command strings left it",
                                     difference);
     }

@@ -67,18 +67,34 @@ std::optional<CheckOutcome> menuHalfBuilt(const ServerRun& run, const ServerRun&
 std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
                                         const Scenario& scenario, bool firstItem) {
   std::uint64_t made = 0;
-  // Warm-up and reference: a complete run, and with a menu, one per item.
+  // Warm-up and reference: a complete run.
   ServerRun full = sweep.run(server, scenario, false, 0, false, made);
   const std::int64_t baseline = sweep.shim.liveBlocks();
-  std::map<std::string, Object> byItem;
-  if (firstItem) {
-    if (full.activation.menus.empty()) return std::nullopt;  // the other pass covers it
-    const std::vector<std::string>& items = full.activation.menus.front().items;
-    for (std::size_t j = 0; j + 1 < items.size(); ++j) {
+  if (auto changed = geometryChanged(full, where(server, scenario))) return changed;
+  // The selection the complete run left: what a run short of memory may
+  // have done part of. With the menu answered with its first item, the
+  // reference is a complete run answered with the item a run's own menu
+  // shows first, made when a position first needs it: a share of the check
+  // runs only the few it meets, and the plan pass none.
+  const Selection fullSelection = Selection::of(full.after());
+  full.releaseObjects();
+  if (firstItem && full.activation.menus.empty()) return std::nullopt;  // the other pass covers it
+  std::map<std::string, Selection> byItem;
+  auto itemReference = [&](const std::string& item,
+                           const Selection*& reference) -> std::optional<CheckOutcome> {
+    auto found = byItem.find(item);
+    if (found == byItem.end()) {
+      const std::vector<std::string>& items = full.activation.menus.front().items;
+      const auto at = std::find(items.begin(), items.end() - 1, item);
       std::uint64_t ignored = 0;
-      byItem[items[j]] = sweep.run(server, scenario, false, 0, false, ignored, int(j)).after();
+      ServerRun answered =
+          sweep.run(server, scenario, false, 0, false, ignored, int(at - items.begin()));
+      if (auto changed = geometryChanged(answered, where(server, scenario))) return changed;
+      found = byItem.emplace(item, Selection::of(answered.after())).first;
     }
-  }
+    reference = &found->second;
+    return std::nullopt;
+  };
   const std::uint64_t allocations = made;
   for (bool persistent : {false, true}) {
     std::uint64_t kind = (persistent ? 4 : 3) + (firstItem ? 2 : 0);
@@ -104,10 +120,11 @@ std::optional<CheckOutcome> sweepServer(Sweep& sweep, const ServerInfo& server,
             return CheckOutcome::failed(at + " to leak nothing",
                                         std::to_string(live - baseline) + " more blocks live");
           if (auto halfBuilt = menuHalfBuilt(run, full, at)) return halfBuilt;
-          const Object* reference = &full.after();
+          const Selection* reference = &fullSelection;
           if (firstItem && !run.activation.menus.empty() &&
               run.activation.menus[0].items.size() > 1)
-            reference = &byItem.at(run.activation.menus[0].items[0]);
+            if (auto changed = itemReference(run.activation.menus[0].items[0], reference))
+              return changed;
           if (std::string outside = outsideOf(run.before(), *reference, run.after());
               !outside.empty())
             return CheckOutcome::failed(at + " to do part of a complete run's work at most "

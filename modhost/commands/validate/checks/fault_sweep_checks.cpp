@@ -53,6 +53,7 @@ CheckOutcome missingGlobals(CheckContext& context) {
       forEachServer(context, [&](const ServerInfo& server) -> std::optional<CheckOutcome> {
         for (const Scenario& scenario : context.scenarios()) {
           ServerRun plain = context.run(server, scenario);
+          plain.releaseObjects();
           for (const std::string& name : plain.facts().globalsAsked) {
             ++tried;
             ServerRun run = context.run(server, scenario, [&](HostSettings& settings) {
@@ -78,6 +79,7 @@ CheckOutcome menuAnswers(CheckContext& context) {
       forEachServer(context, [&](const ServerInfo& server) -> std::optional<CheckOutcome> {
         for (const Scenario& scenario : context.scenarios()) {
           ServerRun plain = context.run(server, scenario);
+          plain.releaseObjects();
           if (plain.activation.menus.empty()) continue;
           ++menus;
           int items = int(plain.activation.menus.front().items.size());

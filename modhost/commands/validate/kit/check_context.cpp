@@ -9,26 +9,29 @@ namespace modhost::validate {
 
 namespace {
 
+// The same draws from the seed, in the same order, as when every scenario
+// was a whole copy of the object.
 std::vector<Scenario> makeScenarios(const Object& object, std::uint32_t seed) {
   std::vector<Scenario> scenarios;
-  scenarios.push_back({"the object as given", object});
+  scenarios.push_back({"the object as given", Selection::of(object)});
   std::mt19937 random(seed);
   for (int variant = 1; variant <= 2; ++variant) {
     Scenario scenario{
-        "random selection " + std::to_string(variant) + " (seed " + std::to_string(seed) + ")",
-        object};
-    for (Layer& layer : scenario.object.layers) {
-      for (std::size_t i = 0; i < layer.pointCount(); ++i)
-        layer.setPointSelected(i, random() % 2 == 0);
-      for (std::size_t i = 0; i < layer.polygonCount(); ++i)
-        layer.setPolygonSelected(i, random() % 2 == 0);
+        "random selection " + std::to_string(variant) + " (seed " + std::to_string(seed) + ")", {}};
+    for (const Layer& layer : object.layers) {
+      std::vector<std::uint8_t>& points =
+          scenario.selection.points.emplace_back(layer.pointCount());
+      for (std::uint8_t& flag : points) flag = random() % 2 == 0 ? 1 : 0;
+      std::vector<std::uint8_t>& polygons =
+          scenario.selection.polygons.emplace_back(layer.polygonCount());
+      for (std::uint8_t& flag : polygons) flag = random() % 2 == 0 ? 1 : 0;
     }
     scenarios.push_back(std::move(scenario));
   }
-  Scenario none{"nothing selected", object};
-  for (Layer& layer : none.object.layers) {
-    layer.selectAllPoints(false);
-    layer.selectAllPolygons(false);
+  Scenario none{"nothing selected", {}};
+  for (const Layer& layer : object.layers) {
+    none.selection.points.emplace_back(layer.pointCount(), 0);
+    none.selection.polygons.emplace_back(layer.polygonCount(), 0);
   }
   scenarios.push_back(std::move(none));
   return scenarios;
@@ -45,9 +48,11 @@ std::string ServerRun::faultSummary() const {
 
 CheckContext::CheckContext(std::string modulePath, Object object, std::uint32_t seed)
     : modulePath_(std::move(modulePath)),
-      object_(std::move(object)),
+      object_(std::make_shared<Object>(std::move(object))),
       seed_(seed),
-      scenarios_(makeScenarios(object_, seed)) {}
+      scenarios_(makeScenarios(*object_, seed)) {
+  current_ = &scenarios_.front();
+}
 
 CheckContext::~CheckContext() = default;
 
@@ -104,21 +109,20 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
   }
   ServerRun outcome;
   outcome.scenario = &scenario;
-  // The scenario's working copy, with the scenario's selection put back,
-  // unless a run still holds it: a fresh copy of a large object costs more
-  // than the run itself (its pages are new each time).
-  std::shared_ptr<Object>& working = working_[&scenario];
-  if (!working || working.use_count() > 1) {
-    working = std::make_shared<Object>(scenario.object);
-  } else {
-    for (std::size_t l = 0; l < scenario.object.layers.size(); ++l) {
-      const Layer& from = scenario.object.layers[l];
-      Layer& to = working->layers[l];
-      for (std::size_t i = 0; i < from.pointCount(); ++i)
-        to.setPointSelected(i, from.pointSelected(i));
-      for (std::size_t i = 0; i < from.polygonCount(); ++i)
-        to.setPolygonSelected(i, from.polygonSelected(i));
+  outcome.beforeObject = beforeObjectOf(scenario);
+  const Object& before = *outcome.beforeObject;
+  std::shared_ptr<Object> working;
+  for (const std::shared_ptr<Object>& free : working_)
+    if (free.use_count() == 1) {
+      working = free;
+      break;
     }
+  if (working) {
+    for (std::size_t l = 0; l < before.layers.size(); ++l)
+      working->layers[l].copySelection(before.layers[l]);
+  } else {
+    working = std::make_shared<Object>(before);
+    working_.push_back(working);
   }
   Object& object = *working;
   Host host(object);
@@ -130,6 +134,20 @@ ServerRun CheckContext::run(const ServerInfo& server, const Scenario& scenario,
   outcome.activation = host.activate(server, request);
   outcome.afterObject = working;
   return outcome;
+}
+
+std::shared_ptr<const Object> CheckContext::beforeObjectOf(const Scenario& scenario) {
+  if (current_ == &scenario) return object_;
+  if (object_.use_count() > 1) {
+    // A run of another scenario still holds the object: this one gets a
+    // copy of its own.
+    auto copy = std::make_shared<Object>(*object_);
+    scenario.selection.applyTo(*copy);
+    return copy;
+  }
+  scenario.selection.applyTo(*object_);
+  current_ = &scenario;
+  return object_;
 }
 
 CheckOutcome::Tally CheckContext::tally() const {

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/validate/kit/check.h"
+#include "commands/validate/kit/object_compare.h"
 #include "commands/validate/kit/sweep_ledger.h"
 #include "commands/validate/kit/sweep_points.h"
 #include "host/host.h"
@@ -19,25 +19,35 @@
 
 namespace modhost::validate {
 
-// The object with one choice of selection.
+// The object with one choice of selection: only the selection is kept,
+// the object being the context's.
 struct Scenario {
   std::string name;  // "as given", "random 1", ...
-  Object object;
+  Selection selection;
 };
 
-// One activation and what surrounded it.
 // One activation and what surrounded it. Everything about the module's
 // calls comes from the host's facts; the call log stays off.
 struct ServerRun {
   Activation activation;
-  const Scenario* scenario = nullptr;  // the object as it was before, kept by the context
-  // The object as the run left it; the context reuses it for the scenario's
-  // next run once no ServerRun holds it.
+  const Scenario* scenario = nullptr;  // kept by the context
+  // The object with the scenario's selection, as the run began, shared
+  // with the runs of the same scenario.
+  std::shared_ptr<const Object> beforeObject;
+  // The object as the run left it; the context reuses it for a next run
+  // once no ServerRun holds it.
   std::shared_ptr<const Object> afterObject;
   const Object& after() const { return *afterObject; }
   std::size_t foregroundLayer = 0;
 
-  const Object& before() const { return scenario->object; }
+  const Object& before() const { return *beforeObject; }
+  // For a run kept only for its activation (facts, menus, result) while
+  // others are made: the context may then reuse the objects it held, so that
+  // a check holds one working copy of a large object, not two.
+  void releaseObjects() {
+    beforeObject.reset();
+    afterObject.reset();
+  }
   const HostFacts& facts() const { return activation.facts; }
   std::uint64_t count(HostOp op) const { return facts().callsOf(op); }
   // True when a scan returned nonzero: the command failed.
@@ -58,9 +68,10 @@ class CheckContext {
 
   const std::string& modulePath() const { return modulePath_; }
   std::uint32_t seed() const { return seed_; }
-  const Object& object() const { return object_; }
   // The object as given, then variants with selections drawn from the seed
-  // and one with nothing selected.
+  // and one with nothing selected. Each scenario's object is made for its
+  // runs and shared by them while any holds it: a large object is not held
+  // once per scenario.
   const std::vector<Scenario>& scenarios() const { return scenarios_; }
 
   // The module, loaded on first use; null with `error` set when it does
@@ -116,10 +127,18 @@ class CheckContext {
   std::uint64_t lastPlace_ = 0;
   std::string fault_;
   std::string modulePath_;
-  Object object_;
+  // The object, with the selection of the scenario `current_`: each
+  // scenario's runs begin on it, and while none holds it, it takes the
+  // next scenario's selection in place.
+  std::shared_ptr<Object> object_;
   std::uint32_t seed_;
+  const Scenario* current_ = nullptr;
   std::vector<Scenario> scenarios_;
-  std::map<const Scenario*, std::shared_ptr<Object>> working_;
+  std::shared_ptr<const Object> beforeObjectOf(const Scenario& scenario);
+  // The objects runs are made on: one that no ServerRun holds is reused,
+  // its selection put back, since a fresh copy of a large object costs
+  // more than the run itself (its pages are new each time).
+  std::vector<std::shared_ptr<Object>> working_;
   std::unique_ptr<LoadedModule> module_;
   std::string loadError_;
   bool loadTried_ = false;

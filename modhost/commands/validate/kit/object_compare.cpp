@@ -7,6 +7,13 @@ namespace modhost::validate {
 
 namespace {
 
+// Bit for bit, so that a NaN equals itself.
+template <typename T>
+bool sameBytes(std::span<const T> x, std::span<const T> y) {
+  return x.size() == y.size() &&
+         (x.empty() || std::memcmp(x.data(), y.data(), x.size_bytes()) == 0);
+}
+
 std::string layerName(std::size_t index) { return "layer " + std::to_string(index); }
 
 std::string tagsDifference(const Layer& a, const Layer& b, const std::string& where) {
@@ -47,16 +54,21 @@ std::string layerDifference(const Object& object, const Layer& a, const Layer& b
   if (a.pointCount() != b.pointCount())
     return where + ": " + std::to_string(a.pointCount()) + " points became " +
            std::to_string(b.pointCount());
-  for (std::size_t i = 0; i < a.pointCount(); ++i)
-    if (std::memcmp(a.position(i).data(), b.position(i).data(), sizeof(Position)) != 0)
-      return where + ": point " + std::to_string(i) + " moved";
+  // Each array compared whole, as the run almost always leaves it; the
+  // first difference is looked for only when there is one.
+  if (!sameBytes(a.positions(), b.positions()))
+    for (std::size_t i = 0; i < a.pointCount(); ++i)
+      if (std::memcmp(a.position(i).data(), b.position(i).data(), sizeof(Position)) != 0)
+        return where + ": point " + std::to_string(i) + " moved";
   if (a.polygonCount() != b.polygonCount())
     return where + ": " + std::to_string(a.polygonCount()) + " polygons became " +
            std::to_string(b.polygonCount());
-  for (std::size_t i = 0; i < a.polygonCount(); ++i)
-    if (a.polygonType(i) != b.polygonType(i) ||
-        !std::ranges::equal(a.polygonPoints(i), b.polygonPoints(i)))
-      return where + ": polygon " + std::to_string(i) + " changed";
+  if (!sameBytes(a.polygonTypes(), b.polygonTypes()) ||
+      !sameBytes(a.polygonStarts(), b.polygonStarts()) || !sameBytes(a.vertices(), b.vertices()))
+    for (std::size_t i = 0; i < a.polygonCount(); ++i)
+      if (a.polygonType(i) != b.polygonType(i) ||
+          !std::ranges::equal(a.polygonPoints(i), b.polygonPoints(i)))
+        return where + ": polygon " + std::to_string(i) + " changed";
   std::string tags = tagsDifference(a, b, where);
   if (!tags.empty()) return tags;
   return mapsDifference(object, a, b, where);
@@ -130,21 +142,42 @@ Object withCommandStrings(const Object& before, const std::vector<std::string>& 
   return expected;
 }
 
-std::string outsideOf(const Object& initial, const Object& full, const Object& actual) {
-  if (!geometryDifference(initial, actual).empty() || !geometryDifference(initial, full).empty())
-    return "the geometry changed";
-  for (std::size_t l = 0; l < actual.layers.size(); ++l) {
+Selection Selection::of(const Object& object) {
+  Selection selection;
+  for (const Layer& layer : object.layers) {
+    std::span<const std::uint8_t> points = layer.pointSelection();
+    std::span<const std::uint8_t> polygons = layer.polygonSelection();
+    selection.points.emplace_back(points.begin(), points.end());
+    selection.polygons.emplace_back(polygons.begin(), polygons.end());
+  }
+  return selection;
+}
+
+void Selection::applyTo(Object& object) const {
+  for (std::size_t l = 0; l < object.layers.size() && l < points.size(); ++l) {
+    Layer& layer = object.layers[l];
+    for (std::size_t i = 0; i < layer.pointCount() && i < points[l].size(); ++i)
+      layer.setPointSelected(i, points[l][i] != 0);
+    for (std::size_t i = 0; i < layer.polygonCount() && i < polygons[l].size(); ++i)
+      layer.setPolygonSelected(i, polygons[l][i] != 0);
+  }
+}
+
+std::string outsideOf(const Object& initial, const Selection& full, const Object& actual) {
+  if (!geometryDifference(initial, actual).empty()) return "the geometry changed";
+  for (std::size_t l = 0; l < actual.layers.size() && l < initial.layers.size(); ++l) {
     const Layer& a = initial.layers[l];
-    const Layer& f = full.layers[l];
     const Layer& x = actual.layers[l];
+    const std::vector<std::uint8_t>& fullPoints = full.points.at(l);
+    const std::vector<std::uint8_t>& fullPolygons = full.polygons.at(l);
     for (std::size_t i = 0; i < x.pointCount(); ++i)
-      if (x.pointSelected(i) != a.pointSelected(i) && x.pointSelected(i) != f.pointSelected(i))
+      if (x.pointSelected(i) != a.pointSelected(i) && x.pointSelected(i) != (fullPoints.at(i) != 0))
         return layerName(l) + ": point " + std::to_string(i) +
                (x.pointSelected(i) ? " is selected" : " is deselected") +
                ", which neither the object nor a complete run has";
     for (std::size_t i = 0; i < x.polygonCount(); ++i)
       if (x.polygonSelected(i) != a.polygonSelected(i) &&
-          x.polygonSelected(i) != f.polygonSelected(i))
+          x.polygonSelected(i) != (fullPolygons.at(i) != 0))
         return layerName(l) + ": polygon " + std::to_string(i) +
                (x.polygonSelected(i) ? " is selected" : " is deselected") +
                ", which neither the object nor a complete run has";

@@ -10,6 +10,17 @@
 
 namespace modhost::validate {
 
+// The selection flags of every layer of an object, without the rest of it:
+// what the scenarios of one object, and the results a check keeps, differ
+// in (a fiftieth of a large object).
+struct Selection {
+  std::vector<std::vector<std::uint8_t>> points, polygons;  // by layer, 1 or 0 per element
+
+  static Selection of(const Object& object);
+  // Sets `object`'s flags to these; an object of the same layers and counts.
+  void applyTo(Object& object) const;
+};
+
 std::string geometryDifference(const Object& before, const Object& after);
 std::string selectionDifference(const Object& expected, const Object& actual);
 // As selectionDifference(withCommandStrings(before, ...), actual), without
@@ -24,8 +35,9 @@ Object withCommandStrings(const Object& before, const std::vector<std::string>& 
                           std::size_t foregroundLayer);
 
 // Per element of every layer, whether `actual` holds the state of `initial`
-// or of `full`: a command run short by a failure may have done part of its
-// work, but nothing that the whole command would not do.
-std::string outsideOf(const Object& initial, const Object& full, const Object& actual);
+// or of `full` (the selection a complete run left): a command run short by
+// a failure may have done part of its work, but nothing that the whole
+// command would not do.
+std::string outsideOf(const Object& initial, const Selection& full, const Object& actual);
 
 }  // namespace modhost::validate

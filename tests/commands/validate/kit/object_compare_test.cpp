@@ -85,13 +85,19 @@ TEST(OutsideOf, AllowsEachElementEitherStateOnly) {
   // Part of the work: polygon 0 selected, the rest as it was.
   Object part = initial;
   part.layers[0].setPolygonSelected(0, true);
-  EXPECT_EQ(outsideOf(initial, full, part), "");
-  EXPECT_EQ(outsideOf(initial, full, full), "");
+  const modhost::validate::Selection fullSelection = modhost::validate::Selection::of(full);
+  EXPECT_EQ(outsideOf(initial, fullSelection, part), "");
+  EXPECT_EQ(outsideOf(initial, fullSelection, full), "");
   // Point 1 is selected neither at the start nor by a complete run.
   Object wrong = part;
   wrong.layers[0].setPointSelected(1, true);
-  EXPECT_EQ(outsideOf(initial, full, wrong),
+  EXPECT_EQ(outsideOf(initial, fullSelection, wrong),
             "layer 0: point 1 is selected, which neither the object nor a complete run has");
+  // A selection kept apart from its object puts back exactly its flags.
+  Object restored = initial;
+  fullSelection.applyTo(restored);
+  EXPECT_EQ(selectionDifference(full, restored), "");
+  EXPECT_NE(selectionDifference(initial, restored), "");
 }
 
 }  // namespace
