@@ -69,7 +69,7 @@ foreach(phrase "Quorlex ${VERSION} for LightWave" "for the ${BITS}-bit Modeler" 
   endif()
 endforeach()
 listed_files("${WORK_DIR}/${name}/INSTALL.txt" listed)
-set(held INSTALL.txt LICENSE.txt ${module_file})
+set(held INSTALL.txt LICENSE.txt ${module_file} "gallery\\index.html")
 list(SORT held)
 if(NOT listed STREQUAL held)
   message(FATAL_ERROR "INSTALL.txt lists the files [${listed}], not the package's [${held}]")

@@ -116,9 +116,9 @@ TEST(WindowsHost, AClosedPipeIsAFailedWriteNotACrash) {
     SCOPED_TRACE(args[0]);
     ProgramRun run = wine()->run(QUORLEX_WIN32_MODHOST, args, "", 0);
     EXPECT_EQ(run.exitCode, 2) << run.errors;
-    EXPECT_EQ(run.errors,
-              "modhost: cannot write standard output: Broken pipe (is the disk full, or the "
-              "reader gone?)\n");
+    EXPECT_EQ(run.errors, "modhost " + args[0] +
+                              ": cannot write standard output: Broken pipe (is the disk full, or "
+                              "the reader gone?)\n");
   }
 }
 
