@@ -128,6 +128,12 @@ bool isWineServer(pid_t pid) {
          std::strcmp(name, "wineserver\n") == 0;
 }
 
+bool isOwnWindowsProgram(pid_t pid) {
+  char name[32];
+  return readSmallFile(ProcPath("/proc/", pid, "/comm").text, name, sizeof name) > 0 &&
+         std::strcmp(name, "modhost.exe\n") == 0;
+}
+
 bool isEnding(pid_t pid) {
   char stat[1024];
   const long length = readSmallFile(ProcPath("/proc/", pid, "/stat").text, stat, sizeof stat);

@@ -22,6 +22,11 @@ void listChildren(Children& into);
 // not yet written to the prefix.
 bool isWineServer(pid_t pid);
 
+// Whether `pid` is modhost.exe under Wine: left to the subreaper, it is the
+// process of a job that has ended (Wine started it detached, and ends it a
+// little later, when modhost may be gone), never one of Wine's services.
+bool isOwnWindowsProgram(pid_t pid);
+
 // Whether `pid` has ended and waits to be reaped, or has SIGKILL pending
 // and is about to.
 bool isEnding(pid_t pid);

@@ -91,7 +91,7 @@ bool inSlots(pid_t pid) {
 
 // Ends and reaps the children of this process that `isJob` does not name:
 // what jobs left behind, which came to modhost as their subreaper. With
-// `endLiving` false only those already ending are reaped. In system calls
+// `endLiving` false only those already ending, and modhost.exe, are reaped. In system calls
 // only, for the signal handler too.
 template <typename IsJob>
 void endLeftovers(IsJob isJob, bool endLiving) {
@@ -102,7 +102,7 @@ void endLeftovers(IsJob isJob, bool endLiving) {
     for (int i = 0; i < children.count; ++i) {
       const pid_t pid = children.pid[i];
       if (isJob(pid) || detail::isWineServer(pid)) continue;
-      if (endLiving)
+      if (endLiving || detail::isOwnWindowsProgram(pid))
         kill(pid, SIGKILL);
       else if (!detail::isEnding(pid))
         continue;
